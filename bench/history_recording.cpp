@@ -1,7 +1,7 @@
 // The steady heartbeat load on the history store: every metric recorded each
 // second, flushed every 10 s and written once a minute, as the store's queue
 // sees it.
-#include "History/HistoryRetention.h"
+#include "History/RetentionPolicy.h"
 #include "History/HistoryWriter.h"
 #include "History/SampleRecorder.h"
 #include "Settings/UserDefaults.h"
@@ -91,7 +91,7 @@ void BM_StoredDay(benchmark::State &state)
             HistoryStore store(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt,
                                defaults, clock);
             double value = 0;
-            for (qint64 second = 0; second < HistoryRetention::daySeconds; ++second) {
+            for (qint64 second = 0; second < RetentionPolicy::daySeconds; ++second) {
                 for (const QString &key : keys)
                     store.recorder().record(key, value += 0.37);
                 clock.advance(1);

@@ -3,12 +3,12 @@
 #include "Alerts/Advice.h"
 #include "Alerts/BatteryEvaluator.h"
 #include "Alerts/CPUEvaluator.h"
-#include "Alerts/CPUReading.h"
+#include "Readings/CPUReading.h"
 #include "Alerts/DiskEvaluator.h"
 #include "Alerts/GPUEvaluator.h"
 #include "Alerts/MemoryEvaluator.h"
 #include "Alerts/NetworkEvaluator.h"
-#include "Alerts/NetworkReading.h"
+#include "Readings/NetworkReading.h"
 #include "Alerts/NotificationKind.h"
 #include "Alerts/PillarSlot.h"
 #include "Alerts/PillarStatus.h"
@@ -16,13 +16,11 @@
 #include "Alerts/TransitionDetector.h"
 #include "Core/Clock.h"
 #include "Settings/UserDefaults.h"
-#include "Monitors/Processes/AppNetworkUsage.h"
-#include "Monitors/Processes/ProcessControl.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/MemoryReading.h"
 #include "Platform/Proc/BootTime.h"
 #include "Platform/Thermal/ThermalState.h"
+#include "Readings/BatteryReading.h"
+#include "Readings/DiskReading.h"
+#include "Readings/MemoryReading.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -36,10 +34,6 @@
 
 namespace Orlicat {
 
-class GPUMonitor;
-class NetworkMonitor;
-class ThermalMonitor;
-
 // Turns each heartbeat's readings into the seven pillar statuses, publishes
 // them in one slot per pillar, and reports problems and transitions after
 // their hold times. It composes one evaluator per pillar and the transition
@@ -50,10 +44,10 @@ class AlertEngine final : public QObject
     Q_OBJECT
 
 public:
-    // `bootDate` and `canTerminate` are the machine's facts the evaluators use.
+    // `bootDate` and `canTerminate` are the machine's facts the evaluators use;
+    // without a check no process is offered to quit.
     explicit AlertEngine(UserDefaults &defaults = UserDefaults::standard(), const Clock &clock = Clock::system(),
-                         std::optional<QDateTime> bootDate = systemBootTime(),
-                         TerminationCheck canTerminate = ProcessControl::terminationCheck(),
+                         std::optional<QDateTime> bootDate = systemBootTime(), TerminationCheck canTerminate = {},
                          QObject *parent = nullptr);
     ~AlertEngine() override;
 

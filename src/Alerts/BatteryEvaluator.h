@@ -3,7 +3,7 @@
 #include "Alerts/Advice.h"
 #include "Alerts/PillarStatus.h"
 #include "Core/TimeSeries.h"
-#include "Monitors/System/BatteryMonitor.h"
+#include "Readings/BatteryReading.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

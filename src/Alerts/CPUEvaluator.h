@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Alerts/CPUReading.h"
+#include "Readings/CPUReading.h"
 #include "Alerts/PillarStatus.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Core/TextMemo.h"
-#include "Monitors/System/DiskMonitor.h"
+#include "Readings/DiskReading.h"
 
 #include <QCoreApplication>
 #include <QList>

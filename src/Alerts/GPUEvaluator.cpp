@@ -5,13 +5,12 @@
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
-#include "Monitors/System/GPUMonitor.h"
 
 namespace Orlicat {
 
-PillarStatus GPUEvaluator::gpuStatus(const GPUMonitor &monitor) const
+PillarStatus GPUEvaluator::gpuStatus(const GPUReading &reading) const
 {
-    return gpuStatus(monitor.usage());
+    return gpuStatus(reading.usage);
 }
 
 PillarStatus GPUEvaluator::gpuStatus(double usage) const

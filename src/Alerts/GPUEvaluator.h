@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
+#include "Readings/GPUReading.h"
 
 #include <QCoreApplication>
 
 namespace Orlicat {
 
-class GPUMonitor;
 class UserDefaults;
 
 // The graphics pillar's evaluation. Reads `gpuLimit` at every call.
@@ -18,7 +18,7 @@ class GPUEvaluator
 public:
     explicit GPUEvaluator(const UserDefaults &defaults) : m_defaults(defaults) {}
 
-    PillarStatus gpuStatus(const GPUMonitor &monitor) const;
+    PillarStatus gpuStatus(const GPUReading &reading) const;
     // The same over a usage already read, a share from 0 to 1.
     PillarStatus gpuStatus(double usage) const;
 

@@ -2,7 +2,7 @@
 
 #include "Alerts/Advice.h"
 #include "Alerts/PillarStatus.h"
-#include "Monitors/System/MemoryReading.h"
+#include "Readings/MemoryReading.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -22,7 +22,7 @@ QString applicationKey(const ProcessUsage &process)
 
 } // namespace
 
-bool NetworkCulprits::blame(const std::optional<AppNetworkTotals::Usage> &cumulative,
+bool NetworkCulprits::blame(const std::optional<AppDataUsage> &cumulative,
                             const QList<ProcessUsage> &running, PillarStatus &status)
 {
     if (!cumulative)

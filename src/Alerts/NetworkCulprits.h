@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "Monitors/Processes/AppNetworkUsage.h"
+#include "Readings/AppDataUsage.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -18,7 +18,7 @@ class NetworkCulprits
 
 public:
     // Blames the application with the largest data total; false when it declines.
-    static bool blame(const std::optional<AppNetworkTotals::Usage> &cumulative, const QList<ProcessUsage> &running,
+    static bool blame(const std::optional<AppDataUsage> &cumulative, const QList<ProcessUsage> &running,
                       PillarStatus &status);
     // Blames the heaviest network process of the moment when its rate is high enough.
     static void blame(const std::optional<ProcessUsage> &heaviest, PillarStatus &status);

@@ -9,7 +9,6 @@
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
-#include "Monitors/Network/NetworkMonitor.h"
 
 #include <QHash>
 
@@ -202,19 +201,10 @@ AlertLevel NetworkEvaluator::level(const PingTarget &target) const
                     lossLevel(target, m_defaults.doubleValue(SettingsKey::lossLimit)));
 }
 
-PillarStatus NetworkEvaluator::networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
-                                             const std::optional<ProcessUsage> &heaviest,
-                                             const std::optional<AppNetworkTotals::Usage> &topDataToday,
-                                             const std::optional<AppNetworkTotals::Usage> &topDataSession,
-                                             const QList<ProcessUsage> &running)
-{
-    return networkStatus(NetworkReading(monitor), dataToday, heaviest, topDataToday, topDataSession, running);
-}
-
 PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std::optional<double> dataToday,
                                              const std::optional<ProcessUsage> &heaviest,
-                                             const std::optional<AppNetworkTotals::Usage> &topDataToday,
-                                             const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                                             const std::optional<AppDataUsage> &topDataToday,
+                                             const std::optional<AppDataUsage> &topDataSession,
                                              const QList<ProcessUsage> &running)
 {
     const QDateTime now = m_clock.now();
@@ -332,7 +322,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     PillarStatus status;
     status.pillar = Pillar::network;
 
-    if (PingRounds::allDown(reading.targets)) {
+    if (allTargetsDown(reading.targets)) {
         m_calmSince.reset();
         m_troubledAt = now;
         const bool unresolved = std::all_of(reading.targets.begin(), reading.targets.end(), [](const PingTarget &t) {

@@ -2,10 +2,10 @@
 
 #include "Alerts/DataLimits.h"
 #include "Alerts/LinkDrops.h"
-#include "Alerts/NetworkReading.h"
+#include "Readings/NetworkReading.h"
 #include "Alerts/PillarStatus.h"
 #include "Alerts/VPNDropDetector.h"
-#include "Monitors/Processes/AppNetworkUsage.h"
+#include "Readings/AppDataUsage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,7 +16,6 @@
 namespace Orlicat {
 
 class Clock;
-class NetworkMonitor;
 class UserDefaults;
 
 // The network pillar's evaluation: the connection diagnosis, where a problem
@@ -30,16 +29,10 @@ class NetworkEvaluator
 public:
     NetworkEvaluator(const UserDefaults &defaults, const Clock &clock, VPNDropDetector::QuietCheck networkQuiet);
 
-    PillarStatus networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
-                               const std::optional<ProcessUsage> &heaviest,
-                               const std::optional<AppNetworkTotals::Usage> &topDataToday,
-                               const std::optional<AppNetworkTotals::Usage> &topDataSession,
-                               const QList<ProcessUsage> &running);
-    // The same over a reading already taken.
     PillarStatus networkStatus(const NetworkReading &reading, std::optional<double> dataToday,
                                const std::optional<ProcessUsage> &heaviest,
-                               const std::optional<AppNetworkTotals::Usage> &topDataToday,
-                               const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                               const std::optional<AppDataUsage> &topDataToday,
+                               const std::optional<AppDataUsage> &topDataSession,
                                const QList<ProcessUsage> &running);
     static std::optional<WiFiQuality> signalQuality(const QList<Sample> &samples, double limit,
                                                     const QDateTime &now);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/WiFiQuality.h"
+#include "Readings/WiFiQuality.h"
 
 namespace Orlicat {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "Monitors/Network/OfflineReason.h"
+#include "Readings/OfflineReason.h"
 
 #include <QCoreApplication>
 

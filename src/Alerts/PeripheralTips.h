@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/Advice.h"
-#include "Alerts/PeripheralReading.h"
+#include "Readings/PeripheralReading.h"
 #include "Alerts/PillarStatus.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "Alerts/NetworkFault.h"
 #include "Alerts/Pillar.h"
 #include "Settings/SettingsEnums.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Alerts/Advice.h"
 #include "Alerts/PillarStatus.h"
-#include "Monitors/Processes/ProcessControl.h"
+#include "Readings/ProcessRecords.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -21,7 +21,7 @@ class QuitActions
 public:
     // A frozen application on a calm processor, else a quit for the culprit of advice.
     static PillarStatus withProcessAction(PillarStatus status, const QList<ProcessUsage> &unresponsive,
-                                          const TerminationCheck &canTerminate = ProcessControl::terminationCheck());
+                                          const TerminationCheck &canTerminate);
     // A quit of `process`; none when this user may not quit it.
     static std::optional<AdviceAction> quitIfAllowed(const ProcessUsage &process,
                                                      const TerminationCheck &canTerminate);

@@ -5,7 +5,6 @@
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
-#include "Monitors/System/ThermalMonitor.h"
 
 #include <algorithm>
 
@@ -30,12 +29,12 @@ std::pair<AlertLevel, bool> ThermalEvaluator::thermalLevel(ThermalState state)
     return {AlertLevel::normal, false};
 }
 
-PillarStatus ThermalEvaluator::thermalStatus(const ThermalMonitor &monitor,
+PillarStatus ThermalEvaluator::thermalStatus(const ThermalReading &reading,
                                              const std::optional<ProcessUsage> &heaviest) const
 {
-    const auto [level, throttling] = thermalLevel(monitor.state().thermalState());
-    return thermalStatus(level, monitor.state().thermalStateLabel(), throttling, monitor.cpuTemperature(),
-                         monitor.gpuTemperature(), monitor.fanText(), heaviest,
+    const auto [level, throttling] = thermalLevel(reading.state);
+    return thermalStatus(level, reading.stateLabel, throttling, reading.cpuTemperature, reading.gpuTemperature,
+                         reading.fanText, heaviest,
                          m_defaults.doubleValue(SettingsKey::cpuTempLimit), m_canTerminate);
 }
 

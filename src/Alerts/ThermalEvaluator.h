@@ -2,8 +2,9 @@
 
 #include "Alerts/Advice.h"
 #include "Alerts/PillarStatus.h"
-#include "Monitors/Processes/ProcessControl.h"
 #include "Platform/Thermal/ThermalState.h"
+#include "Readings/ProcessRecords.h"
+#include "Readings/ThermalReading.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +13,6 @@
 
 namespace Orlicat {
 
-class ThermalMonitor;
 class UserDefaults;
 
 // The thermal pillar's evaluation: the system's thermal state, the processor
@@ -29,12 +29,11 @@ public:
     {
     }
 
-    PillarStatus thermalStatus(const ThermalMonitor &monitor, const std::optional<ProcessUsage> &heaviest) const;
+    PillarStatus thermalStatus(const ThermalReading &reading, const std::optional<ProcessUsage> &heaviest) const;
     static PillarStatus thermalStatus(AlertLevel level, const QString &state, bool throttling,
                                       std::optional<double> cpu, std::optional<double> gpu,
                                       const std::optional<QString> &fan, const std::optional<ProcessUsage> &heaviest,
-                                      double cpuLimit,
-                                      const TerminationCheck &canTerminate = ProcessControl::terminationCheck());
+                                      double cpuLimit, const TerminationCheck &canTerminate);
     // The starting level and throttling of a thermal state.
     static std::pair<AlertLevel, bool> thermalLevel(ThermalState state);
 

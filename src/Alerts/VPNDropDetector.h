@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Alerts/NetworkReading.h"
+#include "Readings/NetworkReading.h"
 
 #include <QDateTime>
 

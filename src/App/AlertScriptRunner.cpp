@@ -237,32 +237,33 @@ bool AlertScriptRunner::run(const QString &name, const PillarStatus &status, Not
             return false;
         m_state->isBusy = true;
     }
-    m_queue.async([state = m_state, setup = m_setup, abandoned = m_queue.abandoned(), name, data = payload(status),
-                   now, completion = std::move(completion)] {
+    m_queue.async(m_state, [](State &state, const Setup &setup, const std::shared_ptr<const std::atomic_bool> &abandoned,
+                              const QString &name, const auto &data, double now,
+                              const std::function<void(bool)> &completion) {
         const std::optional<QStringList> installed = listScripts(setup.scriptsFolder, setup.home);
         const bool started = installed && installed->contains(name) && execute(setup, name, data, *abandoned);
         {
-            const std::lock_guard guard(state->lock);
+            const std::lock_guard guard(state.lock);
             if (started)
-                state->lastRun = now;
-            state->isBusy = false;
+                state.lastRun = now;
+            state.isBusy = false;
         }
         if (completion)
             completion(started);
-    });
+    }, m_setup, m_queue.abandoned(), name, payload(status), now, std::move(completion));
     return true;
 }
 
 void AlertScriptRunner::removeStaleInputs()
 {
-    m_queue.async([folder = m_setup.inputFolder] {
+    m_queue.async([](const QString &folder) {
         const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QString &entry : entries) {
             if (entry.startsWith(inputPrefix) && entry.section(QLatin1Char('.'), -1) == QLatin1String("json")
                 && entry.contains(QLatin1Char('.')))
                 QFile::remove(folder + QLatin1Char('/') + entry);
         }
-    });
+    }, m_setup.inputFolder);
 }
 
 bool AlertScriptRunner::isSafeName(const QString &name)

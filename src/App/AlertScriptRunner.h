@@ -2,7 +2,7 @@
 
 #include "App/Seams/ShortcutRunnerSeam.h"
 #include "Core/PrivateFiles.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include <QByteArray>
 #include <QList>
@@ -102,7 +102,7 @@ private:
     const Setup m_setup;
     const std::shared_ptr<State> m_state = std::make_shared<State>();
     // Last: it goes first, before anything its work might use.
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

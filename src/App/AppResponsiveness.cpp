@@ -52,9 +52,9 @@ void AppResponsiveness::probe()
     m_isProbing = true;
     const qint32 own = qint32(QCoreApplication::applicationPid());
     m_queue.async(
-        this,
-        [pinger = m_pinger, root = m_root, own]() -> Results {
-            const std::optional<QHash<qint32, bool>> answers = pinger->ping(own, answerTimeout);
+        this, m_pinger,
+        [](auto &pinger, const auto &root, qint32 own) -> Results {
+            const std::optional<QHash<qint32, bool>> answers = pinger.ping(own, answerTimeout);
             if (!answers)
                 return std::nullopt;
             // The start time tells a pid's process apart from a later one with the same pid.
@@ -66,7 +66,7 @@ void AppResponsiveness::probe()
             }
             return results;
         },
-        [this](const Results &results) { passEnded(results); });
+        [this](const Results &results) { passEnded(results); }, m_root, own);
 }
 
 void AppResponsiveness::passEnded(const Results &results)

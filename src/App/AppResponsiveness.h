@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Seams/ResponsivenessSeam.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Processes/ResponsivenessTracker.h"
 #include "Platform/SysRoot.h"
 
@@ -50,7 +50,7 @@ private:
     std::shared_ptr<WindowPinger> m_pinger;
     SysRoot m_root;
     std::chrono::milliseconds m_interval;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
     QPointer<QTimer> m_timer;
     bool m_isProbing = false;
     bool m_isAvailable = true;

@@ -6,6 +6,7 @@
 
 #include "Settings/AppLanguage.h"
 #include "Core/Clock.h"
+#include "Core/Collector.h"
 #include "Core/Logging.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
@@ -190,6 +191,7 @@ Application::Application(Platform platform, QObject *parent)
         p.screens = std::make_unique<NoScreens>();
 
     // The creation order is the order in which the components may rely on each other.
+    m_monitors.collector = std::make_unique<Collector>(Collector::Role::Shared);
     m_monitors.cpu = std::make_unique<CPUMonitor>(std::move(p.cpu), m_clock);
     m_monitors.memory = std::make_unique<MemoryMonitor>(std::move(p.memory), std::move(p.memoryEvents), m_clock);
     m_monitors.disk = std::make_unique<DiskMonitor>(m_clock, p.storage, p.readSSDHealth);

@@ -10,8 +10,8 @@
 #include "Alerts/PillarSlot.h"
 #include "Alerts/QuitActions.h"
 
-#include "Alerts/CPUReading.h"
-#include "Alerts/PeripheralReading.h"
+#include "Readings/CPUReading.h"
+#include "Readings/PeripheralReading.h"
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
@@ -24,7 +24,7 @@
 #include "Monitors/System/DisplayMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
-#include "Monitors/System/MemoryReading.h"
+#include "Readings/MemoryReading.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Monitors/System/USBDriveWatcher.h"
 
@@ -63,7 +63,9 @@ void Heartbeat::tick()
     recordAppNetworkDeltas();
     refreshBatteryEstimates();
 
-    PillarStatuses statuses = evaluatePillars(dataToday);
+    // One reading of every pillar, taken once: the engine and the views see the same beat.
+    m_readings = takeReadings(m_monitors, m_processorCount, m_clock.now());
+    PillarStatuses statuses = evaluatePillars(m_readings, dataToday);
 
     // The engine's problem and transition callbacks fire from inside.
     m_monitors.alerts->publish(statuses);
@@ -71,6 +73,7 @@ void Heartbeat::tick()
     m_notificationManager->revise(m_monitors.alerts->statuses());
 
     actOnStatuses();
+    Q_EMIT readingsChanged();
 }
 
 std::optional<double> Heartbeat::dataTodayForLimit() const
@@ -97,20 +100,17 @@ void Heartbeat::refreshBatteryEstimates()
     refreshTypicalDrain(m_clock.now());
 }
 
-PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday) const
+PillarStatuses Heartbeat::evaluatePillars(const BeatReadings &readings, const std::optional<double> &dataToday) const
 {
-    // The readings several pillars share.
-    const PeripheralReading peripherals{m_monitors.usbDrives->drives(), m_monitors.displays->displays()};
-    const DiskReading disk(*m_monitors.disk);
-    const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
-    const CPUReading cpu{m_monitors.cpu->totalUsage(), m_processorCount, m_monitors.processes->rankings().visibleCPUSum()};
+    const SystemDiskEvaluation systemDisk = evaluateSystemDisk(readings.disk);
+    const CPUReading &cpu = readings.cpu;
     const std::optional<ProcessUsage> &heaviestCPU = m_monitors.processes->rankings().heaviestCPU();
     const bool systemDominated = CPUEvaluator::systemDominated(cpu, heaviestCPU);
 
     // The pillars, in their order; one whose first reading is not in yet is measuring, not a value.
     PillarStatuses statuses;
-    if (m_monitors.network->link().hasPath())
-        evaluateNetwork(statuses, dataToday);
+    if (readings.network.hasPath)
+        evaluateNetwork(statuses, readings.network, dataToday);
     else
         statuses.insert(Pillar::network, PillarStatus::measuringStatus(Pillar::network));
     // An alert names one process while it lasts, not whichever is heaviest at each beat.
@@ -118,23 +118,23 @@ PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday
         return alertCulprit(m_monitors.alerts->slot(pillar)->status(), heaviest, m_monitors.processes->tracking().tracked());
     };
     const AlertEngine &alerts = *m_monitors.alerts;
-    statuses.insert(Pillar::cpu, m_monitors.cpu->hasReading()
+    statuses.insert(Pillar::cpu, cpu.hasReading
                                      ? alerts.cpu().cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated)
                                      : PillarStatus::measuringStatus(Pillar::cpu));
     const ProcessMonitor &processes = *m_monitors.processes;
-    statuses.insert(Pillar::memory, m_monitors.memory->hasReading()
-                                        ? alerts.memory().memoryStatus(MemoryReading(*m_monitors.memory),
+    statuses.insert(Pillar::memory, readings.memory.hasReading
+                                        ? alerts.memory().memoryStatus(readings.memory,
                                                                        culprit(Pillar::memory, processes.rankings().heaviestMemory()),
                                                                        systemDisk.level)
                                         : PillarStatus::measuringStatus(Pillar::memory));
-    evaluateDisk(statuses, systemDisk, disk);
-    if (m_monitors.gpu->isAvailable() && m_monitors.gpu->hasReading())
-        evaluateGPU(statuses);
-    if (m_monitors.battery->powerSource().hasBattery())
-        evaluateBattery(statuses);
-    evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
+    evaluateDisk(statuses, systemDisk, readings.disk);
+    if (readings.gpu.isAvailable && readings.gpu.hasReading)
+        evaluateGPU(statuses, readings.gpu);
+    if (readings.battery.hasBattery)
+        evaluateBattery(statuses, readings.battery);
+    evaluateThermal(statuses, readings.thermal, systemDominated ? std::nullopt : heaviestCPU);
 
-    addActionsAndTips(statuses, peripherals);
+    addActionsAndTips(statuses, readings.peripherals);
     return statuses;
 }
 
@@ -279,7 +279,8 @@ Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading 
     return {std::move(status), level};
 }
 
-void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
+void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const NetworkReading &network,
+                                const std::optional<double> &dataToday) const
 {
     const AppNetworkTotals &totals = m_historyStore->processes().network().totals();
     const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
@@ -287,7 +288,7 @@ void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<do
     };
     const ProcessMonitor &processes = *m_monitors.processes;
     statuses.insert(Pillar::network, m_monitors.alerts->network().networkStatus(
-                                         *m_monitors.network, dataToday, processes.rankings().heaviestNetwork(),
+                                         network, dataToday, processes.rankings().heaviestNetwork(),
                                          first(totals.topToday()), first(totals.topSession()), processes.tracking().tracked()));
 }
 
@@ -297,21 +298,21 @@ void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluatio
     statuses.insert(Pillar::disk, m_monitors.alerts->disk().diskStatus(system.status, disk));
 }
 
-void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
+void Heartbeat::evaluateGPU(PillarStatuses &statuses, const GPUReading &gpu) const
 {
-    statuses.insert(Pillar::gpu, m_monitors.alerts->gpu().gpuStatus(*m_monitors.gpu));
+    statuses.insert(Pillar::gpu, m_monitors.alerts->gpu().gpuStatus(gpu));
 }
 
-void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
+void Heartbeat::evaluateBattery(PillarStatuses &statuses, const BatteryReading &battery) const
 {
-    const BatteryReading battery(*m_monitors.battery);
     statuses.insert(Pillar::battery, m_monitors.alerts->battery().batteryStatus(
                                          battery, m_monitors.processes->rankings().heaviestEnergy(), m_clock.now()));
 }
 
-void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
+void Heartbeat::evaluateThermal(PillarStatuses &statuses, const ThermalReading &thermal,
+                                const std::optional<ProcessUsage> &heaviest) const
 {
-    statuses.insert(Pillar::thermal, m_monitors.alerts->thermal().thermalStatus(*m_monitors.thermal, heaviest));
+    statuses.insert(Pillar::thermal, m_monitors.alerts->thermal().thermalStatus(thermal, heaviest));
 }
 
 void Heartbeat::advanceEvents(const QDateTime &now)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
-#include "Alerts/PeripheralReading.h"
+#include "Readings/BeatReadings.h"
 #include "App/AppParts.h"
 #include "App/HeartbeatRecorder.h"
 #include "History/ProblemEvent.h"
@@ -44,10 +44,17 @@ public:
     void refreshTypicalDrain(const QDateTime &now);
     void refreshDigest(bool force);
     QList<WidgetValue> widgetValues() const;
+    // The readings of the latest beat, all taken at one moment: what the
+    // engine evaluated and what the views show of that beat.
+    const BeatReadings &readings() const { return m_readings; }
     // The ongoing or else the last finished problem event, for the widget.
     std::optional<ProblemEvent> lastEvent() const;
     // The mute's end for the widget: none once it has passed.
     std::optional<QDateTime> widgetMuteEnd(const QDateTime &now) const;
+
+Q_SIGNALS:
+    // A beat has taken and evaluated new readings.
+    void readingsChanged();
 
 private:
     // The startup disk's status and level, which the memory evaluation also reads.
@@ -61,7 +68,7 @@ private:
     std::optional<double> dataTodayForLimit() const;
     void recordAppNetworkDeltas();
     void refreshBatteryEstimates();
-    PillarStatuses evaluatePillars(const std::optional<double> &dataToday) const;
+    PillarStatuses evaluatePillars(const BeatReadings &readings, const std::optional<double> &dataToday) const;
     void addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const;
     void actOnStatuses();
 
@@ -71,11 +78,13 @@ private:
                              const std::optional<QDateTime> &sessionStart, const QDateTime &now);
     void readTypicalDrain(const QDateTime &now);
     SystemDiskEvaluation evaluateSystemDisk(const DiskReading &disk) const;
-    void evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const;
+    void evaluateNetwork(PillarStatuses &statuses, const NetworkReading &network,
+                         const std::optional<double> &dataToday) const;
     void evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system, const DiskReading &disk) const;
-    void evaluateGPU(PillarStatuses &statuses) const;
-    void evaluateBattery(PillarStatuses &statuses) const;
-    void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
+    void evaluateGPU(PillarStatuses &statuses, const GPUReading &gpu) const;
+    void evaluateBattery(PillarStatuses &statuses, const BatteryReading &battery) const;
+    void evaluateThermal(PillarStatuses &statuses, const ThermalReading &thermal,
+                         const std::optional<ProcessUsage> &heaviest) const;
     void advanceEvents(const QDateTime &now);
     std::optional<QString> weeklySummaryBody() const;
 
@@ -90,6 +99,7 @@ private:
     const TerminationCheck m_canTerminate;
 
     HeartbeatRecorder m_samples;
+    BeatReadings m_readings;
     // The clock's monotonic seconds of the last checks.
     std::optional<double> m_lastDigestCheck;
     QMetaObject::Connection m_digestSummaryWatch;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/BeatReadings.h"
+
 #include <memory>
 
 namespace Orlicat {
@@ -8,6 +10,7 @@ class AbstractResponsivenessProbe;
 class AlertEngine;
 class BatteryMonitor;
 class CPUMonitor;
+class Collector;
 class DiskMonitor;
 class DisplayMonitor;
 class GPUMonitor;
@@ -31,6 +34,8 @@ struct Monitors
     Monitors(const Monitors &) = delete;
     Monitors &operator=(const Monitors &) = delete;
 
+    // Reads the monitors' sources at each beat; made first, it outlives them.
+    std::unique_ptr<Collector> collector;
     std::unique_ptr<CPUMonitor> cpu;
     std::unique_ptr<MemoryMonitor> memory;
     std::unique_ptr<DiskMonitor> disk;
@@ -47,5 +52,9 @@ struct Monitors
     std::unique_ptr<AlertEngine> alerts;
     std::unique_ptr<SilenceCenter> silence;
 };
+
+// Every pillar's reading, taken from the monitors at `takenAt`, one after
+// the other with nothing in between; `processorCount` is the machine's.
+BeatReadings takeReadings(const Monitors &monitors, int processorCount, const QDateTime &takenAt);
 
 } // namespace Orlicat

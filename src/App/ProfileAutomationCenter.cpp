@@ -31,7 +31,7 @@ ProfileAutomationCenter::~ProfileAutomationCenter()
 void ProfileAutomationCenter::start()
 {
     if (!m_queue)
-        m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.running-apps"), SerialQueue::Priority::Utility);
+        m_queue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.running-apps"), SerialQueue::Priority::Utility);
     const QPointer<ProfileAutomationCenter> self(this);
     m_action = std::make_unique<CoalescedMainAction>(m_enqueue, [self] {
         if (self)
@@ -95,10 +95,10 @@ void ProfileAutomationCenter::refreshRunningApps()
     m_readInFlight = true;
     m_readAgain = false;
     m_queue->async(
-        this,
-        [registry = m_registry] {
+        this, m_registry,
+        [](auto &registry) {
             QSet<QString> apps;
-            for (const RunningApplication &app : registry->runningApplications().applications) {
+            for (const RunningApplication &app : registry.runningApplications().applications) {
                 if (!app.desktopId.isEmpty())
                     apps.insert(app.desktopId);
             }

@@ -2,7 +2,7 @@
 
 #include "App/Seams/ProfileAutomationSeam.h"
 #include "Core/CoalescedMainAction.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<CoalescedMainAction> m_action;
     QTimer *m_poll = nullptr;
     // The registry walks /proc: it is asked on a queue of its own, one walk at a time.
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
     bool m_readInFlight = false;
     bool m_readAgain = false;
 };

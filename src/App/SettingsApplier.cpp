@@ -177,9 +177,9 @@ void SettingsApplier::stop()
 
 void SettingsApplier::applyRetention(bool shorter)
 {
-    m_historyStore->retention().pruneToRetention(m_clock.now());
+    m_historyStore->pruneToRetention(m_clock.now());
     if (shorter)
-        m_historyStore->retention().compact();
+        m_historyStore->compact();
 }
 
 bool SettingsApplier::isPowerSaver() const

@@ -1,6 +1,7 @@
 #include "Core/LeftWork.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace Orlicat::LeftWork {
@@ -35,6 +36,12 @@ void end()
     const std::lock_guard lock(c.mutex);
     if (--c.running == 0)
         c.none.notify_all();
+}
+
+std::shared_ptr<void> counted()
+{
+    begin();
+    return std::shared_ptr<void>(nullptr, [](void *) { end(); });
 }
 
 int count()

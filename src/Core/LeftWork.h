@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AbandonableQueue.h"
 #include "Core/SerialQueue.h"
 
 #include <chrono>
@@ -21,6 +22,9 @@ void end();
 int count();
 // Waits until none is left or `wait` has passed; whether none is left.
 bool waitUntilNone(std::chrono::milliseconds wait);
+// One more piece of left work until the last copy is gone: a value for an
+// item a queue may drop unrun, so that the count ends with it then too.
+std::shared_ptr<void> counted();
 
 // SerialQueue::async(context, work, done) for a call that a folder or a
 // process may never answer: `work` counts as left work from now until it
@@ -29,19 +33,36 @@ bool waitUntilNone(std::chrono::milliseconds wait);
 template <typename Work, typename Done>
 void runOn(SerialQueue &queue, QObject *context, Work work, Done done)
 {
-    begin();
     // Ends the count once: when the call returns, or when the item is dropped.
-    std::shared_ptr<void> counted(nullptr, [](void *) { end(); });
-    queue.async(context, [work = std::move(work), counted = std::move(counted)]() mutable {
+    queue.async(context, [work = std::move(work), token = counted()]() mutable {
         if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
             work();
-            counted.reset();
+            token.reset();
         } else {
             auto result = work();
-            counted.reset();
+            token.reset();
             return result;
         }
     }, std::move(done));
+}
+
+// The same on a queue its owner may abandon: `work(values...)` owns what it
+// touches (see AbandonableQueue), and a call the abandoned queue drops unrun
+// stops counting then.
+template <typename Work, typename Done, typename... Values>
+    requires QueueWork::Owned<Work, Values...>
+void runOn(AbandonableQueue &queue, QObject *context, Work work, Done done, Values... values)
+{
+    queue.async(context, [](std::shared_ptr<void> token, Work work, Values... values) {
+        if constexpr (std::is_void_v<std::invoke_result_t<Work &, Values...>>) {
+            work(std::move(values)...);
+            token.reset();
+        } else {
+            auto result = work(std::move(values)...);
+            token.reset();
+            return result;
+        }
+    }, std::move(done), counted(), work, std::move(values)...);
 }
 
 } // namespace Orlicat::LeftWork

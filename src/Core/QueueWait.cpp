@@ -1,35 +1,18 @@
 #include "Core/QueueWait.h"
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-
 namespace Orlicat::QueueWait {
 
-bool runWithin(SerialQueue &queue, std::function<void()> work, std::chrono::milliseconds wait)
+void Ran::mark()
 {
-    if (*queue.abandoned())
-        return false;
-    if (queue.isCurrent()) {
-        work();
-        return true;
-    }
-    struct Done
-    {
-        std::mutex mutex;
-        std::condition_variable ran;
-        bool done = false;
-    };
-    const auto state = std::make_shared<Done>();
-    queue.async([state, work = std::move(work)] {
-        work();
-        const std::lock_guard lock(state->mutex);
-        state->done = true;
-        state->ran.notify_all();
-    });
-    queue.expedite();
-    std::unique_lock lock(state->mutex);
-    return state->ran.wait_for(lock, wait, [&] { return state->done; });
+    const std::lock_guard lock(m_mutex);
+    m_done = true;
+    m_ran.notify_all();
+}
+
+bool Ran::waitFor(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_mutex);
+    return m_ran.wait_for(lock, wait, [this] { return m_done; });
 }
 
 } // namespace Orlicat::QueueWait

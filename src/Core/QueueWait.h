@@ -1,16 +1,48 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include <chrono>
-#include <functional>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace Orlicat::QueueWait {
 
-// Queues `work` and waits for it at most `wait`; whether it ran in time. For
-// the last steps of a quit, where a folder that stopped answering must not
-// hold the process: work still queued or running then is left to end by
-// itself, so it must own (or share) everything it touches.
-bool runWithin(SerialQueue &queue, std::function<void()> work, std::chrono::milliseconds wait);
+// Whether an item has run, for the caller that waits for it.
+class Ran
+{
+public:
+    void mark();
+    bool waitFor(std::chrono::milliseconds wait);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ran;
+    bool m_done = false;
+};
+
+// Queues `work(values...)` and waits for it at most `wait`; whether it ran in
+// time. For the last steps of a quit, where a folder that stopped answering
+// must not hold the process: work still queued or running then is left to
+// end by itself, which is why it takes only owned work.
+template <typename Work, typename... Values>
+    requires QueueWork::Owned<Work, Values...>
+bool runWithin(AbandonableQueue &queue, std::chrono::milliseconds wait, Work work, Values... values)
+{
+    if (*queue.abandoned())
+        return false;
+    if (queue.isCurrent()) {
+        work(std::move(values)...);
+        return true;
+    }
+    const auto ran = std::make_shared<Ran>();
+    queue.async(ran, [](Ran &ran, Work work, Values... values) {
+        work(std::move(values)...);
+        ran.mark();
+    }, work, std::move(values)...);
+    return ran->waitFor(wait);
+}
 
 } // namespace Orlicat::QueueWait

@@ -8,25 +8,21 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSemaphore>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QWaitCondition>
 
 #include <algorithm>
 #include <deque>
-#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <cerrno>
-#include <cstdint>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcQueue, "com.ketterby.Orlicat.queue")
@@ -60,28 +56,6 @@ thread_local bool waitsForbidden = false;
 // The queue this thread was last named after.
 thread_local quint64 namedAfter = 0;
 std::atomic<quint64> lastQueueId = 0;
-
-struct HandOver;
-// The hand-over the calling thread drains, whose results wait for its end.
-thread_local HandOver *currentHandOver = nullptr;
-
-// Gathered queues the main thread posted to in this turn of its event loop.
-struct Gathering
-{
-    std::vector<std::shared_ptr<SerialQueue::State>> states;
-    QObject *context = nullptr; // on the main thread: runs the hand-over at its next turn
-};
-Gathering &gathering()
-{
-    // Main thread only; never destroyed, like the pool it hands to.
-    static Gathering *const gathering = new Gathering;
-    return *gathering;
-}
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 QThread::Priority threadPriority(SerialQueue::Priority priority)
 {
@@ -158,24 +132,6 @@ void drain(const std::shared_ptr<SerialQueue::State> &state)
         currentAbandoned = nullptr;
 }
 
-// Gathered queues handed to one thread together, drained in turn.
-struct HandOver
-{
-    std::deque<std::shared_ptr<SerialQueue::State>> waiting;
-    std::chrono::steady_clock::time_point since; // when its thread began the queue it drains now
-    std::vector<std::function<void()>> results;  // for the main thread, sent when it ends
-};
-
-void sendToMainThread(std::vector<std::function<void()>> results)
-{
-    if (results.empty())
-        return;
-    SerialQueue::postToMainThread([results = std::move(results)] {
-        for (const std::function<void()> &result : results)
-            result();
-    });
-}
-
 // The threads that pooled queues run on. A queue with work is handed to the
 // thread that went idle last, or to a new thread when none is idle: so no
 // queue ever waits for a thread, however many items block or sync() on other
@@ -209,83 +165,6 @@ public:
         start(std::move(job));
     }
 
-    // Hands `states` over together: to a hand-over still under way, or to
-    // one thread of their own.
-    void handOver(std::vector<std::shared_ptr<SerialQueue::State>> states)
-    {
-        Job job;
-        {
-            const QMutexLocker lock(&m_lock);
-            const auto now = std::chrono::steady_clock::now();
-            const auto joined = std::find_if(m_handOvers.begin(), m_handOvers.end(), [now](const auto &under) {
-                return now - under->since < SerialQueue::handOverPatience;
-            });
-            if (joined != m_handOvers.end()) {
-                (*joined)->waiting.insert((*joined)->waiting.end(), states.begin(), states.end());
-                return;
-            }
-            job = newHandOver(std::move(states), now);
-        }
-        if (job)
-            start(std::move(job));
-    }
-
-    // Run by the watch, on the main thread, when a queue of a hand-over has
-    // run longer than its patience: the queues behind it go to another
-    // thread, and the answers of those before it to the main thread.
-    void rescueHeldUp()
-    {
-        std::vector<std::function<void()>> answers;
-        Job job;
-        {
-            const QMutexLocker lock(&m_lock);
-            const auto now = std::chrono::steady_clock::now();
-            std::vector<std::shared_ptr<SerialQueue::State>> held;
-            // A held-up hand-over is left to its thread, with only the queue it
-            // drains: nothing joins it, and the watch no longer looks at it.
-            std::erase_if(m_handOvers, [&](const std::shared_ptr<HandOver> &under) {
-                if (now - under->since < SerialQueue::handOverPatience)
-                    return false;
-                held.insert(held.end(), under->waiting.begin(), under->waiting.end());
-                under->waiting.clear();
-                std::move(under->results.begin(), under->results.end(), std::back_inserter(answers));
-                under->results.clear();
-                return true;
-            });
-            if (!held.empty())
-                job = newHandOver(std::move(held), now);
-            if (!m_handOvers.empty())
-                m_watch.arm();
-        }
-        sendToMainThread(std::move(answers));
-        if (job)
-            start(std::move(job));
-    }
-
-    // Takes `state` out of a hand-over that has not reached it and runs it now.
-    void expedite(const std::shared_ptr<SerialQueue::State> &state)
-    {
-        {
-            const QMutexLocker lock(&m_lock);
-            const bool found = std::any_of(m_handOvers.begin(), m_handOvers.end(), [&state](const auto &under) {
-                return std::erase(under->waiting, state) > 0;
-            });
-            if (!found)
-                return;
-        }
-        run(state);
-    }
-
-    // Keeps a result of the hand-over the caller drains for its end; false off one.
-    bool holdResult(std::function<void()> &fn)
-    {
-        if (!currentHandOver)
-            return false;
-        const QMutexLocker lock(&m_lock);
-        currentHandOver->results.push_back(std::move(fn));
-        return true;
-    }
-
     SerialQueuePool::Counts counts()
     {
         const QMutexLocker lock(&m_lock);
@@ -299,12 +178,11 @@ public:
     }
 
 private:
-    // A queue to drain, or a hand-over.
+    // A queue to drain.
     struct Job
     {
         std::shared_ptr<SerialQueue::State> state;
-        std::shared_ptr<HandOver> handOver;
-        explicit operator bool() const { return state || handOver; }
+        explicit operator bool() const { return bool(state); }
     };
 
     struct Worker
@@ -339,50 +217,9 @@ private:
         return false;
     }
 
-    // A hand-over of `states` for the thread that went idle last; empty when
-    // it got one (else the caller starts a thread for it). With the lock held.
-    Job newHandOver(std::vector<std::shared_ptr<SerialQueue::State>> states, std::chrono::steady_clock::time_point now)
-    {
-        Job job;
-        job.handOver = std::make_shared<HandOver>();
-        job.handOver->waiting.assign(states.begin(), states.end());
-        job.handOver->since = now;
-        m_handOvers.push_back(job.handOver);
-        m_watch.arm();
-        if (!give(job))
-            return {};
-        return job;
-    }
-
     void start(Job job)
     {
         std::thread([this, job = std::move(job)]() mutable { work(std::move(job)); }).detach();
-    }
-
-    void drainHandOver(const std::shared_ptr<HandOver> &handOver)
-    {
-        currentHandOver = handOver.get();
-        std::vector<std::function<void()>> results;
-        for (;;) {
-            std::shared_ptr<SerialQueue::State> state;
-            {
-                const QMutexLocker lock(&m_lock);
-                if (handOver->waiting.empty()) {
-                    std::erase(m_handOvers, handOver);
-                    if (m_handOvers.empty())
-                        m_watch.disarm();
-                    results = std::move(handOver->results);
-                    break;
-                }
-                state = std::move(handOver->waiting.front());
-                handOver->waiting.pop_front();
-                handOver->since = std::chrono::steady_clock::now();
-                m_watch.arm();
-            }
-            drain(state);
-        }
-        currentHandOver = nullptr;
-        sendToMainThread(std::move(results));
     }
 
     void work(Job job)
@@ -393,10 +230,7 @@ private:
             enterStartNetwork();
         Worker self;
         while (job) {
-            if (job.handOver)
-                drainHandOver(job.handOver);
-            else
-                drain(job.state);
+            drain(job.state);
             job = {};
             // Idle, it no longer works for that queue: a look at the process's
             // threads must not find the queue still there.
@@ -433,62 +267,8 @@ private:
         }
     }
 
-    // A kernel timer armed for each queue a hand-over begins, watched by the
-    // main thread's event loop (where hand-overs start): a hand-over that ends
-    // in time disarms it, and nothing wakes; one held up past its patience
-    // makes the main thread pass the rest on. No thread exists only to wait.
-    class Watch
-    {
-    public:
-        explicit Watch(QueuePool *pool)
-            : m_pool(pool)
-        {
-        }
-        // With the pool's lock held. First armed by the main thread, for a new hand-over.
-        void arm()
-        {
-            if (m_timer < 0 && !open())
-                return;
-            const auto patience = std::chrono::duration_cast<std::chrono::nanoseconds>(SerialQueue::handOverPatience);
-            itimerspec when{};
-            when.it_value.tv_sec = time_t(patience.count() / 1'000'000'000);
-            when.it_value.tv_nsec = long(patience.count() % 1'000'000'000);
-            ::timerfd_settime(m_timer, 0, &when, nullptr);
-        }
-        void disarm()
-        {
-            const itimerspec never{};
-            if (m_timer >= 0)
-                ::timerfd_settime(m_timer, 0, &never, nullptr);
-        }
-
-    private:
-        bool open()
-        {
-            if (!onMainThread())
-                return false;
-            m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-            if (m_timer < 0)
-                return false;
-            // On the main thread, for the life of the process, as the pool.
-            m_notifier = new QSocketNotifier(qintptr(m_timer), QSocketNotifier::Read);
-            QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [pool = m_pool, timer = m_timer] {
-                std::uint64_t expirations = 0;
-                if (::read(timer, &expirations, sizeof expirations) > 0)
-                    pool->rescueHeldUp();
-            });
-            return true;
-        }
-
-        QueuePool *m_pool;
-        int m_timer = -1; // kept for the life of the process, as the pool
-        QSocketNotifier *m_notifier = nullptr;
-    };
-
     QMutex m_lock;
-    Watch m_watch{this};
     std::vector<Worker *> m_idle; // the last one went idle last
-    std::vector<std::shared_ptr<HandOver>> m_handOvers; // under way, oldest first
     std::chrono::milliseconds m_surplusIdleLife{10'000};
     int m_started = 0;
     int m_threads = 0;
@@ -536,25 +316,6 @@ void quitThread(QObject *receiver)
     QMetaObject::invokeMethod(receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
 }
 
-// Hands the queues gathered in this turn to the pool together.
-void handOverGathered()
-{
-    std::vector<std::shared_ptr<SerialQueue::State>> states = std::exchange(gathering().states, {});
-    if (!states.empty())
-        QueuePool::instance().handOver(std::move(states));
-}
-
-// Keeps `state` for the hand-over at the main thread's next turn.
-void gather(std::shared_ptr<SerialQueue::State> state)
-{
-    Gathering &turn = gathering();
-    if (!turn.context)
-        turn.context = new QObject; // on the main thread, which calls this
-    if (turn.states.empty())
-        QMetaObject::invokeMethod(turn.context, &handOverGathered, Qt::QueuedConnection);
-    turn.states.push_back(std::move(state));
-}
-
 } // namespace
 
 SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
@@ -578,8 +339,6 @@ SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
         // Its objects' own events run between items and may look at the flag too.
         QObject::connect(m_thread, &QThread::started, [flag = m_abandoned] { currentAbandoned = flag.get(); });
         m_thread->start(threadPriority(priority));
-    } else {
-        m_gathered = thread == Thread::Gathered;
     }
 }
 
@@ -606,9 +365,6 @@ SerialQueue::~SerialQueue()
         QMutexLocker lock(&m_state->lock);
         m_state->closed = true;
         if (currentQueue != m_state.get()) {
-            lock.unlock();
-            expedite();
-            lock.relock();
             while (m_state->scheduled)
                 m_state->drained.wait(&m_state->lock);
         }
@@ -634,8 +390,6 @@ void SerialQueue::post(std::function<void()> item)
     }
     if (m_receiver)
         QMetaObject::invokeMethod(m_receiver, [state = m_state] { drain(state); }, Qt::QueuedConnection);
-    else if (m_gathered && onMainThread())
-        gather(m_state);
     else
         QueuePool::instance().run(m_state);
 }
@@ -693,7 +447,6 @@ void SerialQueue::sync(const std::function<void()> &work)
     QSemaphore done;
     auto release = std::shared_ptr<QSemaphore>(&done, [](QSemaphore *semaphore) { semaphore->release(); });
     post([&work, release = std::move(release)] { work(); });
-    expedite();
     done.acquire();
 }
 
@@ -712,7 +465,6 @@ bool SerialQueue::join(std::chrono::steady_clock::time_point deadline)
     // Whoever waited once waited long enough: later calls only look.
     const qint64 wait = m_waited ? 0 : std::max<qint64>(left.count(), 0);
     m_waited = true;
-    expedite();
     const QDeadlineTimer until(wait);
     const QMutexLocker lock(&m_state->lock);
     while (m_state->scheduled) {
@@ -744,22 +496,8 @@ bool SerialQueue::isCurrent() const
     return currentQueue == m_state.get() || (m_thread && QThread::currentThread() == m_thread);
 }
 
-void SerialQueue::expedite() const
-{
-    if (!m_gathered)
-        return;
-    if (onMainThread()) {
-        const auto &states = gathering().states;
-        if (std::find(states.begin(), states.end(), m_state) != states.end())
-            handOverGathered();
-    }
-    QueuePool::instance().expedite(m_state);
-}
-
 void SerialQueue::postToMainThread(std::function<void()> fn)
 {
-    if (QueuePool::instance().holdResult(fn))
-        return;
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }

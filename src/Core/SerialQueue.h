@@ -21,27 +21,20 @@ namespace Orlicat {
 // is busy (so a queue never waits for another, nor for an item stuck in the
 // kernel) and shrinks when threads stay idle. Results return to the main
 // thread through a context object: if the context is gone by then, the result
-// is dropped. The destructor finishes the work already queued, unless the
-// queue was abandoned: then nothing more is awaited.
+// is dropped. The destructor finishes the work already queued; only an
+// AbandonableQueue may instead be left behind, with nothing more awaited.
 class SerialQueue final
 {
 public:
     // Kept for the callers' intent; Linux gives normal threads one static
     // priority, and no queue waits for a thread, so nothing is ordered by it.
     enum class Priority { Utility, Default, UserInitiated };
-    // Pooled: the shared threads. Gathered: pooled too, for the monitors'
-    // reads at each tick: what the main thread posts to such queues in one
-    // turn of its event loop is handed to the pool at the next turn, all in
-    // one hand-over, where one thread drains them in turn and their results
-    // go back together (one wake-up each way instead of one per queue). An
-    // item that takes longer than handOverPatience holds the queues behind it
-    // only that long: the main thread's event loop then gives them to other
-    // threads.
+    // Pooled: the shared threads.
     // Own: a thread of its own with an event loop, for work that leaves
     // objects (sockets, timers) living on the queue's thread; a queue made by
     // a thread inside other namespaces (network, mounts) gets one too, which
     // works inside them.
-    enum class Thread { Pooled, Gathered, Own };
+    enum class Thread { Pooled, Own };
 
     // How long an owner that goes away waits for work it abandoned.
     static constexpr std::chrono::milliseconds abandonWait{250};
@@ -80,7 +73,7 @@ public:
         });
     }
 
-    // The form for every queue that may be abandoned. Queues
+    // The form of AbandonableQueue, for work that must not depend on its owner. Queues
     // `work(*shared, values...)`: the item holds its own share of `shared` and
     // copies of `values`, and `work` holds nothing (a lambda that captures
     // nothing), so an item an abandoned queue leaves running still has all it
@@ -126,11 +119,23 @@ public:
     // Whether the caller runs on this queue (an item of it, or its own thread).
     bool isCurrent() const;
 
+    // Whether the queue the caller runs on was abandoned (false off every
+    // queue): for work whose steps are written without knowing their queue.
+    static bool isCurrentAbandoned();
+
+    // Queues `fn` on the main thread's event loop (dropped when there is none).
+    static void postToMainThread(std::function<void()> fn);
+
+    struct State;
+
+private:
+    // Only a queue made to be left behind may be: its items own what they touch.
+    friend class AbandonableQueue;
+
     // Stops the queue without waiting: work not yet started is dropped, work
     // that looks at `abandoned()` between its steps stops early, and the
     // queue ends after the running item. Later async() and sync() calls do
-    // nothing. Work that may outlive its owner this way must own (or share)
-    // everything it touches: post it with async(shared, work, values...).
+    // nothing.
     void abandon();
     // Waits until an abandoned queue's running item has ended, at most until
     // `deadline`; whether it ended. An item still running then is left to end
@@ -141,25 +146,7 @@ public:
     bool abandon(std::chrono::milliseconds wait);
     // Raised by abandon(); shared so that work may keep it.
     std::shared_ptr<const std::atomic_bool> abandoned() const { return m_abandoned; }
-    // Whether the queue the caller runs on was abandoned (false off every
-    // queue): for work whose steps are written without knowing their queue.
-    static bool isCurrentAbandoned();
 
-    // Queues `fn` on the main thread's event loop (dropped when there is none).
-    // Results of one hand-over (see Thread::Gathered) go back together when it ends.
-    static void postToMainThread(std::function<void()> fn);
-
-    // How long one queue of a hand-over may run before the next hand-over
-    // gives the rest of its queues to other threads.
-    static constexpr std::chrono::milliseconds handOverPatience{200};
-
-    // Hands the queue's work to a thread now, out of a gathering or a
-    // hand-over that has not reached it yet: for a caller about to wait for it.
-    void expedite() const;
-
-    struct State;
-
-private:
     template <typename Work, typename... Values>
     static constexpr void requireOwnedWork()
     {
@@ -174,7 +161,6 @@ private:
     std::shared_ptr<State> m_state;
     QThread *m_thread = nullptr;   // Thread::Own only
     QObject *m_receiver = nullptr; // lives on m_thread; runs the queue there
-    bool m_gathered = false;
     bool m_joined = false;
     bool m_waited = false;
 };

@@ -1,13 +1,13 @@
 #include "History/AppNetworkHistory.h"
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/ProcessHistoryFile.h"
 
 #include <utility>
 
 namespace Orlicat {
 
-AppNetworkHistory::AppNetworkHistory(SerialQueue &queue, std::shared_ptr<ProcessHistoryFile> file)
+AppNetworkHistory::AppNetworkHistory(AbandonableQueue &queue, std::shared_ptr<ProcessHistoryFile> file)
     : m_queue(queue)
     , m_file(std::move(file))
 {
@@ -16,10 +16,11 @@ AppNetworkHistory::AppNetworkHistory(SerialQueue &queue, std::shared_ptr<Process
 void AppNetworkHistory::readStored(const QString &day)
 {
     m_queue.async(
-        &m_totals, [file = m_file, day] { return file->readNetworkTotals(day); },
+        &m_totals, m_file, [](ProcessHistoryFile &file, const QString &day) { return file.readNetworkTotals(day); },
         [this, day, generation = m_deletions](const QList<AppNetworkTotals::Usage> &stored) {
             addStored(stored, day, generation);
-        });
+        },
+        day);
 }
 
 void AppNetworkHistory::addStored(const QList<AppNetworkTotals::Usage> &stored, const QString &day, int generation)
@@ -39,14 +40,14 @@ void AppNetworkHistory::flush()
     auto taken = m_totals.takePending();
     if (taken.isEmpty())
         return;
-    m_queue.async([file = m_file, taken = std::move(taken)] {
+    m_queue.async(m_file, [](ProcessHistoryFile &file, const auto &taken) {
         for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-            auto entry = file->unwrittenNetwork.find(it.key());
-            if (entry == file->unwrittenNetwork.end())
-                entry = file->unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
+            auto entry = file.unwrittenNetwork.find(it.key());
+            if (entry == file.unwrittenNetwork.end())
+                entry = file.unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
             AppNetworkTotals::add(*entry, *it);
         }
-    });
+    }, std::move(taken));
 }
 
 QList<AppNetworkTotals::Usage> AppNetworkHistory::readTotals(const QString &day)

@@ -11,7 +11,7 @@
 
 namespace Orlicat {
 
-class SerialQueue;
+class AbandonableQueue;
 struct ProcessHistoryFile;
 
 // The per-application daily network bytes of the process history: those
@@ -21,7 +21,7 @@ struct ProcessHistoryFile;
 class AppNetworkHistory final
 {
 public:
-    AppNetworkHistory(SerialQueue &queue, std::shared_ptr<ProcessHistoryFile> file);
+    AppNetworkHistory(AbandonableQueue &queue, std::shared_ptr<ProcessHistoryFile> file);
 
     // Today's per-application bytes.
     AppNetworkTotals &totals() { return m_totals; }
@@ -43,7 +43,7 @@ private:
     // was deleted since the read was asked for.
     void addStored(const QList<AppNetworkTotals::Usage> &stored, const QString &day, int generation);
 
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     std::shared_ptr<ProcessHistoryFile> m_file;
     AppNetworkTotals m_totals;
     int m_deletions = 0;

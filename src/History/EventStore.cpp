@@ -18,7 +18,7 @@ namespace Orlicat {
 EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_file(std::make_shared<EventLogFile>(url, clock))
-    , m_queue(std::make_shared<SerialQueue>(QStringLiteral("me.orlicat.events")))
+    , m_queue(std::make_shared<AbandonableQueue>(QStringLiteral("me.orlicat.events")))
     , m_loads(clock)
     , m_stored(QList<ProblemEvent>{}, m_loads, clock)
     , m_problems(clock, *m_queue, m_file, m_stored, [this] {
@@ -105,9 +105,9 @@ void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 EventStore::Recent EventStore::recent(int limit)
 {
     const QString key = QStringLiteral("recent|") + QString::number(limit);
-    auto entry = m_stored.series(key, cacheLifetime, 0, *m_queue, [file = m_file, limit] {
+    auto entry = m_stored.series(key, cacheLifetime, 0, *m_queue, [](const std::shared_ptr<EventLogFile> &file, int limit) {
         return file->readNewest(limit);
-    });
+    }, m_file, limit);
     Recent result;
     const QList<ProblemEvent> &ongoing = m_problems.ongoing();
     result.events = ongoing;

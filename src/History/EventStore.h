@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/ChartLoads.h"
 #include "History/EventLogFile.h"
 #include "History/OpenProblems.h"
@@ -78,7 +78,7 @@ public:
     // runs: left running after this store is gone, it still has both.
     struct Share
     {
-        std::shared_ptr<SerialQueue> queue;
+        std::shared_ptr<AbandonableQueue> queue;
         std::shared_ptr<EventLogFile> file;
 
         QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit = {}) const;
@@ -114,7 +114,7 @@ public:
     const std::optional<QString> &setAside() const { return m_setAside; }
     // Events whose last write failed and waits for the next one; for tests.
     qsizetype unsavedCount();
-    SerialQueue &queue() { return *m_queue; }
+    AbandonableQueue &queue() { return *m_queue; }
 
 Q_SIGNALS:
     // The file is open (or could not be): once, after the launch.
@@ -126,7 +126,7 @@ private:
     // Queue only, but for its url; shared with the queue's items, which an
     // abandoned queue may leave running after the store is gone.
     const std::shared_ptr<EventLogFile> m_file;
-    const std::shared_ptr<SerialQueue> m_queue;
+    const std::shared_ptr<AbandonableQueue> m_queue;
     ChartLoads m_loads; // the cache counts its first loads here; no chart waits on them
     StoredSeriesCache<QList<ProblemEvent>> m_stored;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "History/HistoryRetention.h"
+#include "History/RetentionPolicy.h"
 #include "History/SampleRecorder.h"
 
 #include <QtGlobal>
@@ -15,8 +15,8 @@ struct HistoryDiskUse
 {
     static constexpr qint64 bytesPerSample = 24;
     static constexpr qint64 bytesPerProcessSample = 75;
-    static constexpr qint64 samplesPerDay = HistoryRetention::daySeconds / SampleRecorder::flushSeconds * 27;
-    static constexpr qint64 processSamplesPerDay = HistoryRetention::daySeconds / 60 * 24;
+    static constexpr qint64 samplesPerDay = RetentionPolicy::daySeconds / SampleRecorder::flushSeconds * 27;
+    static constexpr qint64 processSamplesPerDay = RetentionPolicy::daySeconds / 60 * 24;
     static constexpr qint64 estimatedBytesPerDay =
         samplesPerDay * bytesPerSample + processSamplesPerDay * bytesPerProcessSample;
 };

@@ -1,10 +1,10 @@
 #include "History/HistoryReads.h"
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/EventStore.h"
-#include "History/HistoryRetention.h"
 #include "History/HistoryWriter.h"
+#include "History/RetentionSetting.h"
 #include "History/SampleRecorder.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ void mendIfDamaged(HistoryWriter &writer, SqliteStatement &statement, int step)
 
 } // namespace
 
-HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue,
+HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, AbandonableQueue &queue,
                            std::shared_ptr<HistoryWriter> writer, EventStore &events)
     : m_clock(clock)
     , m_defaults(defaults)
@@ -113,10 +113,12 @@ QList<Sample> HistoryReads::window(const QString &name, const TimeSeries &memory
 StoredSeriesCache<QList<Sample>>::Entry HistoryReads::dailyTotals(HistoryMetric metric, int days)
 {
     const QString key = QStringLiteral("daily|") + rawValue(metric) + QLatin1Char('|') + QString::number(days);
-    return m_stored.series(key, 60, startOfTodayStamp(), m_queue,
-                           [writer = m_writer, metric, days, today = localToday(m_clock)] {
-                               return dailyTotalsOnQueue(*writer, metric, days, today);
-                           });
+    return m_stored.series(
+        key, 60, startOfTodayStamp(), m_queue,
+        [](const std::shared_ptr<HistoryWriter> &writer, HistoryMetric metric, int days, const auto &today) {
+            return dailyTotalsOnQueue(*writer, metric, days, today);
+        },
+        m_writer, metric, days, localToday(m_clock));
 }
 
 QList<Sample> HistoryReads::readDailyTotals(HistoryMetric metric, int days)
@@ -250,7 +252,7 @@ std::optional<double> HistoryReads::typicalDrainOnQueue(HistoryWriter &writer, i
 {
     // The threshold and the offset are bound like every other value: written
     // into the text they would follow the locale's decimal separator.
-    const QDateTime from = now.addSecs(-qint64(days) * HistoryRetention::daySeconds);
+    const QDateTime from = now.addSecs(-qint64(days) * RetentionPolicy::daySeconds);
     const QString metric = rawValue(HistoryMetric::batteryWatts);
     sqlite3 *db = writer.connection();
     const auto bindWindow = [&](sqlite3_stmt *s) {
@@ -282,14 +284,16 @@ std::optional<double> HistoryReads::typicalDrainOnQueue(HistoryWriter &writer, i
 
 StoredSeriesCache<QList<Sample>>::Entry HistoryReads::batteryHealthHistory()
 {
-    return m_stored.series(QStringLiteral("batteryHealthDaily"), 3600, startOfTodayStamp(), m_queue, [writer = m_writer] {
-        QList<Sample> samples;
-        for (const BatteryHealthDay &day : batteryHealthOnQueue(*writer)) {
-            if (const auto date = day.date())
-                samples.append(Sample{int(Sqlite::seconds(*date)), *date, day.healthPercent});
-        }
-        return samples;
-    });
+    return m_stored.series(QStringLiteral("batteryHealthDaily"), 3600, startOfTodayStamp(), m_queue,
+                           [](const std::shared_ptr<HistoryWriter> &writer) {
+                               QList<Sample> samples;
+                               for (const BatteryHealthDay &day : batteryHealthOnQueue(*writer)) {
+                                   if (const auto date = day.date())
+                                       samples.append(Sample{int(Sqlite::seconds(*date)), *date, day.healthPercent});
+                               }
+                               return samples;
+                           },
+                           m_writer);
 }
 
 QList<BatteryHealthDay> HistoryReads::readBatteryHealth()
@@ -326,10 +330,12 @@ StoredSeriesCache<WeeklySummary>::Entry HistoryReads::weeklySummary(double lifet
     // Taken here, on the main thread: the read holds copies and shares only,
     // as a store that goes away may leave it running.
     return m_summaries.series(QStringLiteral("week"), lifetime, 0, m_queue,
-                              [writer = m_writer, events = m_events.share(), ongoing = m_events.problems().ongoingSnapshot(),
-                               now = m_clock.now(), twoWeeks = keepsTwoWeeks()] {
+                              [](const std::shared_ptr<HistoryWriter> &writer, const EventStore::Share &events,
+                                 const auto &ongoing, const QDateTime &now, bool twoWeeks) {
                                   return summaryOnQueue(*writer, events, ongoing, now, twoWeeks);
-                              });
+                              },
+                              m_writer, m_events.share(), m_events.problems().ongoingSnapshot(), m_clock.now(),
+                              keepsTwoWeeks());
 }
 
 WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now)
@@ -343,7 +349,7 @@ WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing
 
 bool HistoryReads::keepsTwoWeeks() const
 {
-    return HistoryRetention::retentionDays(m_defaults) >= 14;
+    return RetentionSetting::days(m_defaults) >= 14;
 }
 
 WeeklySummary HistoryReads::summaryOnQueue(HistoryWriter &writer, const EventStore::Share &events,
@@ -389,9 +395,11 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::storedSeries(const QString
     const qint64 bucket = std::max<qint64>(span(range) / std::max(maxPoints, 1), 10);
     const double lifetime = std::max(double(bucket) / 8.0, 60.0);
     return m_stored.series(key, lifetime, 0, m_queue,
-                           [writer = m_writer, metric, now = m_clock.now(), range, maxPoints] {
+                           [](const std::shared_ptr<HistoryWriter> &writer, const QString &metric, const QDateTime &now,
+                              TimeRange range, int maxPoints) {
                                return samplesOnQueue(*writer, metric, now, range, maxPoints);
-                           });
+                           },
+                           m_writer, metric, m_clock.now(), range, maxPoints);
 }
 
 QList<Sample> HistoryReads::readSamples(const QString &metric, TimeRange range, int maxPoints)

@@ -24,7 +24,7 @@ namespace Orlicat {
 
 class Clock;
 class HistoryWriter;
-class SerialQueue;
+class AbandonableQueue;
 class UserDefaults;
 struct ProblemEvent;
 
@@ -35,7 +35,7 @@ struct ProblemEvent;
 class HistoryReads final
 {
 public:
-    HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue,
+    HistoryReads(const Clock &clock, const UserDefaults &defaults, AbandonableQueue &queue,
                  std::shared_ptr<HistoryWriter> writer, EventStore &events);
 
     // The first loads of the charts in flight (the process history's too).
@@ -116,7 +116,7 @@ private:
 
     const Clock &m_clock;
     const UserDefaults &m_defaults;
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     const std::shared_ptr<HistoryWriter> m_writer;
     EventStore &m_events;
     ChartLoads m_loads;

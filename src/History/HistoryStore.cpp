@@ -1,6 +1,8 @@
 #include "History/HistoryStore.h"
 
 #include "Core/Clock.h"
+#include "History/RetentionSetting.h"
+#include "History/Sqlite.h"
 #include "Settings/UserDefaults.h"
 
 #include <QFileInfo>
@@ -43,6 +45,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
                            QObject *parent)
     : QObject(parent)
     , m_clock(clock)
+    , m_defaults(defaults)
     , m_url(url)
     , m_queue(QStringLiteral("me.orlicat.history"))
     , m_rewrite(url, clock, m_status)
@@ -52,7 +55,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     , m_processes(ProcessHistory::create(processesURL, m_reads.loads(), clock))
     , m_speedTests(std::make_unique<SpeedTestStore>(
           speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())), clock))
-    , m_retention(clock, defaults, m_queue, m_writer, m_reads, m_status, *m_processes, *m_events)
+    , m_upkeep(clock)
     , m_recorder(clock, m_queue, m_writer, m_reads)
 {
     m_events->setOnChange([this] { m_reads.invalidateSummaries(); });
@@ -71,7 +74,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     m_processes->whenOpen(this, [this](const ProcessHistory::Opened &found) {
         if (found.setAside)
             m_status.addSetAside(*found.setAside);
-        m_retention.noteNewest(found.newestStamp);
+        m_upkeep.noteNewest(found.newestStamp);
         partReady();
     });
     m_queue.async(
@@ -83,6 +86,11 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
         m_queue.async(m_writer, [](HistoryWriter &writer) { writer.reopenAfterRewrite(); });
         m_reads.invalidateStored();
     });
+
+    m_upkeepTimer.setTimerType(Qt::CoarseTimer);
+    m_upkeepTimer.setInterval(HistoryUpkeep::intervalSeconds * 1000);
+    connect(&m_upkeepTimer, &QTimer::timeout, this, [this] { pruneToRetention(m_clock.now()); });
+    m_upkeepTimer.start();
 }
 
 void HistoryStore::opened(const HistoryWriter::Opened &found)
@@ -91,7 +99,7 @@ void HistoryStore::opened(const HistoryWriter::Opened &found)
         m_status.addSetAside(*found.setAside);
     if (found.error)
         m_status.setLastError(found.error);
-    m_retention.noteNewest(found.newest);
+    m_upkeep.noteNewest(found.newest);
     m_rewrite.setRows(found.rewriteRows);
     if (found.earlierLayout)
         m_rewrite.start();
@@ -102,8 +110,8 @@ void HistoryStore::eventsOpened(const EventStore::Opened &opened)
 {
     if (opened.setAside)
         m_status.addSetAside(*opened.setAside);
-    m_retention.setFacts(opened.facts);
-    m_retention.noteNewest(opened.newestStamp);
+    m_upkeep.setStoredFacts(opened.facts);
+    m_upkeep.noteNewest(opened.newestStamp);
     partReady();
 }
 
@@ -111,10 +119,79 @@ void HistoryStore::partReady()
 {
     if (--m_partsLeft > 0)
         return;
-    m_retention.factsRead();
+    const HistoryUpkeep::Due due = m_upkeep.factsRead();
     m_ready = true;
     Q_EMIT ready();
-    m_retention.runDue();
+    if (due == HistoryUpkeep::Due::prune)
+        pruneToRetention(m_clock.now());
+    else if (due == HistoryUpkeep::Due::trustedTime)
+        noteTrustedTime(m_clock.now());
+}
+
+void HistoryStore::noteTrustedTime(const QDateTime &now)
+{
+    if (const std::optional<HistoryUpkeep::Fact> fact = m_upkeep.trustedTime(now))
+        m_events->setFact(fact->key, fact->value);
+}
+
+void HistoryStore::pruneToRetention(const QDateTime &now)
+{
+    const RetentionPolicy::Setting setting = RetentionSetting::read(m_defaults);
+    const std::optional<HistoryUpkeep::Prune> upkeep = m_upkeep.prune(setting, now);
+    if (!upkeep)
+        return;
+    for (const HistoryUpkeep::Fact &fact : upkeep->facts)
+        m_events->setFact(fact.key, fact.value);
+    const RetentionPolicy::Decision &decision = upkeep->decision;
+    if (decision.kind == RetentionPolicy::Decision::Kind::notTrusted)
+        return;
+    if (upkeep->dropAfter)
+        dropAfter(*upkeep->dropAfter);
+    HistoryNotes notes = m_status.notes();
+    notes.keptRetentionDays = decision.keptRetentionDays;
+    notes.noSettingsRead = decision.retentionUnknown && !setting.fileRead;
+    m_status.setNotes(notes);
+    if (decision.kind != RetentionPolicy::Decision::Kind::prune)
+        return;
+    prune(decision.trustedNow, decision.sampleRetentionSeconds());
+    m_events->prune(decision.trustedNow, decision.eventRetentionSeconds());
+}
+
+void HistoryStore::prune(const QDateTime &now, qint64 retentionSeconds)
+{
+    m_processes->prune(now, retentionSeconds);
+    pruneSamples(Sqlite::seconds(now) - retentionSeconds, retentionSeconds);
+}
+
+void HistoryStore::pruneSamples(qint64 cutoff, qint64 retentionSeconds)
+{
+    // One step per item, the next queued from here: what is queued meanwhile
+    // (the quit's write) runs between two steps.
+    m_queue.async(
+        this, m_writer,
+        [](HistoryWriter &writer, qint64 cutoff, qint64 retentionSeconds) {
+            return writer.pruneStep(cutoff, retentionSeconds);
+        },
+        [this, cutoff, retentionSeconds](bool more) {
+            if (more)
+                pruneSamples(cutoff, retentionSeconds);
+        },
+        cutoff, retentionSeconds);
+}
+
+void HistoryStore::dropAfter(qint64 limit)
+{
+    m_processes->dropAfter(limit);
+    m_events->dropAfter(limit);
+    m_queue.async(m_writer, [](HistoryWriter &writer, qint64 limit) { writer.dropAfter(limit); }, limit);
+    m_reads.invalidateStored();
+}
+
+void HistoryStore::compact()
+{
+    m_processes->compact();
+    m_events->compact();
+    m_queue.async(m_writer, [](HistoryWriter &writer) { writer.compact(); });
 }
 
 HistoryStore::~HistoryStore()
@@ -122,7 +199,7 @@ HistoryStore::~HistoryStore()
     // A rewrite stops between two steps; what it copied stays.
     m_rewrite.abandon();
     m_recorder.stop();
-    m_retention.stop();
+    m_upkeepTimer.stop();
     // What was gathered since the last write is not lost with the store.
     m_recorder.flush();
     // The last write waits a moment at most; a folder that does not answer keeps it, not the program.
@@ -169,7 +246,7 @@ bool HistoryStore::writtenBy(std::future<void> &written, std::chrono::steady_clo
 
 bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
 {
-    m_retention.noteTrustedTime(m_clock.now());
+    noteTrustedTime(m_clock.now());
     m_recorder.flush();
     // Every store's write is queued before any is awaited: they run side by side.
     auto own = std::make_shared<std::promise<void>>();
@@ -198,7 +275,7 @@ bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
 
 void HistoryStore::flushSoon(QObject *context, std::function<void()> done)
 {
-    m_retention.noteTrustedTime(m_clock.now());
+    noteTrustedTime(m_clock.now());
     m_recorder.flush();
     auto remaining = std::make_shared<int>(3);
     const QPointer<QObject> guard(context);

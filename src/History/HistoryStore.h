@@ -1,19 +1,21 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/DatabaseFiles.h"
 #include "History/EventStore.h"
 #include "History/HistoryReads.h"
-#include "History/HistoryRetention.h"
 #include "History/HistoryStatus.h"
+#include "History/HistoryUpkeep.h"
 #include "History/HistoryWriter.h"
 #include "History/ProcessHistory.h"
 #include "History/RewriteSchedule.h"
 #include "History/SampleRecorder.h"
 #include "History/SpeedTestStore.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -32,9 +34,9 @@ class UserDefaults;
 // are summed in memory (the recorder), averaged into one row per metric every
 // 10 s and written in one transaction every ten minutes (the writer; at quit
 // and before sleep at once); charts read the rows still in memory beside the
-// stored ones (the reads); the retention prunes every store. Every statement
-// runs on the store's queue ("me.orlicat.history"). Main thread unless said
-// otherwise.
+// stored ones (the reads); the hourly upkeep prunes every store to the
+// user's retention. Every statement runs on the store's queue
+// ("me.orlicat.history"). Main thread unless said otherwise.
 //
 // The files are opened on the stores' queues, so that a data folder that does
 // not answer never holds the launch: samples recorded meanwhile wait on the
@@ -65,8 +67,19 @@ public:
     const HistoryStatus &status() const { return m_status; }
     SampleRecorder &recorder() { return m_recorder; }
     HistoryReads &reads() { return m_reads; }
-    HistoryRetention &retention() { return m_retention; }
     RewriteSchedule &rewrite() { return m_rewrite; }
+
+    // Applies the retention setting to every store as `RetentionPolicy::decide`
+    // rules (the notes say when the last retention stands in for the user's),
+    // as the hourly upkeep does; rows a clock ahead wrote are dropped once the
+    // clock is believed. Before the stores have opened it waits for them.
+    void pruneToRetention(const QDateTime &now);
+    // Deletes what is older than `retentionSeconds` before `now` from the
+    // samples and the process history, the samples in steps that let other
+    // writes in between; never a row newer than the newest stored row minus
+    // the retention.
+    void prune(const QDateTime &now, qint64 retentionSeconds);
+    void compact();
 
     void deleteAll();
     quint64 fileSizeBytes() const;
@@ -89,10 +102,17 @@ private:
     void eventsOpened(const EventStore::Opened &opened);
     // One of the three opens has answered; the last makes the store ready.
     void partReady();
+    // Keeps the newest time this run can vouch for in the event log's facts.
+    void noteTrustedTime(const QDateTime &now);
+    // One step of the samples' prune on the queue; the next is queued from its answer.
+    void pruneSamples(qint64 cutoff, qint64 retentionSeconds);
+    // Drops every row stamped after `limit` from every store.
+    void dropAfter(qint64 limit);
 
     const Clock &m_clock;
+    UserDefaults &m_defaults;
     QString m_url;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
     HistoryStatus m_status;
     RewriteSchedule m_rewrite;
     // Queue only; shared with the queue's items, which an abandoned queue may
@@ -102,7 +122,8 @@ private:
     HistoryReads m_reads;
     std::unique_ptr<ProcessHistory> m_processes;
     std::unique_ptr<SpeedTestStore> m_speedTests;
-    HistoryRetention m_retention;
+    HistoryUpkeep m_upkeep;
+    QTimer m_upkeepTimer;
     SampleRecorder m_recorder;
     // The opens still awaited.
     int m_partsLeft = 3;

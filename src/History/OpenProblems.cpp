@@ -2,7 +2,7 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/Translations.h"
 #include "History/EventLogFile.h"
 #include "History/EventStore.h"
@@ -18,9 +18,31 @@ double secondsBetween(const QDateTime &from, const QDateTime &to)
     return double(from.msecsTo(to)) / 1000.0;
 }
 
+// Counts `seconds` of the problem at `level` in the event.
+void countTime(ProblemEvent &event, AlertLevel level, double seconds)
+{
+    if (seconds <= 0)
+        return;
+    if (level == AlertLevel::critical)
+        event.criticalSeconds += seconds;
+    else
+        event.warningSeconds += seconds;
+}
+
+// The event takes the status's level and its words, in the language shown now.
+void describe(ProblemEvent &event, const PillarStatus &status)
+{
+    event.level = status.level;
+    event.title = status.title;
+    event.message = status.message;
+    event.language = translationLanguage();
+    if (status.culprit)
+        event.culprit = status.culprit->name;
+}
+
 } // namespace
 
-OpenProblems::OpenProblems(const Clock &clock, SerialQueue &queue, std::shared_ptr<EventLogFile> file,
+OpenProblems::OpenProblems(const Clock &clock, AbandonableQueue &queue, std::shared_ptr<EventLogFile> file,
                            StoredSeriesCache<QList<ProblemEvent>> &finished, std::function<void()> changed)
     : m_clock(clock)
     , m_queue(queue)
@@ -104,25 +126,15 @@ void OpenProblems::applyTickRule(Open &open, double uptime)
     const double gap = uptime - open.lastTick;
     if (gap <= 0)
         return;
-    if (gap <= countedGap) {
-        if (open.level == AlertLevel::critical)
-            open.event.criticalSeconds += gap;
-        else
-            open.event.warningSeconds += gap;
-    }
+    if (gap <= countedGap)
+        countTime(open.event, open.level, gap);
     open.lastTick = uptime;
 }
 
 void OpenProblems::raiseLevel(ProblemEvent &event, const PillarStatus &status)
 {
-    if (event.level >= status.level)
-        return;
-    event.level = status.level;
-    event.title = status.title;
-    event.message = status.message;
-    event.language = translationLanguage();
-    if (status.culprit)
-        event.culprit = status.culprit->name;
+    if (event.level < status.level)
+        describe(event, status);
 }
 
 void OpenProblems::note(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at)
@@ -149,20 +161,9 @@ void OpenProblems::note(const PillarStatus &status, const ProblemPhase &phase, c
         ProblemEvent event;
         event.id = takeID();
         event.pillar = pillar;
-        event.level = status.level;
-        event.title = status.title;
-        event.message = status.message;
-        event.language = translationLanguage();
-        if (status.culprit)
-            event.culprit = status.culprit->name;
+        describe(event, status);
         event.startedAt = start;
-        const double already = secondsBetween(start, at);
-        if (already > 0) {
-            if (status.level == AlertLevel::critical)
-                event.criticalSeconds = already;
-            else
-                event.warningSeconds = already;
-        }
+        countTime(event, status.level, secondsBetween(start, at));
         if (phase.inCooldown)
             event.delivery = EventDelivery::cooldown;
         const double uptime = m_clock.monotonicSeconds();
@@ -208,13 +209,7 @@ void OpenProblems::reopen(ProblemEvent event, const PillarStatus &status, const 
 {
     event.endedAt.reset();
     raiseLevel(event, status);
-    const double already = secondsBetween(since, at);
-    if (already > 0) {
-        if (status.level == AlertLevel::critical)
-            event.criticalSeconds += already;
-        else
-            event.warningSeconds += already;
-    }
+    countTime(event, status.level, secondsBetween(since, at));
     const double uptime = m_clock.monotonicSeconds();
     m_open.insert(status.pillar, Open{event, status.level, uptime, uptime, false});
     write(event, at);

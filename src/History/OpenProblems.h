@@ -17,7 +17,7 @@
 namespace Orlicat {
 
 class Clock;
-class SerialQueue;
+class AbandonableQueue;
 struct EventLogFile;
 struct PillarStatus;
 
@@ -35,7 +35,7 @@ public:
     static constexpr double continuationWindow = 300; // a problem back this soon continues its old event
 
     // `finished` is the cache of stored events, `changed` runs after each change.
-    OpenProblems(const Clock &clock, SerialQueue &queue, std::shared_ptr<EventLogFile> file,
+    OpenProblems(const Clock &clock, AbandonableQueue &queue, std::shared_ptr<EventLogFile> file,
                  StoredSeriesCache<QList<ProblemEvent>> &finished, std::function<void()> changed);
 
     void note(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at);
@@ -86,7 +86,7 @@ private:
     static void raiseLevel(ProblemEvent &event, const PillarStatus &status);
 
     const Clock &m_clock;
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     const std::shared_ptr<EventLogFile> m_file; // queue only
     StoredSeriesCache<QList<ProblemEvent>> &m_finished;
     std::function<void()> m_changed;

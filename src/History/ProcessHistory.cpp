@@ -5,7 +5,7 @@
 #include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
 #include "History/ProcessHistoryFile.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -233,8 +233,8 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     , m_network(m_queue, m_disk)
 {
     // The queue's first task: everything asked of the store later runs after it.
-    m_queue.async([disk = m_disk] {
-        if (const std::optional<QString> error = disk->open())
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk) {
+        if (const std::optional<QString> error = disk.open())
             qCWarning(lcProcessHistory) << "process history is off:" << *error;
     });
     // Read before any of this run's bytes reach the queue, so that none is counted twice.
@@ -254,11 +254,11 @@ ProcessHistory::~ProcessHistory()
     // What was gathered since the last write is not lost with the store,
     // unless the folder stopped answering: then the write is left behind.
     flush();
-    const auto close = [disk = m_disk] {
+    const auto close = [](const std::shared_ptr<ProcessHistoryFile> &disk) {
         disk->writeUnwritten();
         disk->db.reset();
     };
-    if (m_stalled || !QueueWait::runWithin(m_queue, close, quitWait))
+    if (m_stalled || !QueueWait::runWithin(m_queue, quitWait, close, m_disk))
         m_queue.abandon();
 }
 
@@ -279,15 +279,17 @@ std::optional<QString> ProcessHistoryFile::open()
 
 void ProcessHistory::setOnSetAside(std::function<void(const QString &)> onSetAside)
 {
-    m_queue.async([disk = m_disk, onSetAside = std::move(onSetAside)] { disk->onSetAside = onSetAside; });
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, std::function<void(const QString &)> &&onSetAside) {
+        disk.onSetAside = std::move(onSetAside);
+    }, std::move(onSetAside));
 }
 
 void ProcessHistory::whenOpen(QObject *context, std::function<void(const Opened &)> then)
 {
     m_queue.async(
-        context,
-        [disk = m_disk] {
-            return Opened{disk->db != nullptr, disk->setAside, Sqlite::singleInteger(disk->db.get(), newestSample)};
+        context, m_disk,
+        [](ProcessHistoryFile &disk) {
+            return Opened{disk.db != nullptr, disk.setAside, Sqlite::singleInteger(disk.db.get(), newestSample)};
         },
         std::move(then));
 }
@@ -347,11 +349,11 @@ void ProcessHistory::flush()
     m_pending.clear();
     m_stored.invalidate(unusedAfter);
 
-    m_queue.async([disk = m_disk, rows = std::move(rows)] {
-        disk->unwritten.append(rows);
-        if (++disk->flushesSinceWrite >= ProcessHistoryFile::flushesPerWrite)
-            disk->writeUnwritten();
-    });
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, const QList<ProcessHistoryFile::Row> &rows) {
+        disk.unwritten.append(rows);
+        if (++disk.flushesSinceWrite >= ProcessHistoryFile::flushesPerWrite)
+            disk.writeUnwritten();
+    }, std::move(rows));
 }
 
 bool ProcessHistory::flushNow(std::chrono::milliseconds wait)
@@ -359,7 +361,9 @@ bool ProcessHistory::flushNow(std::chrono::milliseconds wait)
     flush();
     // Increments kept from a failed write are retried too, so that a quit
     // right after one loses nothing.
-    m_stalled = !QueueWait::runWithin(m_queue, [disk = m_disk] { disk->writeUnwritten(); }, wait);
+    m_stalled = !QueueWait::runWithin(m_queue, wait, [](const std::shared_ptr<ProcessHistoryFile> &disk) {
+        disk->writeUnwritten();
+    }, m_disk);
     if (m_stalled)
         qCWarning(lcProcessHistory) << "the process history's last write did not end in time; left behind";
     return !m_stalled;
@@ -368,10 +372,10 @@ bool ProcessHistory::flushNow(std::chrono::milliseconds wait)
 void ProcessHistory::flushSoon(std::function<void()> written)
 {
     flush();
-    m_queue.async([disk = m_disk, written = std::move(written)] {
-        disk->writeUnwritten();
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, const std::function<void()> &written) {
+        disk.writeUnwritten();
         written();
-    });
+    }, std::move(written));
 }
 
 void ProcessHistoryFile::writeUnwritten()
@@ -473,9 +477,10 @@ std::optional<ProcessHistory::Series> ProcessHistory::series(const QString &key,
     const qint64 bucket = bucketSeconds(range, maxPoints);
     const double lifetime = std::max(double(bucket) / 8.0, 30.0);
     const qint64 from = Sqlite::seconds(m_clock.now()) - span(range);
-    const auto entry = m_stored.series(cacheKey, lifetime, 0, m_queue, [disk = m_disk, key, from, bucket] {
-        return disk->readSeries(key, from, bucket);
-    });
+    const auto entry = m_stored.series(cacheKey, lifetime, 0, m_queue,
+                                       [](const std::shared_ptr<ProcessHistoryFile> &disk, const QString &key,
+                                          qint64 from, qint64 bucket) { return disk->readSeries(key, from, bucket); },
+                                       m_disk, key, from, bucket);
     if (!entry->isLoaded())
         return std::nullopt;
     Series series = entry->value();
@@ -658,8 +663,8 @@ bool ProcessHistoryFile::pruneStep(qint64 cutoff, qint64 retentionSeconds)
 void ProcessHistory::dropAfter(qint64 limit)
 {
     const QString lastDay = AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(limit, Qt::UTC));
-    m_queue.async([disk = m_disk, limit, lastDay] {
-        sqlite3 *db = disk->db.get();
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, qint64 limit, const QString &lastDay) {
+        sqlite3 *db = disk.db.get();
         if (auto drop = Sqlite::prepare(db, "DELETE FROM samples WHERE ts > ?")) {
             sqlite3_bind_int64(drop.get(), 1, limit);
             sqlite3_step(drop.get());
@@ -669,7 +674,7 @@ void ProcessHistory::dropAfter(qint64 limit)
             Sqlite::bindText(days.get(), 1, lastDay);
             sqlite3_step(days.get());
         }
-    });
+    }, limit, lastDay);
     m_stored.invalidate(unusedAfter);
 }
 
@@ -691,7 +696,7 @@ void ProcessHistoryFile::pruneNetworkTotals(const QString &cutoffDay)
 
 void ProcessHistory::compact()
 {
-    m_queue.async([disk = m_disk] { Sqlite::exec(disk->db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk) { Sqlite::exec(disk.db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
 }
 
 void ProcessHistory::deleteAll()
@@ -699,10 +704,10 @@ void ProcessHistory::deleteAll()
     m_pending.clear();
     m_stored.removeAll();
     m_network.clear();
-    m_queue.async([disk = m_disk] {
-        disk->unwritten.clear();
-        disk->unwrittenNetwork.clear();
-        Sqlite::exec(disk->db.get(),
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk) {
+        disk.unwritten.clear();
+        disk.unwrittenNetwork.clear();
+        Sqlite::exec(disk.db.get(),
                      "DELETE FROM samples; DELETE FROM processes; DELETE FROM app_network_daily; VACUUM");
     });
 }

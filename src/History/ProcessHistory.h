@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "History/AppNetworkHistory.h"
 #include "History/DatabaseReopen.h"
@@ -124,7 +124,7 @@ public:
     // Called on the store's queue with the new path when a file found damaged
     // during the run was set aside (the store goes on in a new file).
     void setOnSetAside(std::function<void(const QString &)> onSetAside);
-    SerialQueue &queue() { return m_queue; }
+    AbandonableQueue &queue() { return m_queue; }
     // Today's per-application bytes: those counted since launch at once, the
     // stored ones of the day added once the store has read them.
     AppNetworkHistory &network() { return m_network; }
@@ -190,7 +190,7 @@ private:
     const Clock &m_clock;
     QString m_url;
     std::shared_ptr<ProcessHistoryFile> m_disk;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
     StoredSeriesCache<Series> m_stored;
     AppNetworkHistory m_network;
 

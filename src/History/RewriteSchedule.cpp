@@ -62,21 +62,18 @@ void RewriteSchedule::start()
 {
     m_timer.stop();
     m_status.setPause(HistoryPause{HistoryPause::Reason::rewriting, {}, 0, 0, {}});
-    QPointer<RewriteSchedule> self(this);
-    m_queue.async([self, path = m_url, stop = m_queue.abandoned()] {
-        const SampleRewrite::Outcome outcome = SampleRewrite::run(path, *stop);
-        SerialQueue::postToMainThread([self, outcome] {
-            if (self)
-                self->ended(outcome);
-        });
-    });
+    m_queue.async(
+        this,
+        [](const QString &path, const std::shared_ptr<const std::atomic_bool> &stop) {
+            return SampleRewrite::run(path, *stop);
+        },
+        [this](const SampleRewrite::Outcome &outcome) { ended(outcome); }, m_url, m_queue.abandoned());
 }
 
 void RewriteSchedule::emptyWaiting()
 {
     m_timer.stop();
-    QPointer<RewriteSchedule> self(this);
-    m_queue.async([self, path = m_url, stop = m_queue.abandoned()] {
+    m_queue.async(this, [](const QString &path, const std::shared_ptr<const std::atomic_bool> &stop) {
         SampleRewrite::Outcome outcome;
         outcome.result = SampleRewrite::Outcome::Result::failed;
         if (auto opened = DatabaseFiles::openDatabase(path, HistoryWriter::schema()); opened.db) {
@@ -85,11 +82,8 @@ void RewriteSchedule::emptyWaiting()
                                           "DELETE FROM metrics; DELETE FROM battery_health_daily");
             outcome = SampleRewrite::run(opened.db.get(), path, *stop);
         }
-        SerialQueue::postToMainThread([self, outcome] {
-            if (self)
-                self->ended(outcome);
-        });
-    });
+        return outcome;
+    }, [this](const SampleRewrite::Outcome &outcome) { ended(outcome); }, m_url, m_queue.abandoned());
 }
 
 void RewriteSchedule::abandon()

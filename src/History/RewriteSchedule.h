@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/DatabaseFiles.h"
 #include "History/SampleRewrite.h"
 
@@ -61,7 +61,7 @@ private:
     // Rows rewritten and left at the last count (at the open or a rewrite's end).
     std::optional<std::pair<qint64, qint64>> m_rows;
     // Abandoned (not awaited) with the store.
-    SerialQueue m_queue{QStringLiteral("me.orlicat.history-rewrite")};
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.history-rewrite")};
 };
 
 } // namespace Orlicat

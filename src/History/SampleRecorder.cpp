@@ -1,7 +1,7 @@
 #include "History/SampleRecorder.h"
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/BatteryHealthDay.h"
 #include "History/HistoryReads.h"
 
@@ -10,7 +10,7 @@
 
 namespace Orlicat {
 
-SampleRecorder::SampleRecorder(const Clock &clock, SerialQueue &queue, std::shared_ptr<HistoryWriter> writer,
+SampleRecorder::SampleRecorder(const Clock &clock, AbandonableQueue &queue, std::shared_ptr<HistoryWriter> writer,
                                HistoryReads &reads)
     : m_clock(clock)
     , m_queue(queue)

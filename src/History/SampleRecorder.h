@@ -15,7 +15,7 @@ namespace Orlicat {
 
 class Clock;
 class HistoryReads;
-class SerialQueue;
+class AbandonableQueue;
 
 // Sums the heartbeat's values per metric in memory and closes a period every
 // flushSeconds, handing one average per metric to the writer on the store's
@@ -26,7 +26,7 @@ class SampleRecorder final
 public:
     static constexpr int flushSeconds = 10;
 
-    SampleRecorder(const Clock &clock, SerialQueue &queue, std::shared_ptr<HistoryWriter> writer, HistoryReads &reads);
+    SampleRecorder(const Clock &clock, AbandonableQueue &queue, std::shared_ptr<HistoryWriter> writer, HistoryReads &reads);
 
     // Adds one value of a metric key; values that are not finite are dropped.
     void record(const QString &metric, double value);
@@ -41,7 +41,7 @@ public:
 
 private:
     const Clock &m_clock;
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     const std::shared_ptr<HistoryWriter> m_writer;
     HistoryReads &m_reads;
     QHash<QString, HistoryWriter::Pending> m_pending;

@@ -135,10 +135,10 @@ SpeedTestStore::SpeedTestStore(QString url, const Clock &clock, QObject *parent)
 {
     // The queue's first task: every write runs after it.
     m_queue.async(
-        this,
-        [url = m_url, now = clock.now(), stored = m_stored] {
+        this, m_stored,
+        [](auto &stored, const QString &url, const QDateTime &now) {
             if (const std::optional<QList<SpeedTestResult>> results = readFile(url)) {
-                stored->results = trimmed(*results);
+                stored.results = trimmed(*results);
             } else if (QFileInfo::exists(url)) {
                 // Someone's results may still be in there: keep them out of the next write's way.
                 if (const std::optional<QString> aside = setFileAside(url, now))
@@ -146,15 +146,15 @@ SpeedTestStore::SpeedTestStore(QString url, const Clock &clock, QObject *parent)
                 else
                     qCWarning(lcSpeedTests).noquote() << "cannot read the speed-test results nor set them aside";
             }
-            return stored->results;
+            return stored.results;
         },
-        [this](const QList<SpeedTestResult> &stored) { adoptStored(stored); });
+        [this](const QList<SpeedTestResult> &stored) { adoptStored(stored); }, m_url, clock.now());
 }
 
 SpeedTestStore::~SpeedTestStore()
 {
     // The writes asked for so far, unless the folder stopped answering: then they are left behind.
-    if (m_stalled || !QueueWait::runWithin(m_queue, [] {}, quitWait))
+    if (m_stalled || !QueueWait::runWithin(m_queue, quitWait, [] {}))
         m_queue.abandon();
 }
 
@@ -245,10 +245,11 @@ SpeedTestStore::Encoded SpeedTestStore::encode(const QList<SpeedTestResult> &res
 void SpeedTestStore::write()
 {
     m_queue.async(
-        this,
-        [results = m_results, withStored = !m_hasStored, stored = m_stored, url = m_url]() -> std::optional<QString> {
+        this, m_stored,
+        [](const auto &stored, const QList<SpeedTestResult> &results, bool withStored,
+           const QString &url) -> std::optional<QString> {
             // Asked before the main thread had the stored results: they are kept too.
-            const QList<SpeedTestResult> kept = withStored ? trimmed(results + stored->results) : results;
+            const QList<SpeedTestResult> kept = withStored ? trimmed(results + stored.results) : results;
             const QString folder = QFileInfo(url).absolutePath();
             if (!PrivateFiles::makeFolder(folder))
                 //: Kept as the store's last error; no screen shows it. %1 is a folder.
@@ -262,7 +263,8 @@ void SpeedTestStore::write()
             if (error)
                 qCWarning(lcSpeedTests).noquote() << "cannot save the speed-test results:" << *error;
             setLastError(error);
-        });
+        },
+        m_results, !m_hasStored, m_url);
 }
 
 void SpeedTestStore::deleteAll()
@@ -270,10 +272,10 @@ void SpeedTestStore::deleteAll()
     setResults({});
     // Stored results still on their way are deleted too.
     m_hasStored = true;
-    m_queue.async([url = m_url, stored = m_stored] {
-        stored->results.clear();
+    m_queue.async(m_stored, [](auto &stored, const QString &url) {
+        stored.results.clear();
         QFile::remove(url);
-    });
+    }, m_url);
 }
 
 quint64 SpeedTestStore::fileSizeBytes() const
@@ -284,7 +286,7 @@ quint64 SpeedTestStore::fileSizeBytes() const
 
 bool SpeedTestStore::waitForWrites(std::chrono::milliseconds wait)
 {
-    m_stalled = !QueueWait::runWithin(m_queue, [] {}, wait);
+    m_stalled = !QueueWait::runWithin(m_queue, wait, [] {});
     if (m_stalled)
         qCWarning(lcSpeedTests) << "the speed-test results' last write did not end in time; left behind";
     return !m_stalled;

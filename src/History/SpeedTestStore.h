@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/SpeedTest/SpeedTestResult.h"
 #include "Monitors/SpeedTest/SpeedTestResultSink.h"
 
@@ -45,7 +45,7 @@ public:
     ~SpeedTestStore() override;
 
     QString url() const { return m_url; }
-    SerialQueue &queue() { return m_queue; }
+    AbandonableQueue &queue() { return m_queue; }
 
     const QList<SpeedTestResult> &results() const override { return m_results; }
     // The speed-test centre puts a new result first and assigns trimmed() of
@@ -101,7 +101,7 @@ private:
 
     const QString m_url;
     const std::shared_ptr<Stored> m_stored = std::make_shared<Stored>();
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
     QList<SpeedTestResult> m_results;
     std::optional<QString> m_lastError;
     // Whether m_results holds the stored results (or they were deleted).

@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/ChartLoads.h"
 
 #include <QDateTime>
@@ -97,7 +97,11 @@ public:
     ChartLoads &loads() const { return m_loads; }
     qsizetype count() const { return m_entries.size(); }
 
-    Entry series(const QString &key, double lifetime, qint64 stamp, SerialQueue &queue, std::function<T()> read)
+    // The entry of `key`, loaded again by `read(values...)` on `queue` when
+    // older than `lifetime` or of another `stamp`. An AbandonableQueue takes
+    // only a read that owns what it touches.
+    template <typename Queue, typename Read, typename... Values>
+    Entry series(const QString &key, double lifetime, qint64 stamp, Queue &queue, Read read, Values... values)
     {
         const double now = m_clock.monotonicSeconds();
         Entry &slot = m_entries[key];
@@ -117,9 +121,9 @@ public:
             m_loads.begin();
 
         const qint64 generation = m_generation;
-        queue.async(&m_context, std::move(read), [this, entry, generation, stamp, firstLoad](T result) {
+        queue.async(&m_context, read, [this, entry, generation, stamp, firstLoad](T result) {
             apply(entry, generation, stamp, std::move(result), firstLoad);
-        });
+        }, std::move(values)...);
         return entry;
     }
 

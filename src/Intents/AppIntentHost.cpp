@@ -7,7 +7,7 @@
 #include "Core/Clock.h"
 #include "Core/DisplayText.h"
 #include "Core/Logging.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"

@@ -44,7 +44,7 @@ WidgetBridge::WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> re
 WidgetBridge::~WidgetBridge()
 {
     // A write the folder never answers is left to end by itself: it owns what it touches.
-    if (m_stalled || !QueueWait::runWithin(m_queue, [] {}, SerialQueue::abandonWait))
+    if (m_stalled || !QueueWait::runWithin(m_queue, SerialQueue::abandonWait, [] {}))
         m_queue.abandon();
 }
 
@@ -161,10 +161,13 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     if (closing) {
         // Quitting waits for the final file and its reloads, within a deadline:
         // a folder that stopped answering must not hold the end.
-        const bool ended = !m_stalled && QueueWait::runWithin(m_queue, [directory, flush, reloader, work] {
+        const auto publishLast = [](const QString &directory, SafeFile::Flush flush,
+                                    const std::shared_ptr<WidgetReloader> &reloader, const Work &work) {
             if (const std::optional<QString> failure = publish(directory, flush, *reloader, work))
                 qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << *failure;
-        }, quitWait);
+        };
+        const bool ended = !m_stalled
+            && QueueWait::runWithin(m_queue, quitWait, publishLast, directory, flush, reloader, work);
         if (!ended) {
             m_stalled = true;
             qCWarning(lcApp) << "Orlicat: the final widget snapshot did not end in time; left behind";
@@ -172,14 +175,18 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
         return;
     }
     m_queue.async(
-        this, [directory, flush, reloader, work] { return publish(directory, flush, *reloader, work); },
+        this, reloader,
+        [](WidgetReloader &reloader, const QString &directory, SafeFile::Flush flush, const Work &work) {
+            return publish(directory, flush, reloader, work);
+        },
         [this, now, work, previousReload, previousSnooze](const std::optional<QString> &failure) {
             if (failure) {
                 failed(*failure, now, work, previousReload, previousSnooze);
             } else if (std::exchange(m_failing, false)) {
                 qCInfo(lcApp).noquote() << "Orlicat: widget snapshot written again";
             }
-        });
+        },
+        directory, flush, work);
 }
 
 const QString &WidgetBridge::eventSentence(const ProblemEvent &event, const QDateTime &now)

@@ -2,7 +2,7 @@
 
 #include "Intents/WidgetBridgeSeam.h"
 #include "Intents/WindowSection.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Shared/WidgetPublishPolicy.h"
 #include "Shared/WidgetSnapshot.h"
 
@@ -90,7 +90,7 @@ private:
     };
     std::optional<EventSentence> m_eventSentence;
     WidgetPublishPolicy m_policy;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
     // Outer empty: nothing seen yet; inner: the deadline seen last, or none.
     std::optional<std::optional<QDateTime>> m_lastSnoozedUntil{std::optional<QDateTime>{}};
     QString m_directory;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/Pillar.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 
 #include <QHashFunctions>
 

@@ -1,6 +1,6 @@
 #include "Program/ViewWiring.h"
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include "Alerts/SilenceCenter.h"
 #include "App/AlertScriptRunner.h"
@@ -74,8 +74,6 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
 
     const NetworkPage::Sources network{m.network.get(), m.processes.get(), m.alerts.get(), history, m.battery.get(),
                                        defaults, clock, m.speedTests.get(), app.powerSaver()};
-    const BatteryPage::Sources battery{m.battery.get(), history, defaults, clock, m.alerts.get(), m.processes.get()};
-    const ThermalPage::Sources thermal{m.thermal.get(), history, defaults, clock, m.alerts.get()};
     const DiskPage::Sources disk{m.disk.get(), m.alerts.get(), history, m.processes.get(), defaults, clock};
     const OverviewPage::Sources overview{m.cpu.get(), m.memory.get(), m.disk.get(), m.network.get(),
                                          m.processes.get(), m.gpu.get(), m.battery.get(), m.alerts.get(),
@@ -98,8 +96,12 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
                    }},
                   {Pillar::disk, [disk](const PageContext &c) { return DiskPage::make(disk, c); }},
                   {Pillar::gpu, [gpu = m.gpu.get(), pillar](const PageContext &c) { return GPUPage::make(gpu, pillar, c); }},
-                  {Pillar::battery, [battery](const PageContext &c) { return BatteryPage::make(battery, c); }},
-                  {Pillar::thermal, [thermal](const PageContext &c) { return ThermalPage::make(thermal, c); }},
+                  {Pillar::battery, [battery = m.battery.get(), pillar](const PageContext &c) {
+                       return BatteryPage::make(battery, pillar, c);
+                   }},
+                  {Pillar::thermal, [thermal = m.thermal.get(), pillar](const PageContext &c) {
+                       return ThermalPage::make(thermal, pillar, c);
+                   }},
               }));
     pages.set(Kind::overview, [overview](const PageContext &c) { return OverviewPage::make(overview, c); });
     pages.set(Kind::summary, [summary](const PageContext &c) { return SummaryPage::make(summary, c); });
@@ -124,7 +126,7 @@ public:
     void read(QObject *receiver, std::function<void(QList<RunningApplication>)> done)
     {
         queue().async(
-            receiver, [registry = m_registry] { return registry->runningApplications().applications; },
+            receiver, m_registry, [](AppRegistry &registry) { return registry.runningApplications().applications; },
             std::move(done));
     }
 
@@ -137,15 +139,15 @@ public:
     }
 
 private:
-    SerialQueue &queue()
+    AbandonableQueue &queue()
     {
         if (!m_queue)
-            m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.applications"));
+            m_queue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.applications"));
         return *m_queue;
     }
 
     std::shared_ptr<AppRegistry> m_registry = std::make_shared<LinuxAppRegistry>();
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
 };
 
 } // namespace

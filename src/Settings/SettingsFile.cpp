@@ -1,6 +1,5 @@
 #include "Settings/SettingsFile.h"
 
-#include "Core/Clock.h"
 #include "Core/FileAside.h"
 #include "Core/SafeFile.h"
 
@@ -84,14 +83,14 @@ std::optional<QVariant> decode(const QJsonValue &entry)
     return std::nullopt;
 }
 
-void setAside(Contents &loaded, const QString &path, const Clock &clock, bool readOnly, const QString &reason)
+void setAside(Contents &loaded, const QString &path, const QDateTime &now, bool readOnly, const QString &reason)
 {
     loaded.state = State::setAside;
     if (readOnly) {
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << path << "(" + reason + ") - using the defaults";
         return;
     }
-    if (const std::optional<QString> aside = setFileAside(path, clock.now())) {
+    if (const std::optional<QString> aside = setFileAside(path, now)) {
         loaded.keptAs = aside;
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << path << "(" + reason + ") - kept as"
                                         << QFileInfo(*aside).fileName() << "and using the defaults";
@@ -116,7 +115,7 @@ QByteArray document(const QVariantMap &values, const QHash<QString, QJsonValue> 
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-Contents read(const QString &path, const Clock &clock, bool readOnly)
+Contents read(const QString &path, const QDateTime &now, bool readOnly)
 {
     Contents loaded;
     const SafeFile::Read file = SafeFile::read(path, maximumFileBytes);
@@ -129,7 +128,7 @@ Contents read(const QString &path, const Clock &clock, bool readOnly)
     case SafeFile::Read::Outcome::notRegular:
     case SafeFile::Read::Outcome::tooLarge:
         // A pipe, a device or a huge file in its place is no settings file.
-        setAside(loaded, path, clock, readOnly, file.error);
+        setAside(loaded, path, now, readOnly, file.error);
         return loaded;
     case SafeFile::Read::Outcome::unreadable:
         // Unreadable is not corrupt: leave the file alone and never replace it.
@@ -144,12 +143,12 @@ Contents read(const QString &path, const Clock &clock, bool readOnly)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError) {
-        setAside(loaded, path, clock, readOnly, QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
+        setAside(loaded, path, now, readOnly, QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
         return loaded;
     }
     const QJsonValue values = document.object().value(QLatin1String("values"));
     if (!document.isObject() || !values.isObject()) {
-        setAside(loaded, path, clock, readOnly, QStringLiteral("no settings object"));
+        setAside(loaded, path, now, readOnly, QStringLiteral("no settings object"));
         return loaded;
     }
     loaded.state = State::read;

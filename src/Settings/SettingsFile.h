@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonValue>
 #include <QLoggingCategory>
@@ -12,8 +13,6 @@
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 namespace Orlicat {
-
-class Clock;
 
 // The settings file's form: reading it into values, and writing values back in it.
 namespace SettingsFile {
@@ -36,8 +35,9 @@ struct Contents
     std::optional<QString> keptAs; // where a file that could not be parsed was set aside
 };
 
-// Reads `path`; a file that cannot be parsed is set aside beside it unless `readOnly`.
-Contents read(const QString &path, const Clock &clock, bool readOnly);
+// Reads `path`; a file that cannot be parsed is set aside beside it, named
+// after `now`, unless `readOnly`.
+Contents read(const QString &path, const QDateTime &now, bool readOnly);
 
 // `value` in the store's canonical type (qint64 for every integer,
 // QStringList for a list of strings); invalid when it is not storable.

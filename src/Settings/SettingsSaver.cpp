@@ -5,7 +5,7 @@
 #include "Core/LeftWork.h"
 #include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Settings/SettingsFile.h"
 #include "Settings/UserDefaults.h"
 
@@ -75,7 +75,7 @@ struct SettingsSaver::Writer
     }
 };
 
-SettingsSaver::SettingsSaver(UserDefaults &store, const QString &path, const Clock &clock, SerialQueue *queue,
+SettingsSaver::SettingsSaver(UserDefaults &store, const QString &path, const Clock &clock, AbandonableQueue *queue,
                              std::optional<QString> refusal)
     : QObject(&store)
     , m_store(store)
@@ -130,11 +130,8 @@ std::optional<quint64> SettingsSaver::save()
     }
     if (start) {
         // A write the folder never answers must not hold the program's end: it counts as left work.
-        LeftWork::begin();
-        m_queue->async([writer = m_writer] {
-            Writer::drain(writer);
-            LeftWork::end();
-        });
+        m_queue->async([](const std::shared_ptr<Writer> &writer, const std::shared_ptr<void> &) { Writer::drain(writer); },
+                       m_writer, LeftWork::counted());
     }
     // The timer belongs to the store's thread, whichever thread saved.
     QMetaObject::invokeMethod(this, [this, generation] {
@@ -313,8 +310,8 @@ void SettingsSaver::keepValueAside(const QString &key)
     const QString base = m_path + QLatin1Char('.') + key;
     const QDateTime now = m_clock.now();
     // Written by the store's queue, before any later save of the settings: the folder may not answer.
-    LeftWork::begin();
-    m_queue->async([base, now, key, data] {
+    m_queue->async([](const QString &base, const QDateTime &now, const QString &key, const QByteArray &data,
+                      const std::shared_ptr<void> &) {
         const QString aside = unusedAsidePath(base, now);
         PrivateFiles::makeFolder(QFileInfo(aside).absolutePath());
         if (const std::optional<QString> error = SafeFile::write(aside, data))
@@ -323,8 +320,7 @@ void SettingsSaver::keepValueAside(const QString &key)
         else
             qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
                                             << QFileInfo(aside).fileName();
-        LeftWork::end();
-    });
+    }, base, now, key, data, LeftWork::counted());
 }
 
 } // namespace Orlicat

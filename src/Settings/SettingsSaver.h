@@ -14,7 +14,7 @@
 namespace Orlicat {
 
 class Clock;
-class SerialQueue;
+class AbandonableQueue;
 class UserDefaults;
 
 // Saves the store's file: hands the newest unsaved state to the store's queue
@@ -28,7 +28,7 @@ class SettingsSaver : public QObject
 public:
     // Without a queue nothing is ever written (a read-only or refused store);
     // `refusal` is then the save error from the start.
-    SettingsSaver(UserDefaults &store, const QString &path, const Clock &clock, SerialQueue *queue,
+    SettingsSaver(UserDefaults &store, const QString &path, const Clock &clock, AbandonableQueue *queue,
                   std::optional<QString> refusal = std::nullopt);
     ~SettingsSaver() override;
 
@@ -91,7 +91,7 @@ private:
     UserDefaults &m_store;
     const QString m_path;
     const Clock &m_clock;
-    SerialQueue *const m_queue;
+    AbandonableQueue *const m_queue;
 
     mutable QMutex m_mutex;
     bool m_retryScheduled = false;

@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/LeftWork.h"
 #include "Core/SafeFile.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Settings/SettingsFolder.h"
 #include "Core/UserHomes.h"
 
@@ -44,7 +44,7 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, QObject *par
     , m_path(path)
     , m_clock(clock)
     , m_owner(std::make_shared<Owner>())
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.settings")))
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.settings")))
     , m_saver(std::make_unique<SettingsSaver>(*this, path, m_clock, m_queue.get()))
     , m_announcer(std::make_unique<SettingsAnnouncer>(*this, *m_saver))
 {
@@ -59,7 +59,7 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, Unread)
     , m_writable(false) // until the file was read: never written over one that could not be
     , m_fileState(FileState::unreadable)
     , m_owner(std::make_shared<Owner>())
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.settings")))
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.settings")))
     , m_saver(std::make_unique<SettingsSaver>(*this, path, m_clock, m_queue.get()))
     , m_announcer(std::make_unique<SettingsAnnouncer>(*this, *m_saver))
 {
@@ -76,9 +76,10 @@ void UserDefaults::read(std::chrono::milliseconds deadline)
         bool late = false;
     };
     auto shared = std::make_shared<Shared>();
-    // A read the folder never answers must not hold the program's end.
-    LeftWork::begin();
-    m_queue->async([shared, path = m_path, clock = &m_clock, owner = m_owner] {
+    // A read the folder never answers must not hold the program's end. It
+    // may end after the store and its clock are gone: it takes the time now.
+    m_queue->async(shared, [](Shared &shared, const QString &path, const QDateTime &now,
+                              const std::shared_ptr<Owner> &owner, const std::shared_ptr<void> &) {
         SettingsFile::Contents loaded;
         if (std::optional<QString> why = SettingsFolder::refusal(path)) {
             loaded.refusal = std::move(why);
@@ -89,14 +90,13 @@ void UserDefaults::read(std::chrono::milliseconds deadline)
             if (const int removed = SafeFile::removeStaleTemporaries(path, QDateTime::currentDateTimeUtc()))
                 qCInfo(lcSettings) << "settings: removed" << removed
                                    << "temporary files a stopped save of the settings left";
-            loaded = SettingsFile::read(path, *clock, false);
+            loaded = SettingsFile::read(path, now, false);
         }
         {
-            const std::lock_guard guard(shared->lock);
-            if (!shared->late) {
-                shared->loaded = std::move(loaded);
-                shared->ended.notify_all();
-                LeftWork::end();
+            const std::lock_guard guard(shared.lock);
+            if (!shared.late) {
+                shared.loaded = std::move(loaded);
+                shared.ended.notify_all();
                 return;
             }
         }
@@ -108,8 +108,7 @@ void UserDefaults::read(std::chrono::milliseconds deadline)
                     store, [store, loaded = std::move(loaded)]() mutable { store->adopt(std::move(loaded), true); },
                     Qt::QueuedConnection);
         }
-        LeftWork::end();
-    });
+    }, m_path, m_clock.now(), m_owner, LeftWork::counted());
     std::unique_lock guard(shared->lock);
     if (shared->ended.wait_for(guard, deadline, [&] { return shared->loaded.has_value(); })) {
         SettingsFile::Contents loaded = std::move(*shared->loaded);
@@ -461,7 +460,7 @@ bool UserDefaults::hasUnsaved() const
 
 void UserDefaults::load()
 {
-    adopt(SettingsFile::read(m_path, m_clock, m_readOnly), false);
+    adopt(SettingsFile::read(m_path, m_clock.now(), m_readOnly), false);
 }
 
 } // namespace Orlicat

@@ -21,7 +21,7 @@
 namespace Orlicat {
 
 class Clock;
-class SerialQueue;
+class AbandonableQueue;
 
 // The settings store: one typed value per key. The persistent domain is a JSON
 // file written atomically; the registration domain holds the defaults in
@@ -129,6 +129,7 @@ Q_SIGNALS:
 
 private:
     friend class SettingsSaver;
+    friend struct UserDefaultsQueue; // tests hold the store's queue
     struct ReadOnly
     {
     };
@@ -173,7 +174,7 @@ private:
 
     std::shared_ptr<Owner> m_owner;
     // The store's queue: reads the file at launch, keeps values aside and writes the file.
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
     std::unique_ptr<SettingsSaver> m_saver;
     std::unique_ptr<SettingsAnnouncer> m_announcer;
 };

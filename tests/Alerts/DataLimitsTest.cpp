@@ -41,7 +41,7 @@ MeteredSession hotspot(const QDateTime &start, std::uint64_t bytes)
     return session;
 }
 
-AppNetworkTotals::Usage usage(const QString &key, const QString &name, std::uint64_t bytes)
+AppDataUsage usage(const QString &key, const QString &name, std::uint64_t bytes)
 {
     return {key, name, bytes, 0};
 }

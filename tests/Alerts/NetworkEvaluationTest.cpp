@@ -111,8 +111,8 @@ struct NetworkFixture : EngineFixture
 {
     PillarStatus evaluate(const NetworkReading &reading, std::optional<double> dataToday = std::nullopt,
                           const std::optional<ProcessUsage> &heaviest = std::nullopt,
-                          const std::optional<AppNetworkTotals::Usage> &today = std::nullopt,
-                          const std::optional<AppNetworkTotals::Usage> &session = std::nullopt,
+                          const std::optional<AppDataUsage> &today = std::nullopt,
+                          const std::optional<AppDataUsage> &session = std::nullopt,
                           const QList<ProcessUsage> &running = {})
     {
         return engine->network().networkStatus(reading, dataToday, heaviest, today, session, running);

@@ -1,4 +1,4 @@
-#include "Alerts/NetworkReading.h"
+#include "Readings/NetworkReading.h"
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "fakes/FakeClock.h"
@@ -27,7 +27,7 @@ TEST(NetworkReading, CopiesTheMonitorAndKeepsOnlyTheCurrentMeteredLink)
     NetworkMonitor monitor(clock, fakes.platform());
     monitor.onMeteredKind = [](std::optional<MeteredKind>) {};
 
-    NetworkReading reading(monitor);
+    NetworkReading reading = monitor.reading();
     EXPECT_TRUE(reading.isConnected);
     EXPECT_EQ(reading.targets.size(), monitor.pings().targets().size());
     EXPECT_FALSE(reading.hasVPN);
@@ -36,19 +36,19 @@ TEST(NetworkReading, CopiesTheMonitorAndKeepsOnlyTheCurrentMeteredLink)
 
     // On a hotspot with pausing on: the session, and pings paused once an interval is configured.
     monitor.apply(ConnectionPath(path(true, {wifi}, true, true)));
-    reading = NetworkReading(monitor);
+    reading = monitor.reading();
     ASSERT_TRUE(reading.metered);
     EXPECT_EQ(reading.metered->kind, MeteredKind::hotspot);
     EXPECT_FALSE(reading.probesPaused); // measured only on demand: never paused
     monitor.pingSchedule().setConfiguredInterval(5);
-    EXPECT_TRUE(NetworkReading(monitor).probesPaused);
+    EXPECT_TRUE(monitor.reading().probesPaused);
     monitor.pingSchedule().setPausesOnMetered(false);
-    EXPECT_FALSE(NetworkReading(monitor).probesPaused);
+    EXPECT_FALSE(monitor.reading().probesPaused);
 
     // Offline the monitor keeps the session's record, the reading does not.
     monitor.apply(ConnectionPath(path(false, {})));
     ASSERT_TRUE(monitor.meteredSessions().session());
-    reading = NetworkReading(monitor);
+    reading = monitor.reading();
     EXPECT_FALSE(reading.isConnected);
     EXPECT_FALSE(reading.metered);
 }
@@ -74,9 +74,9 @@ TEST(NetworkReading, AnyTunnelCountsAsAVPN)
                                                        up("tun3", "10.1.0.3")};
     ASSERT_TRUE(refreshed());
     ASSERT_EQ(monitor.detailsReader().details().vpns.size(), 2);
-    EXPECT_TRUE(NetworkReading(monitor).hasVPN);
+    EXPECT_TRUE(monitor.reading().hasVPN);
 
     fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10")};
     ASSERT_TRUE(refreshed());
-    EXPECT_FALSE(NetworkReading(monitor).hasVPN);
+    EXPECT_FALSE(monitor.reading().hasVPN);
 }

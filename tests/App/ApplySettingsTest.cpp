@@ -171,7 +171,7 @@ TEST(ApplySettings, RetentionChangesPruneAndOnlyAShorterOneCompacts)
     apply(SettingsKey::historyRetentionDays, 30);
     storeSamples(QStringLiteral("ancient"), 100, 4000);
     storeSamples(QStringLiteral("older"), 45, 10);
-    history.retention().prune(now, qint64(3650) * 86400); // moves the written pages into the file, deletes nothing
+    history.prune(now, qint64(3650) * 86400); // moves the written pages into the file, deletes nothing
     history.flushNow();
     const auto fileSize = [&] { return QFileInfo(history.url()).size(); };
     const qint64 filled = fileSize();

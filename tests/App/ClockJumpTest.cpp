@@ -7,7 +7,7 @@
 #include "support/ProcessCycle.h"
 #include "Alerts/AlertEngine.h"
 #include "App/AlertScriptRunner.h"
-#include "Alerts/NetworkReading.h"
+#include "Readings/NetworkReading.h"
 #include "Core/TimeSeries.h"
 #include "History/ChartLoads.h"
 #include "History/EventStore.h"
@@ -128,7 +128,7 @@ QString samplePrune(double jump)
     store.flushNow();
     clock.advance(100);
     clock.jump(jump);
-    store.retention().pruneToRetention(clock.now());
+    store.pruneToRetention(clock.now());
     HistoryStoreQueue::of(store).waitUntilIdle();
     const auto kept =
         HistoryTest::queryInt(dir.filePath(QStringLiteral("history.sqlite")), "SELECT COUNT(*) FROM samples");

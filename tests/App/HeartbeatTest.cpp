@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include "Alerts/AlertEngine.h"
 #include "Alerts/Pillar.h"
+#include "App/Heartbeat.h"
+#include "App/Monitors.h"
 #include "Intents/AppIntentHost.h"
 #include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
 #include "Settings/SettingsKey.h"
 #include "support/TestSupport.h"
 
@@ -234,4 +243,31 @@ TEST(Heartbeat, APillarWithoutItsFirstReadingIsMeasuring)
     EXPECT_FALSE(later.contains("Measuring")) << later.toStdString();
     EXPECT_TRUE(later.contains("\nMemory (Normal): ")) << later.toStdString();
     EXPECT_TRUE(later.contains("\nProcessor (Normal): ")) << later.toStdString();
+}
+
+// Each beat takes every pillar's reading once, evaluates that reading and
+// publishes it: the engine's statuses and what the views read of the beat are
+// the same figures, dated at the beat.
+TEST(Heartbeat, PublishesTheOneReadingEachBeatEvaluated)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(f.sampled(*delegate));
+    const Monitors &monitors = delegate->monitors();
+    QSignalSpy published(&delegate->heartbeat(), &Heartbeat::readingsChanged);
+
+    for (int beat = 1; beat <= 2; ++beat) {
+        f.clock.advance(1);
+        delegate->heartbeat().tick();
+        const BeatReadings &readings = delegate->heartbeat().readings();
+        EXPECT_EQ(published.count(), beat);
+        EXPECT_EQ(readings.takenAt, f.clock.now());
+        EXPECT_EQ(readings.cpu.totalUsage, monitors.cpu->totalUsage());
+        EXPECT_EQ(readings.cpu.hasReading, monitors.cpu->hasReading());
+        EXPECT_EQ(readings.memory, monitors.memory->reading());
+        EXPECT_EQ(readings.gpu, monitors.gpu->reading());
+        EXPECT_EQ(readings.thermal, monitors.thermal->reading());
+        EXPECT_EQ(readings.network.hasPath, monitors.network->link().hasPath());
+    }
 }

@@ -42,8 +42,9 @@ bool waitForOutput(QProcess &program, QByteArray &output, const char *text)
 
 // The extra heaps the C library's allocator has made in process `pid`: each is a
 // 64-MiB-aligned anonymous mapping, written at its start and reserved to
-// 64 MiB, as glibc lays out every heap but the first.
-int extraHeaps(qint64 pid)
+// 64 MiB, as glibc lays out every heap but the first. Unused where the
+// allocator is not the C library's (sanitized builds).
+[[maybe_unused]] int extraHeaps(qint64 pid)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     if (!maps.open(QIODevice::ReadOnly))

@@ -5,12 +5,15 @@
 #include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
 #include "support/Gate.h"
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <QObject>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 using namespace Orlicat;
@@ -68,25 +71,25 @@ TEST(LeftWork, AnAnswerForAGoneCallerIsDroppedAndTheCountStillEnds)
 TEST(LeftWork, ACallAnAbandonedQueueNeverRunsIsNotCounted)
 {
     const int before = LeftWork::count();
-    bool ran = false;
+    const auto ran = std::make_shared<std::atomic<bool>>(false);
+    const auto run = [](const std::shared_ptr<std::atomic<bool>> &ran) { *ran = true; };
     {
-        SerialQueue queue(QStringLiteral("me.orlicat.test.left-work"));
+        AbandonableQueue queue(QStringLiteral("me.orlicat.test.left-work"));
         queue.abandon();
-        LeftWork::runOn(queue, nullptr, [&ran] { ran = true; }, [] {});
+        LeftWork::runOn(queue, nullptr, run, [] {}, ran);
         EXPECT_EQ(LeftWork::count(), before);
     }
 
-    TestSupport::Gate stalled(10s);
+    const TestSupport::QueueGate stalled;
     {
-        SerialQueue queue(QStringLiteral("me.orlicat.test.left-work"));
-        queue.async([&stalled] { stalled.hold(); });
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return stalled.entered() == 1; }));
-        LeftWork::runOn(queue, nullptr, [&ran] { ran = true; }, [] {});
+        AbandonableQueue queue(QStringLiteral("me.orlicat.test.left-work"));
+        stalled.holdOn(queue);
+        LeftWork::runOn(queue, nullptr, run, [] {}, ran);
         EXPECT_EQ(LeftWork::count(), before + 1);
         queue.abandon();
     }
-    stalled.open();
+    stalled.release();
     EXPECT_TRUE(TestSupport::spinUntil([&] { return LeftWork::count() == before; }))
         << LeftWork::count() - before << " still counted";
-    EXPECT_FALSE(ran);
+    EXPECT_FALSE(*ran);
 }

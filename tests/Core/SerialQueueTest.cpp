@@ -1,15 +1,13 @@
 #include "Core/SerialQueue.h"
-#include "Core/QueueWait.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
-#include "support/Gate.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,29 +18,12 @@
 #include <vector>
 
 #include <sys/prctl.h>
-#include <sys/stat.h>
 
 using namespace Orlicat;
 
 namespace {
 
 using TestSupport::spinUntil;
-
-ino_t namespaceInode(const char *kind)
-{
-    struct stat status {};
-    return ::stat((QByteArrayLiteral("/proc/thread-self/ns/") + kind).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
-// Taken before any test runs: a test that enters a namespace of its own
-// (a small disk's mounts) stays in it, and queues made there get threads of
-// their own, not the pool's.
-const std::pair<ino_t, ino_t> startNamespaces{namespaceInode("net"), namespaceInode("mnt")};
-
-bool inStartNamespaces()
-{
-    return startNamespaces == std::pair{namespaceInode("net"), namespaceInode("mnt")};
-}
 
 } // namespace
 
@@ -100,50 +81,6 @@ TEST(SerialQueue, SyncFromTheQueueItselfDoesNotDeadlockAndDestructionFinishesQue
     EXPECT_EQ(count, 51);
 }
 
-// An abandoned queue drops what has not started, tells the running work
-// through the flag, and waits for it only as long as it was told; the work
-// left running ends by itself.
-TEST(SerialQueue, AbandonedWorkIsToldDroppedAndWaitedForOnlyBriefly)
-{
-    std::atomic<bool> release = false;
-    std::atomic<bool> started = false;
-    std::atomic<bool> sawAbandoned = false;
-    std::atomic<bool> finished = false;
-    std::atomic<int> later = 0;
-    auto *queue = new SerialQueue(QStringLiteral("me.orlicat.test"));
-    EXPECT_FALSE(SerialQueue::isCurrentAbandoned());
-    queue->async([&] {
-        started = true;
-        while (!release)
-            QThread::msleep(5);
-        sawAbandoned = SerialQueue::isCurrentAbandoned();
-        finished = true;
-    });
-    for (int i = 0; i < 10; ++i)
-        queue->async([&] { ++later; });
-    ASSERT_TRUE(spinUntil([&] { return bool(started); }));
-
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_FALSE(queue->abandon(std::chrono::milliseconds(50)));
-    EXPECT_LT(waited.elapsed(), 1000);
-    EXPECT_TRUE(*queue->abandoned());
-    queue->async([&] { ++later; }); // after abandon: dropped
-    queue->sync([&] { ++later; });  // returns without running
-    delete queue;                   // does not wait again
-
-    release = true;
-    ASSERT_TRUE(spinUntil([&] { return bool(finished); }));
-    EXPECT_TRUE(sawAbandoned);
-    ASSERT_TRUE(TestSupport::drainEvents());
-    EXPECT_EQ(later, 0);
-
-    // Joined in time, the queue is gone for good.
-    SerialQueue idle(QStringLiteral("me.orlicat.test"));
-    idle.waitUntilIdle();
-    EXPECT_TRUE(idle.abandon(std::chrono::milliseconds(1000)));
-}
-
 // Queues share threads: each queue still runs its items in order, one at a
 // time, as itself (isCurrent, thread name), whichever thread it lands on.
 TEST(SerialQueue, SharedThreadsKeepEachQueueInOrderAndOneAtATime)
@@ -197,17 +134,21 @@ TEST(SerialQueue, SharedThreadsKeepEachQueueInOrderAndOneAtATime)
 TEST(SerialQueue, StuckItemsDoNotStopOtherQueues)
 {
     constexpr int stuckCount = 24;
-    std::atomic<bool> release = false;
-    std::atomic<int> stuck = 0;
+    struct Stuck
+    {
+        std::atomic<bool> release = false;
+        std::atomic<int> count = 0;
+    };
+    const auto stuck = std::make_shared<Stuck>();
     for (int q = 0; q < stuckCount; ++q) {
-        auto *queue = new SerialQueue(QStringLiteral("me.orlicat.stuck"));
-        queue->async([&] {
-            ++stuck;
-            while (!release)
+        auto *queue = new AbandonableQueue(QStringLiteral("me.orlicat.stuck"));
+        queue->async(stuck, [](Stuck &stuck) {
+            ++stuck.count;
+            while (!stuck.release)
                 QThread::msleep(5);
-            --stuck;
+            --stuck.count;
         });
-        ASSERT_TRUE(spinUntil([&] { return stuck == q + 1; }));
+        ASSERT_TRUE(spinUntil([&] { return stuck->count == q + 1; }));
         EXPECT_FALSE(queue->abandon(std::chrono::milliseconds(0)));
         delete queue; // left running, as owners leave a stuck queue
     }
@@ -219,8 +160,8 @@ TEST(SerialQueue, StuckItemsDoNotStopOtherQueues)
             other.async([&] { ++ran; });
         EXPECT_TRUE(spinUntil([&] { return ran == 10; }));
     }
-    release = true;
-    ASSERT_TRUE(spinUntil([&] { return stuck == 0; }));
+    stuck->release = true;
+    ASSERT_TRUE(spinUntil([&] { return stuck->count == 0; }));
     EXPECT_EQ(ran, 10);
 }
 
@@ -332,106 +273,4 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
     }));
     EXPECT_EQ(SerialQueuePool::counts().started, started);
     SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
-}
-
-// The monitors' reads at a tick: what the main thread posts to gathered
-// queues in one turn is drained by one thread, in turn, and the results come
-// back in one go: no other event runs between them.
-TEST(SerialQueue, GatheredQueuesOfOneTurnShareOneThreadAndAnswerTogether)
-{
-    if (!inStartNamespaces())
-        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
-                        "of their own";
-    constexpr int width = 3;
-    std::vector<std::unique_ptr<SerialQueue>> queues;
-    for (int q = 0; q < width; ++q)
-        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.read%1").arg(q),
-                                                       SerialQueue::Priority::Utility,
-                                                       SerialQueue::Thread::Gathered));
-    QObject context;
-    std::vector<std::thread::id> ranOn;
-    QStringList answers; // a marker goes in after each answer's own turn
-    for (int q = 0; q < width; ++q) {
-        queues[size_t(q)]->async(
-            &context,
-            [] {
-                // Long enough that each would have a thread of its own if handed over one by one.
-                QThread::msleep(20);
-                return std::this_thread::get_id();
-            },
-            [&answers, &ranOn, q](std::thread::id id) {
-                ranOn.push_back(id);
-                answers.append(QStringLiteral("answer%1").arg(q));
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [&answers] { answers.append(QStringLiteral("later")); },
-                                          Qt::QueuedConnection);
-            });
-    }
-    ASSERT_TRUE(spinUntil([&] { return answers.size() == 2 * width; }));
-    ASSERT_EQ(ranOn.size(), size_t(width));
-    EXPECT_EQ(std::count(ranOn.begin(), ranOn.end(), ranOn.front()), width);
-    EXPECT_EQ(answers.mid(0, width), (QStringList{QStringLiteral("answer0"), QStringLiteral("answer1"),
-                                                  QStringLiteral("answer2")}));
-}
-
-// An item of a hand-over that does not return (a read stuck in the kernel)
-// holds the queues behind it, and the answers of those before it, only for
-// the hand-over's patience, with nothing else posted meanwhile; and an item
-// that waits for a queue of its own hand-over gets it at once. Watching over
-// hand-overs takes no thread beside the pool's.
-TEST(SerialQueue, AStuckItemHoldsItsHandOverOnlyForItsPatience)
-{
-    if (!inStartNamespaces())
-        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
-                        "of their own";
-    const auto threadsBesideThePool = [] {
-        return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size())
-            - SerialQueuePool::counts().threads;
-    };
-    const int besideThePool = threadsBesideThePool();
-    const auto gathered = [](const char *name) {
-        return std::make_unique<SerialQueue>(QString::fromLatin1(name), SerialQueue::Priority::Utility,
-                                             SerialQueue::Thread::Gathered);
-    };
-    auto answered = gathered("me.orlicat.answered");
-    auto stuck = gathered("me.orlicat.stuck");
-    auto behind = gathered("me.orlicat.behind");
-    auto waited = gathered("me.orlicat.waited");
-    TestSupport::Gate gate(std::chrono::seconds(20));
-    std::atomic<bool> opened = false;
-    std::atomic<bool> ranBehindWhileStuck = false;
-    std::atomic<bool> syncReturned = false;
-    bool answerWhileStuck = false;
-    QObject context;
-
-    answered->async(&context, [] { return 1; }, [&](int) { answerWhileStuck = !opened; });
-    stuck->async([&] {
-        waited->sync([] {}); // queued behind it in the same hand-over
-        syncReturned = true;
-        gate.hold();
-    });
-    waited->async([] {});
-    behind->async([&] { ranBehindWhileStuck = !opened; });
-
-    EXPECT_TRUE(spinUntil([&] { return ranBehindWhileStuck && answerWhileStuck; }));
-    EXPECT_TRUE(syncReturned);
-    EXPECT_EQ(gate.entered(), 1);
-    // Counted apart, a pool thread may start or end a moment before the pool says so.
-    EXPECT_TRUE(spinUntil([&] { return threadsBesideThePool() == besideThePool; }, 1000));
-    opened = true;
-    gate.open();
-}
-
-// The main thread's own waits for a gathered queue (a quit's last write, a
-// queue going away) hand it over at once: its next turn would never come.
-TEST(SerialQueue, AWaitForAGatheredQueueHandsItOverAtOnce)
-{
-    auto queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.waitedfor"), SerialQueue::Priority::Utility,
-                                               SerialQueue::Thread::Gathered);
-    std::atomic<int> ran = 0;
-    queue->async([&] { ++ran; });
-    EXPECT_TRUE(QueueWait::runWithin(*queue, [&] { ++ran; }, std::chrono::seconds(5)));
-    EXPECT_EQ(ran, 2);
-    queue->async([&] { ++ran; });
-    queue.reset();
-    EXPECT_EQ(ran, 3);
 }

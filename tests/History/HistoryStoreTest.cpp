@@ -1,5 +1,5 @@
 #include "History/HistoryDiskUse.h"
-#include "History/HistoryRetention.h"
+#include "History/RetentionPolicy.h"
 #include "History/HistoryWriter.h"
 #include "History/SampleRecorder.h"
 #include "Settings/SettingsKey.h"
@@ -10,7 +10,7 @@
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "Monitors/Network/TCPProbe.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 #include "support/HistoryStoreQueue.h"
@@ -278,7 +278,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
     };
     // A value that is no number of days is unknown: nothing is pruned on it.
     const QList<Case> cases = {{0, 7, 30}, {-5, 7, 30}, {10, 10, 30}, {45, 45, 45}, {QStringLiteral("x"), 7, 30, 3}};
-    const auto day = [](int days) { return qint64(days) * HistoryRetention::daySeconds; };
+    const auto day = [](int days) { return qint64(days) * RetentionPolicy::daySeconds; };
     const qint64 now = start.toSecsSinceEpoch();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.setting.toString().toStdString());
@@ -298,7 +298,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
             sqlite3_reset(event.get());
         }
 
-        store->retention().pruneToRetention(start);
+        store->pruneToRetention(start);
         store->events().queue().waitUntilIdle();
         EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), c.kept);
         EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), c.kept);
@@ -357,7 +357,7 @@ TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
         ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("cpu"), now.toSecsSinceEpoch() - ago, 1));
     // A ping target measured only before the cut-off: its name goes with its rows.
     ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("latency:old.example"), now.toSecsSinceEpoch() - 5 * 86400, 1));
-    store->retention().pruneToRetention(now);
+    store->pruneToRetention(now);
     EXPECT_EQ(count(), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM metrics WHERE name = 'latency:old.example'"), 0);
 }
@@ -418,8 +418,8 @@ TEST_F(HistoryStoreTest, WithoutADatabaseRecordingGoesOnAndReadsAreEmpty)
     const QString openError = *store->status().lastError();
     period(QStringLiteral("cpu"), 4);
     store->flushNow();
-    store->retention().pruneToRetention(clock.now());
-    store->retention().compact();
+    store->pruneToRetention(clock.now());
+    store->compact();
     EXPECT_TRUE(store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).isEmpty());
     settle();
     EXPECT_EQ(store->status().lastError(), openError); // writes without a connection do not clear it
@@ -444,8 +444,8 @@ TEST(HistoryEstimate, ADayTakesWhatTheEstimateSays)
         tracked.append(usage);
     }
     const int metrics = int(allCases<HistoryMetric>().size());
-    ASSERT_EQ(HistoryDiskUse::samplesPerDay, HistoryRetention::daySeconds / SampleRecorder::flushSeconds * metrics);
-    for (qint64 period = 0; period < HistoryRetention::daySeconds / SampleRecorder::flushSeconds; ++period) {
+    ASSERT_EQ(HistoryDiskUse::samplesPerDay, RetentionPolicy::daySeconds / SampleRecorder::flushSeconds * metrics);
+    for (qint64 period = 0; period < RetentionPolicy::daySeconds / SampleRecorder::flushSeconds; ++period) {
         for (int m = 0; m < metrics; ++m)
             store->recorder().record(rawValue(allCases<HistoryMetric>()[size_t(m)]), std::fmod(period * 7.31 + m, 100.0));
         for (ProcessUsage &usage : tracked) {
@@ -505,8 +505,8 @@ TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
     // As a write stuck in the kernel: each queue holds until the folder answers.
     auto folderAnswers = std::make_shared<std::promise<void>>();
     const std::shared_future<void> answered = folderAnswers->get_future().share();
-    for (SerialQueue *queue : {&HistoryStoreQueue::of(*store), &store->events().queue()})
-        queue->async([answered] { answered.wait(); });
+    for (AbandonableQueue *queue : {&HistoryStoreQueue::of(*store), &store->events().queue()})
+        queue->async([](const std::shared_future<void> &answered) { answered.wait(); }, answered);
 
     EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
     store.reset(); // returns although the queues still hold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
 #include "History/SampleTable.h"
 #include "History/Sqlite.h"
 #include "support/TestSupport.h"
@@ -80,6 +81,15 @@ public:
 
 private:
     QByteArray m_previous;
+};
+
+// While it lives, a wait for a queue on this thread ends the test program.
+struct NoQueueWaits
+{
+    NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
+    ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
+    NoQueueWaits(const NoQueueWaits &) = delete;
+    NoQueueWaits &operator=(const NoQueueWaits &) = delete;
 };
 
 } // namespace Orlicat::HistoryTest

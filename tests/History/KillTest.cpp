@@ -6,7 +6,7 @@
 #include "HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
 #include "support/Slowdown.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "support/HistoryStoreQueue.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "History/ProcessHistory.h"
 #include "History/ProcessHistoryFile.h"
 #include "HistoryTestSupport.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "fakes/FakeClock.h"
 #include "History/SpeedTestStore.h"
 #include "support/QueueGate.h"
@@ -31,6 +31,7 @@ namespace Orlicat {
 } // namespace Orlicat
 
 using namespace Orlicat;
+using HistoryTest::NoQueueWaits;
 using HistoryTest::queryInt;
 using HistoryTest::ScopedTimeZone;
 using Usage = AppNetworkTotals::Usage;
@@ -381,15 +382,6 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
 }
 
 namespace {
-
-// While it lives, a wait for a queue on this thread ends the test program.
-struct NoQueueWaits
-{
-    NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
-    ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
-    NoQueueWaits(const NoQueueWaits &) = delete;
-    NoQueueWaits &operator=(const NoQueueWaits &) = delete;
-};
 
 QHash<QString, Usage> storedTotals(ProcessHistory &store, const QString &day)
 {

@@ -25,6 +25,7 @@
 #include <memory>
 
 using namespace Orlicat;
+using HistoryTest::NoQueueWaits;
 using HistoryTest::queryInt;
 
 namespace {
@@ -71,7 +72,7 @@ protected:
     void run(double seconds = 8)
     {
         auto store = launch();
-        store->retention().pruneToRetention(clock.now());
+        store->pruneToRetention(clock.now());
         for (int i = 0; i < int(seconds); ++i) {
             clock.advance(1);
             store->recorder().record(QStringLiteral("cpu"), 5);
@@ -187,7 +188,7 @@ TEST_F(PruneSafetyTest, AClockRunningAheadNeverEmptiesTheHistory)
     clock.advance(5 * pruneDay);
     store->recorder().record(QStringLiteral("cpu"), 5);
     store->flushNow();
-    store->retention().pruneToRetention(clock.now());
+    store->pruneToRetention(clock.now());
     store->flushNow();
     const Counts pruned = rows(now);
     EXPECT_LT(pruned.samples, recorded.samples);
@@ -203,26 +204,17 @@ TEST_F(PruneSafetyTest, AClockAheadIsBelievedAfterADayOfKeepingTime)
     run();
     clock.jump(30 * pruneDay); // as after a month away
     auto store = launch();
-    store->retention().pruneToRetention(clock.now());
+    store->pruneToRetention(clock.now());
     HistoryStoreQueue::of(*store).waitUntilIdle();
     store->events().queue().waitUntilIdle();
     EXPECT_GT(rows(now).samples, 0);
     clock.advance(pruneDay + 1);
     store->recorder().record(QStringLiteral("cpu"), 5);
     store->flushNow();
-    store->retention().pruneToRetention(clock.now());
+    store->pruneToRetention(clock.now());
     store->flushNow();
     EXPECT_EQ(rows(now).samples, 0);
 }
-
-// While it lives, a wait for a queue on this thread ends the test program.
-struct NoQueueWaits
-{
-    NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
-    ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
-    NoQueueWaits(const NoQueueWaits &) = delete;
-    NoQueueWaits &operator=(const NoQueueWaits &) = delete;
-};
 
 // The hourly prune runs on the GUI thread: it decides from what the store
 // keeps in memory and waits for no database, which a stalled folder would hold.
@@ -235,9 +227,9 @@ TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
     auto store = launch();
     {
         const NoQueueWaits here; // a wait ends the test program
-        store->retention().pruneToRetention(clock.now());
+        store->pruneToRetention(clock.now());
         clock.advance(3600);
-        store->retention().pruneToRetention(clock.now());
+        store->pruneToRetention(clock.now());
     }
     store->flushNow();
     store->events().queue().waitUntilIdle();
@@ -263,7 +255,7 @@ TEST_F(PruneSafetyTest, APruneBeforeTheOpenWaitsForTheStoredFacts)
     auto store = opening();
     store->recorder().record(QStringLiteral("cpu"), 5);
     store->recorder().flush();
-    store->retention().pruneToRetention(clock.now());
+    store->pruneToRetention(clock.now());
     ASSERT_TRUE(HistoryTest::opened(*store));
     store->flushNow();
     store->events().queue().waitUntilIdle();
@@ -321,7 +313,7 @@ TEST_F(PruneSafetyTest, ThePruneLooksUpTheLastFinishedEventWithoutWaiting)
     ASSERT_GT(store->events().problems().lastFinished()->startedAt, pruneStart);
     {
         const NoQueueWaits here;
-        store->retention().pruneToRetention(clock.now());
+        store->pruneToRetention(clock.now());
     }
     EXPECT_TRUE(TestSupport::spinUntil([&] {
         const std::optional<ProblemEvent> &last = store->events().problems().lastFinished();
@@ -472,7 +464,7 @@ TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
     const auto relaunch = [&] {
         defaults = std::make_unique<UserDefaults>(settingsPath, clock);
         auto store = launch();
-        store->retention().pruneToRetention(clock.now());
+        store->pruneToRetention(clock.now());
         store->flushNow();
         return store->status().notes();
     };
@@ -522,7 +514,7 @@ TEST_F(PruneSafetyTest, AQuitDuringALongPruneKeepsTheRunsSamples)
     }
 
     auto store = launch();
-    store->retention().pruneToRetention(clock.now());
+    store->pruneToRetention(clock.now());
     constexpr int periods = 30;
     for (int p = 0; p < periods; ++p) {
         store->recorder().record(QStringLiteral("cpu"), p);

@@ -7,7 +7,7 @@
 #include "History/HistoryWriter.h"
 #include "History/JournalCheck.h"
 #include "Alerts/PillarStatus.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "HistoryTestSupport.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"

@@ -8,7 +8,7 @@
 #include "Alerts/FocusFilterPlan.h"
 #include "Alerts/SilenceCenter.h"
 #include "Monitors/Network/ConnectionPath.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Settings/ProfileStore.h"
 #include "App/SingleInstance.h"
 #include "Settings/SettingsDefault.h"
@@ -22,6 +22,7 @@
 #include "support/RunningOrlicat.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
+#include "Monitors/Processes/ProcessControl.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -181,7 +182,7 @@ struct HostFixture
     UserDefaults defaults{dir.filePath("settings.json"), clock};
     bool registered = (SettingsDefault::registerDefaults(defaults), true);
     SilenceCenter silences{defaults, clock.now()};
-    AlertEngine engine{defaults, clock};
+    AlertEngine engine{defaults, clock, systemBootTime(), ProcessControl::terminationCheck()};
     Fakes::FakeNetwork fakes;
     NetworkMonitor network{clock, fakes.platform()};
     QList<WindowSection> opened;
@@ -406,7 +407,7 @@ TEST(ControlChannel, AVerbAnswersOnlyOnceItsChangeIsSaved)
     defaults.saver().setRetryInterval(50);
     SettingsDefault::registerDefaults(defaults);
     SilenceCenter silences(defaults, clock.now());
-    AlertEngine engine(defaults, clock);
+    AlertEngine engine(defaults, clock, systemBootTime(), ProcessControl::terminationCheck());
     Fakes::FakeNetwork fakes;
     NetworkMonitor network(clock, fakes.platform());
     AppIntentHost host(defaults, silences, engine, network, clock, [](const WindowSection &) {});

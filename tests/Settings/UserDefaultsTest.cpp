@@ -1,8 +1,11 @@
 #include "Settings/UserDefaults.h"
 
+#include "Core/AbandonableQueue.h"
+#include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
 
 #include "fakes/FakeClock.h"
+#include "support/QueueGate.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +25,16 @@
 #include <sys/stat.h>
 
 using namespace Orlicat;
+
+namespace Orlicat {
+
+// The store's queue, for a test that holds it as a folder that does not answer.
+struct UserDefaultsQueue
+{
+    static AbandonableQueue &of(UserDefaults &defaults) { return *defaults.m_queue; }
+};
+
+} // namespace Orlicat
 
 namespace {
 
@@ -326,6 +339,27 @@ TEST(UserDefaults, LeavesAnUnreadableFileAlone)
     EXPECT_TRUE(QFileInfo(store.path).isDir());
     EXPECT_TRUE(store.setAsideFiles().isEmpty());
     EXPECT_FALSE(defaults->setAsideFile());
+}
+
+// A save still queued behind a write the folder does not answer when the
+// store goes is dropped with the abandoned queue: it is no work left running,
+// which the program's end would otherwise wait for.
+TEST(UserDefaults, ASaveDroppedWithTheStoreIsNotCountedAsLeftWork)
+{
+    Store store;
+    const int leftBefore = LeftWork::count();
+    auto defaults = store.open();
+    const TestSupport::QueueGate folder;
+    folder.holdOn(UserDefaultsQueue::of(*defaults));
+    defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
+    endTurn();
+    EXPECT_EQ(LeftWork::count(), leftBefore + 1) << "the queued save counts";
+    defaults.reset(); // gives the save its deadline, then leaves it
+
+    folder.release();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return LeftWork::count() == leftBefore; }))
+        << LeftWork::count() - leftBefore << " still counted";
+    EXPECT_FALSE(QFile::exists(store.path)) << "the dropped save never ran";
 }
 
 // Two bad files within the same second do not overwrite each other.

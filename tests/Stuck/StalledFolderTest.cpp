@@ -30,6 +30,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -40,6 +41,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -926,4 +928,62 @@ TEST(StalledDataFolder, AStoreLeftBehindAtItsCloseEndsItOnceTheFolderAnswers)
     EXPECT_TRUE(LeftWork::waitUntilNone(std::chrono::seconds(60 * TestSupport::slowdown)))
         << LeftWork::count() - leftBefore << " left running";
     EXPECT_EQ(folder.query(QStringLiteral("history.sqlite"), "SELECT COUNT(*) FROM samples"), periods);
+}
+
+namespace {
+
+// Whether a thread of this process is named `name`: a queue's item runs on
+// a thread named after its queue.
+bool threadNamed(const QByteArray &name)
+{
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(tasks.cbegin(), tasks.cend(), [&](const QString &task) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
+    });
+}
+
+} // namespace
+
+// The launch's read of a settings folder that stops answering under it and
+// answers again once the store and its clock are gone (a quit inside the
+// read's wait): the read ends on nothing the store owned, and still sets the
+// file it cannot parse aside, named after the time it was asked.
+TEST(StalledSettingsFolder, AReadThatEndsAfterTheStoreIsGoneUsesNothingOfIt)
+{
+    // In the home, as settings are: a folder that others may write in is refused.
+    QTemporaryDir home(QDir::homePath() + QStringLiteral("/orlicat-test-XXXXXX"));
+    const QString config = home.filePath(QStringLiteral("config"));
+    StalledFolder folder(config);
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (!folder.whyNot().isEmpty())
+        GTEST_SKIP() << folder.whyNot().toStdString();
+    const QString path = config + QStringLiteral("/settings.json");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"values": {"cpuLimit": 75},})");
+    }
+    ASSERT_FALSE(threadNamed("settings")) << "another store's queue is busy";
+    const int leftBefore = LeftWork::count();
+    auto clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 14), QTime(13, 5, 9), Qt::UTC));
+    auto defaults = std::make_unique<UserDefaults>(path, *clock, UserDefaults::Unread{});
+
+    std::vector<std::future<void>> looks;
+    ASSERT_TRUE(stopped(folder, config, looks));
+    defaults->read(std::chrono::milliseconds(0));
+    // Under way, inside the folder: no longer a read the queue could drop.
+    const bool underWay = spinUntil([] { return threadNamed("settings"); });
+    if (underWay) {
+        defaults.reset();
+        clock.reset();
+    }
+    folder.resume(); // before any return: the looks end only then
+    ASSERT_TRUE(underWay) << "the read never started";
+    EXPECT_TRUE(LeftWork::waitUntilNone(std::chrono::seconds(60 * TestSupport::slowdown)))
+        << LeftWork::count() - leftBefore << " left running";
+    EXPECT_FALSE(folder.stored(QStringLiteral("settings.json.bad-20261214-130509")).isEmpty())
+        << "the file that could not be parsed is kept aside";
+    EXPECT_TRUE(folder.stored(QStringLiteral("settings.json")).isEmpty());
 }

@@ -1,7 +1,7 @@
 #include "Alerts/MemoryEvaluator.h"
 #include "Core/Format.h"
 #include "History/WeeklySummary.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Monitors/SpeedTest/SpeedVerdict.h"
 #include "UI/Charts/DailyDataChart.h"
 #include "UI/Popover/PillarSections.h"

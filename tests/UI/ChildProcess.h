@@ -5,7 +5,7 @@
 
 #include "Monitors/Processes/ProcessControl.h"
 #include "Monitors/Processes/ProcessInspector.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>

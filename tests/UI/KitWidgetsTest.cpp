@@ -1,3 +1,4 @@
+#include "Core/Collector.h"
 #include "Kit/ClampedText.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/FlowLayout.h"
@@ -11,6 +12,7 @@
 
 #include "TestArtifacts.h"
 #include "fakes/CpuMemory/SignalCounter.h"
+#include "support/Gate.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>
@@ -18,10 +20,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -496,4 +500,115 @@ TEST(ViewRefresh, OneRefreshPerTurnAndNoneWhileHidden)
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(refreshes, 2);
     EXPECT_FALSE(refresh.isStale());
+}
+
+namespace {
+
+// A part of a view drawing one value, refreshed through its ViewRefresh.
+class ValueView final : public QWidget
+{
+public:
+    explicit ValueView(QWidget *parent)
+        : QWidget(parent)
+        , refresh(new ViewRefresh(this, [this] { apply(); }))
+    {
+        setFixedSize(40, 20);
+    }
+    void apply()
+    {
+        ++refreshes;
+        if (drawn == value)
+            return;
+        drawn = value;
+        update();
+    }
+    int value = 0;
+    int drawn = 0;
+    int refreshes = 0;
+    ViewRefresh *refresh;
+};
+
+// Counts the window's repaints: each is a trip to the display.
+class RepaintCounter final : public QObject
+{
+public:
+    int repaints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        repaints += event->type() == QEvent::UpdateRequest ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+// At a beat the heartbeat publishes its statuses a moment before the
+// collector's pass hands back the readings: the open views draw the two in
+// one repaint, once the readings are in; a pass stuck in the kernel holds
+// them no longer than a moment.
+TEST(ViewRefresh, ABeatDrawsOnceWithItsReadings)
+{
+    Collector collector(Collector::Role::Shared);
+    QWidget window;
+    auto *row = new ValueView(&window);       // follows the statuses
+    auto *trend = new ValueView(&window);     // follows the readings
+    auto *layout = new QHBoxLayout(&window);
+    layout->addWidget(row);
+    layout->addWidget(trend);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(TestSupport::drainEvents());
+    RepaintCounter counter;
+    window.installEventFilter(&counter);
+
+    QObject source;
+    CollectedReads reads(&source);
+    std::shared_ptr<TestSupport::Gate> pass;
+    int reading = 0;
+    // Read once an hour: only the test's beats read.
+    reads.start(3600, [&] {
+        reads.async(&source, pass, [](TestSupport::Gate &gate) { gate.hold(); }, [&] {
+            trend->value = ++reading;
+            trend->refresh->schedule();
+        });
+    });
+
+    const struct
+    {
+        const char *what;
+        bool stuck;
+    } beats[] = {{"a beat", false}, {"another beat", false}, {"a beat whose read is stuck", true}};
+    for (const auto &beat : beats) {
+        SCOPED_TRACE(beat.what);
+        pass = std::make_shared<TestSupport::Gate>(std::chrono::seconds(10));
+        const int repaints = counter.repaints;
+        const int rowRefreshes = row->refreshes;
+        // One turn, as the timers of a beat fire together: the reads go, the heartbeat publishes.
+        collector.beat();
+        ++row->value;
+        row->refresh->schedule();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return pass->entered() == 1; }));
+        if (beat.stuck) {
+            ASSERT_TRUE(TestSupport::spinUntil([&] { return row->refreshes > rowRefreshes; }, 5000))
+                << "a stuck read held the view";
+            EXPECT_TRUE(collector.isPassUnderWay());
+            pass->open();
+            ASSERT_TRUE(TestSupport::spinUntil([&] { return !collector.isPassUnderWay(); }));
+            ASSERT_TRUE(TestSupport::drainEvents());
+            continue;
+        }
+        ASSERT_TRUE(TestSupport::drainEvents());
+        EXPECT_EQ(row->refreshes, rowRefreshes) << "drawn before the beat's readings were in";
+        pass->open();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !collector.isPassUnderWay(); }));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return counter.repaints > repaints; }));
+        ASSERT_TRUE(TestSupport::drainEvents());
+        EXPECT_EQ(row->refreshes, rowRefreshes + 1);
+        EXPECT_EQ(row->drawn, row->value);
+        EXPECT_EQ(trend->drawn, reading);
+        EXPECT_EQ(counter.repaints - repaints, 1) << "one beat, one repaint";
+    }
+    window.removeEventFilter(&counter);
 }

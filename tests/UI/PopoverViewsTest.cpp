@@ -12,7 +12,7 @@
 
 #include "Alerts/SilenceCenter.h"
 #include "Core/Format.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Monitors/System/BatteryExtras.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"

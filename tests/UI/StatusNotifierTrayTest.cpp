@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "BusSignalRecorder.h"
+
 #include "TestArtifacts.h"
 #include "XServer.h"
 #include "fakes/Power/PrivateBus.h"
@@ -265,6 +267,72 @@ TEST(StatusNotifierTray, TheTooltipWaitsWhileThePopoverIsOpen)
     shell.fixture.defaults.setValue(SettingsKey::menuBarSlot1, QStringLiteral("cpu"));
     item.update();
     EXPECT_TRUE(spinUntil([&] { return toolTip().startsWith(QStringLiteral("CPU: ")); }));
+    QDBusConnection::disconnectFromBus(hostName);
+}
+
+// Every signal of the item wakes each host on the bus: beats that change
+// nothing the item shows announce nothing, and a beat that changes one thing
+// announces that one thing.
+TEST(StatusNotifierItem, AnnouncesOnlyWhatChanged)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    StatusNotifierItem item;
+    ASSERT_TRUE(item.exportOn(bus.connection()));
+    const QString sni = QStringLiteral("org.kde.StatusNotifierItem");
+    const QString path = QStringLiteral("/StatusNotifierItem");
+    const QString hostName = QStringLiteral("orlicat-test-quiet-host");
+    QDBusConnection host = QDBusConnection::connectToBus(bus.address(), hostName);
+    // A host reads the item once, then follows its signals.
+    QDBusMessage read = QDBusMessage::createMethodCall(item.serviceName(), path,
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("GetAll"));
+    read << sni;
+    ASSERT_EQ(callAndWait(host, read).type(), QDBusMessage::ReplyMessage);
+    TestSupport::BusSignalRecorder heard;
+    ASSERT_TRUE(host.connect(item.serviceName(), path, sni, QString(), &heard, SLOT(record(QDBusMessage))));
+
+    const auto icon = [](const QColor &lamp) {
+        return SniImages{SniImage::from(MenuBarIcon::squareImage(lamp, MenuBarIcon::Mark::none, 22))};
+    };
+    struct Beat
+    {
+        SniImages icon;
+        QString toolTip;
+        QString label;
+        QStringList announced;
+    };
+    const QString calm = QStringLiteral("CPU: 4% \u00b7 Memory: 3.1 GB");
+    const QString busy = QStringLiteral("CPU: 97%");
+    const Beat beats[] = {
+        {icon(Qt::green), calm, {}, {QStringLiteral("NewIcon"), QStringLiteral("NewToolTip")}},
+        {icon(Qt::green), calm, {}, {}},
+        {icon(Qt::green), calm, {}, {}},
+        {icon(Qt::green), calm, busy, {QStringLiteral("XAyatanaNewLabel")}},
+        {icon(Qt::green), calm, busy, {}},
+        {icon(Qt::red), calm, busy, {QStringLiteral("NewIcon")}},
+        {icon(Qt::red), calm, busy, {}},
+        {icon(Qt::red), busy, busy, {QStringLiteral("NewToolTip")}},
+        {icon(Qt::red), busy, busy, {}},
+    };
+    QStringList expected;
+    for (const Beat &beat : beats) {
+        // In the order the tray item hands them over at each beat.
+        item.setIcon(beat.icon);
+        item.setLabel(beat.label, beat.label.isEmpty() ? QString() : QStringLiteral("CPU: 100%"));
+        item.setToolTip(QStringLiteral("Orlicat"), beat.toolTip);
+        expected += beat.announced;
+    }
+    // A last change, heard after everything before it: then nothing else is on its way.
+    item.setLabel(QStringLiteral("done"), QStringLiteral("done"));
+    expected.append(QStringLiteral("XAyatanaNewLabel"));
+    ASSERT_TRUE(spinUntil([&] { return heard.heard.size() >= expected.size() && heard.heard.last().arguments().value(0) == QStringLiteral("done"); }))
+        << heard.heard.size();
+    QStringList announced;
+    for (const QDBusMessage &message : std::as_const(heard.heard))
+        announced.append(message.member());
+    EXPECT_EQ(announced.join(u' ').toStdString(), expected.join(u' ').toStdString());
     QDBusConnection::disconnectFromBus(hostName);
 }
 

@@ -73,7 +73,7 @@ TEST(TaskLists, ThePopoverAndTheGuideSkipTheTaskbarAndThePager)
     Helper child;
     QByteArray output = startChildHalf(child, environment, taskListChildVariable, QStringLiteral("TaskListChild.*"),
                                        taskListReadyLine);
-    ASSERT_TRUE(child.process.waitForFinished(60000 * TestSupport::slowdown)) << "the child did not finish";
+    ASSERT_TRUE(child.finished(60000 * TestSupport::slowdown)) << "the child did not finish";
     output += child.process.readAll();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     std::cout << output.toStdString();

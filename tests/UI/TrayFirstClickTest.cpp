@@ -68,7 +68,7 @@ TEST(Tray, TheFirstClickAfterAStartOpensThePopover)
         if (!startTrayer(tray, environment))
             GTEST_SKIP() << "trayer did not start";
 
-        ASSERT_TRUE(child.process.waitForFinished(60000 * TestSupport::slowdown)) << "the child did not finish";
+        ASSERT_TRUE(child.finished(60000 * TestSupport::slowdown)) << "the child did not finish";
         output += child.process.readAll();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
         std::cout << output.toStdString();

@@ -70,7 +70,7 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
     while (!output.contains(letTrayGoLine) && child.process.waitForReadyRead(90000 * TestSupport::slowdown))
         output += child.process.readAll();
     tray.stop();
-    ASSERT_TRUE(child.process.waitForFinished(90000 * TestSupport::slowdown)) << "the tray child did not finish";
+    ASSERT_TRUE(child.finished(90000 * TestSupport::slowdown)) << "the tray child did not finish";
     output += child.process.readAll();
     EXPECT_EQ(child.process.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();

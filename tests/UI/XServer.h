@@ -25,6 +25,12 @@ struct Helper
 {
     QProcess process;
     ~Helper() { stop(); }
+    // Whether it has ended within `ms`. QProcess::waitForFinished answers false
+    // for a process that already ended, as one does while its output is read.
+    bool finished(int ms)
+    {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
+    }
     void stop()
     {
         if (process.state() != QProcess::NotRunning) {

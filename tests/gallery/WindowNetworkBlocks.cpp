@@ -5,7 +5,7 @@
 #include "Gallery.h"
 
 #include "Alerts/AlertEngine.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -13,6 +13,7 @@
 #include "UI/Window/Pillars/Network/PingTargetTable.h"
 #include "UI/Window/Pillars/Network/TracerouteBlock.h"
 #include "fakes/FakeClock.h"
+#include "Monitors/Processes/ProcessControl.h"
 
 #include <QTemporaryDir>
 
@@ -36,7 +37,7 @@ public:
     QTemporaryDir dir;
     FakeClock clock{QDateTime(QDate(2026, 5, 14), QTime(12, 34, 56), Qt::UTC)};
     UserDefaults defaults;
-    AlertEngine engine;
+    AlertEngine engine{UserDefaults::standard(), Clock::system(), systemBootTime(), ProcessControl::terminationCheck()};
 };
 
 // The views one under another, owning the stage.

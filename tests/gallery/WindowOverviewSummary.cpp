@@ -19,6 +19,7 @@
 #include "UI/Window/WeeklySummaryPage.h"
 #include "fakes/FakeClock.h"
 #include "support/HistoryStoreQueue.h"
+#include "Monitors/Processes/ProcessControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,7 +156,8 @@ QWidget *summary(bool withProblems)
     auto *store = new HistoryStore(dir.filePath(QStringLiteral("history.sqlite")),
                                    dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt,
                                    *defaults, overviewClock(), holder);
-    auto *alerts = new AlertEngine(*defaults, overviewClock(), overviewClock().now().addDays(-1));
+    auto *alerts = new AlertEngine(*defaults, overviewClock(), overviewClock().now().addDays(-1),
+                                  ProcessControl::terminationCheck());
     alerts->setParent(holder);
     PillarStatuses statuses;
     for (const Pillar pillar : {Pillar::network, Pillar::cpu, Pillar::memory, Pillar::disk, Pillar::battery,

@@ -45,8 +45,7 @@ QWidget *batteryPage(PowerThermalStage *stage)
     PowerThermalFixture &f = stage->f;
     BatteryPage *page = nullptr;
     stage->frame = std::make_unique<PillarPage>(Pillar::battery, f.defaults, [&](PillarPage &frame) {
-        page = new BatteryPage(frame, f.battery, &f.engine, f.history, nullptr, f.defaults, f.clock,
-                               ProcessActions::Environment::system(nullptr));
+        page = new BatteryPage(f.battery, f.sources(), frame);
         return page;
     });
     stage->frame->takeWidget();
@@ -105,7 +104,7 @@ QWidget *thermalPage(PowerThermalStage *stage)
     PowerThermalFixture &f = stage->f;
     ThermalPage *page = nullptr;
     stage->frame = std::make_unique<PillarPage>(Pillar::thermal, f.defaults, [&](PillarPage &frame) {
-        page = new ThermalPage(frame, f.thermal, &f.engine, f.history, f.defaults, f.clock);
+        page = new ThermalPage(f.thermal, f.sources(), frame);
         return page;
     });
     stage->frame->takeWidget();

@@ -7,7 +7,7 @@ namespace Orlicat {
 // The history store's own queue, for tests that hold it or wait for it to go idle.
 struct HistoryStoreQueue
 {
-    static SerialQueue &of(HistoryStore &store) { return store.m_queue; }
+    static AbandonableQueue &of(HistoryStore &store) { return store.m_queue; }
 };
 
 } // namespace Orlicat

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -25,9 +25,9 @@ public:
     // Holds the calling thread.
     void hold() const { hold(*m_state); }
     // Holds `queue` with its next item; returns once the item is held.
-    void holdOn(SerialQueue &queue) const
+    void holdOn(AbandonableQueue &queue) const
     {
-        queue.async([state = m_state] { hold(*state); });
+        queue.async(m_state, [](State &state) { hold(state); });
         waitUntilHeld();
     }
     void waitUntilHeld() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/OfflineReason.h"
+#include "Readings/OfflineReason.h"
 #include "Platform/Network/PathSnapshot.h"
 
 #include <QString>

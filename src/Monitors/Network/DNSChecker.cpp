@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/DNSCheck.h"
 #include "Monitors/Network/NetworkDetailsReader.h"
 #include "Monitors/Network/PingCycle.h"
@@ -30,7 +30,7 @@ DNSChecker::DNSChecker(const Clock &clock, const NetworkDetailsReader &details,
     , m_details(details)
     , m_probes(std::move(probes))
     , m_abandoned(std::move(abandoned))
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.dns"), SerialQueue::Priority::Utility))
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.dns"), SerialQueue::Priority::Utility))
 {
 }
 
@@ -69,11 +69,12 @@ void DNSChecker::check(bool force)
     m_lastProbe = now;
     m_inFlight = true;
     m_queue->async(
-        this,
-        [probes = m_probes, servers, abandoned = m_abandoned] {
-            return measureDNS(*probes, servers, abandoned.get());
+        this, m_probes,
+        [](const auto &probes, const QStringList &servers, const std::shared_ptr<std::atomic_bool> &abandoned) {
+            return measureDNS(probes, servers, abandoned.get());
         },
-        [this, epoch = m_epoch](const std::optional<DNSProbe::Outcome> &outcome) { apply(outcome, epoch); });
+        [this, epoch = m_epoch](const std::optional<DNSProbe::Outcome> &outcome) { apply(outcome, epoch); }, servers,
+        m_abandoned);
 }
 
 void DNSChecker::checkAfterOutage()

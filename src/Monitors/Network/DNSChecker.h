@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,7 +14,7 @@ namespace Orlicat {
 class Clock;
 class NetworkDetailsReader;
 class NetworkProbes;
-class SerialQueue;
+class AbandonableQueue;
 
 // Checks that the connection's name servers answer, at most every so often.
 // Lives on the main thread; the lookups run on the DNS queue.
@@ -38,7 +38,7 @@ public:
     void clear();
     static std::optional<DNSProbe::Outcome> better(const std::optional<DNSProbe::Outcome> &a,
                                                    const std::optional<DNSProbe::Outcome> &b);
-    SerialQueue &queue() const { return *m_queue; }
+    AbandonableQueue &queue() const { return *m_queue; }
 
 Q_SIGNALS:
     void dnsChanged();
@@ -54,7 +54,7 @@ private:
     bool m_inFlight = false;
     std::optional<QDateTime> m_lastProbe;
     int m_epoch = 0; // raised when the line comes back: checks started before are dropped
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
 };
 
 } // namespace Orlicat

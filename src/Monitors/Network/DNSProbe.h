@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/ProbeResults.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -13,20 +15,6 @@ class SocketAddress;
 
 // Times one query to the system's DNS resolver for a made-up name that no cache can hold.
 namespace DNSProbe {
-
-// The result of one query.
-struct Outcome
-{
-    enum class Kind { answered, noAnswer };
-
-    Kind kind = Kind::noAnswer;
-    double milliseconds = 0; // answered: from the request to the answer
-
-    static Outcome answered(double milliseconds) { return { Kind::answered, milliseconds }; }
-    static Outcome noAnswer() { return { Kind::noAnswer, 0 }; }
-
-    friend bool operator==(const Outcome &, const Outcome &) = default;
-};
 
 // 16 random lower-case letters and digits followed by ".invalid".
 QString uniqueName();

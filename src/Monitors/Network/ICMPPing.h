@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/ProbeResults.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,27 +15,6 @@ class SocketAddress;
 
 // One ICMP echo round trip over an unprivileged datagram ICMP socket, IPv4 or IPv6.
 namespace ICMPPing {
-
-// The result of one echo probe.
-struct Outcome
-{
-    enum class Kind { reply, failed, timeout, unresolved };
-
-    Kind kind = Kind::timeout;
-    double milliseconds = 0; // reply: the round-trip time
-    // failed: the errno of the socket call. EPERM and EACCES mean the system refused
-    // (ping_group_range, a firewall); EHOSTUNREACH and ENETUNREACH mean the target is
-    // unreachable, which is a loss.
-    int error = 0;
-
-    static Outcome reply(double milliseconds) { return { Kind::reply, milliseconds, 0 }; }
-    static Outcome failed(int error) { return { Kind::failed, 0, error }; }
-    static Outcome timeout() { return { Kind::timeout, 0, 0 }; }
-    // The name did not resolve; callers that resolve before probing use it, probe() never does.
-    static Outcome unresolved() { return { Kind::unresolved, 0, 0 }; }
-
-    friend bool operator==(const Outcome &, const Outcome &) = default;
-};
 
 // Sends one echo request to `target` and waits up to `timeout` seconds for its reply.
 // Blocks the calling thread; `host` is only for the log, `quiet` suppresses the failure line.

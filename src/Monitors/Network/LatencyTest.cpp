@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/Logging.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/NetworkLink.h"
 #include "Monitors/Network/PingCycle.h"
 #include "Monitors/Network/PingRounds.h"
@@ -93,7 +93,7 @@ DetailedLatencyTest::DetailedLatencyTest(const Clock &clock, const NetworkLink &
     , m_pings(pings)
     , m_probes(std::move(probes))
     , m_abandoned(std::move(abandoned))
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.ping"), SerialQueue::Priority::Default))
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.ping"), SerialQueue::Priority::Default))
 {
 }
 
@@ -112,8 +112,9 @@ void DetailedLatencyTest::run(int count)
 
     QPointer<DetailedLatencyTest> self(this);
     m_queue->async(
-        this,
-        [self, probes = m_probes, abandoned = m_abandoned, host, method, sequence, count] {
+        this, m_probes,
+        [](const NetworkProbes &probes, const QPointer<DetailedLatencyTest> &self, const auto &abandoned,
+           const QString &host, LatencyMethod method, std::uint16_t sequence, int count) {
             const auto progress = [self](int done) {
                 SerialQueue::postToMainThread([self, done] {
                     if (self && self->m_progress)
@@ -121,10 +122,10 @@ void DetailedLatencyTest::run(int count)
                                         [&] { Q_EMIT self->progressChanged(); });
                 });
             };
-            const QList<double> samples = runLatencyTest(*probes, host, method, sequence, count, progress, *abandoned);
+            const QList<double> samples = runLatencyTest(probes, host, method, sequence, count, progress, *abandoned);
             return latencySummary(host, count, samples, method);
         },
-        [this](LatencyTestResult result) { finish(result); });
+        [this](LatencyTestResult result) { finish(result); }, self, m_abandoned, host, method, sequence, count);
 }
 
 void DetailedLatencyTest::finish(const LatencyTestResult &result)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -18,7 +18,7 @@ class Clock;
 class NetworkLink;
 class NetworkProbes;
 class PingRounds;
-class SerialQueue;
+class AbandonableQueue;
 
 // Sends `count` probes to `host` by `method`, 0.2 s apart, and gives the answered
 // latencies in order of arrival. `progress` hears the number of probes done after
@@ -47,7 +47,7 @@ public:
     std::optional<LatencyTestResult> result() const { return m_result; }
     // Sends `count` probes to the first target, unless a test runs or the link is down.
     void run(int count);
-    SerialQueue &queue() const { return *m_queue; }
+    AbandonableQueue &queue() const { return *m_queue; }
 
 Q_SIGNALS:
     void progressChanged();
@@ -63,7 +63,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_abandoned;
     std::optional<int> m_progress;
     std::optional<LatencyTestResult> m_result;
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
 };
 
 } // namespace Orlicat

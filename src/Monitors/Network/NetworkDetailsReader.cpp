@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/NetworkLink.h"
 #include "Monitors/Network/NetworkSeams.h"
 #include "Platform/Network/NetworkDetailsSource.h"
@@ -20,7 +20,7 @@ constexpr qint64 detailsMaxAgeMilliseconds = 30'000;
 
 NetworkDetailsReader::NetworkDetailsReader(const Clock &clock, const NetworkLink &link,
                                            std::shared_ptr<const NetworkDetailsSource> source,
-                                           std::shared_ptr<PublicAddressLookup> publicIP, SerialQueue &pathQueue,
+                                           std::shared_ptr<PublicAddressLookup> publicIP, AbandonableQueue &pathQueue,
                                            QObject *parent)
     : QObject(parent)
     , m_clock(clock)
@@ -78,8 +78,9 @@ void NetworkDetailsReader::read(std::function<void()> then)
     // The sources ask NetworkManager and resolved over the system bus, which may
     // stall for seconds: read on the path queue, never on the main thread.
     m_pathQueue.async(
-        this, [interface, source = m_source] { return NetworkDetails::read(interface, *source); },
-        [this, interface](NetworkDetails details) { apply(interface, std::move(details)); });
+        this, m_source,
+        [](auto &source, const std::optional<QString> &interface) { return NetworkDetails::read(interface, source); },
+        [this, interface](NetworkDetails details) { apply(interface, std::move(details)); }, interface);
 }
 
 void NetworkDetailsReader::apply(const std::optional<QString> &interface, NetworkDetails details)

@@ -17,7 +17,7 @@ class Clock;
 class NetworkDetailsSource;
 class NetworkLink;
 class PublicAddressLookup;
-class SerialQueue;
+class AbandonableQueue;
 
 // Reads the connected interface's details (addresses, router, name servers)
 // and keeps the public-address lookup pointed at the current connection.
@@ -29,7 +29,7 @@ class NetworkDetailsReader final : public QObject
 public:
     NetworkDetailsReader(const Clock &clock, const NetworkLink &link,
                          std::shared_ptr<const NetworkDetailsSource> source,
-                         std::shared_ptr<PublicAddressLookup> publicIP, SerialQueue &pathQueue,
+                         std::shared_ptr<PublicAddressLookup> publicIP, AbandonableQueue &pathQueue,
                          QObject *parent = nullptr);
 
     const NetworkDetails &details() const { return m_details; }
@@ -57,7 +57,7 @@ private:
     const NetworkLink &m_link;
     std::shared_ptr<const NetworkDetailsSource> m_source;
     std::shared_ptr<PublicAddressLookup> m_publicIP;
-    SerialQueue &m_pathQueue;
+    AbandonableQueue &m_pathQueue;
     NetworkDetails m_details;
     std::optional<QDateTime> m_readAt;
     bool m_readInFlight = false;

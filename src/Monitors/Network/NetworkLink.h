@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Monitors/Network/ConnectionPath.h"
-#include "Monitors/Network/MeteredSession.h"
-#include "Monitors/Network/OfflineReason.h"
+#include "Readings/MeteredSession.h"
+#include "Readings/OfflineReason.h"
 
 #include <QObject>
 #include <QString>

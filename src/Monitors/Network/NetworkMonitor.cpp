@@ -1,8 +1,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
-#include "Monitors/Network/ArmTimer.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/PingCycle.h"
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/Network/WiFiSignalSource.h"
@@ -14,7 +13,7 @@
 
 #include <QDBusConnection>
 #include <QLoggingCategory>
-#include <QTimer>
+#include <QThread>
 
 #include <utility>
 
@@ -67,13 +66,20 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
     , m_clock(clock)
     , m_platform(withProbes(std::move(platform)))
 {
-    m_pathQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.pathmonitor"), SerialQueue::Priority::Default,
-                                                SerialQueue::Thread::Gathered);
+    // A main-thread object: the last share, a read's that ended late, deletes it on its thread.
+    m_pathSource = std::shared_ptr<PathSource>(m_platform.pathSource.release(), [](PathSource *source) {
+        if (QThread::currentThread() == source->thread())
+            delete source;
+        else
+            source->deleteLater();
+    });
+    m_pathQueue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.pathmonitor"),
+                                                     SerialQueue::Priority::Default);
     m_link = std::make_unique<NetworkLink>();
     m_details = std::make_unique<NetworkDetailsReader>(m_clock, *m_link, m_platform.details, m_platform.publicIP,
                                                        *m_pathQueue);
     m_sessions = std::make_unique<MeteredSessionKeeper>(*m_link);
-    m_throughput = std::make_unique<ThroughputMeter>(m_clock, *m_link, m_platform.counters, *m_pathQueue, *m_sessions);
+    m_throughput = std::make_unique<ThroughputMeter>(m_clock, *m_link, m_platform.counters, m_reads, *m_sessions);
     m_wifi = std::make_unique<WiFiSignalMeter>(m_clock, *m_link, m_platform.wifi);
     m_router = std::make_unique<RouterProber>(m_clock, *m_details, m_platform.probes);
     m_dns = std::make_unique<DNSChecker>(m_clock, *m_details, m_platform.probes, m_abandoned);
@@ -83,8 +89,8 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
         m_platform.speedTestIsIdle, m_abandoned, m_platform.defaultPingTarget);
     m_latencyTest = std::make_unique<DetailedLatencyTest>(m_clock, *m_link, *m_pings, m_platform.probes, m_abandoned);
 
-    connect(m_platform.pathSource.get(), &PathSource::changed, this, &NetworkMonitor::requestPath);
-    m_platform.pathSource->start();
+    connect(m_pathSource.get(), &PathSource::changed, this, &NetworkMonitor::requestPath);
+    m_pathSource->start();
     requestPath();
 }
 
@@ -92,24 +98,21 @@ NetworkMonitor::~NetworkMonitor()
 {
     *m_abandoned = true;
     stop();
-    disconnect(m_platform.pathSource.get(), nullptr, this, nullptr);
+    disconnect(m_pathSource.get(), nullptr, this, nullptr);
 
     // A probe may hang for its whole time-out: what runs is abandoned, not awaited.
-    std::vector<SerialQueue *> queues{m_pathQueue.get(), &m_latencyTest->queue(), &m_dns->queue()};
+    std::vector<AbandonableQueue *> queues{m_pathQueue.get(), &m_latencyTest->queue(), &m_dns->queue()};
     for (const auto &queue : m_pings->queues().queues())
         queues.push_back(queue.get());
     for (const auto &queue : m_router->queues())
         queues.push_back(queue.get());
-    for (SerialQueue *queue : queues)
+    for (AbandonableQueue *queue : queues)
         queue->abandon();
     m_wifi->source().abandon();
     const auto deadline = std::chrono::steady_clock::now() + SerialQueue::abandonWait;
-    for (SerialQueue *queue : queues)
+    for (AbandonableQueue *queue : queues)
         queue->join(deadline);
     m_wifi->source().join(deadline);
-    // A path read left running still uses its source: the source stays with it.
-    if (!m_pathQueue->join(deadline))
-        (void)m_platform.pathSource.release();
 }
 
 // MARK: Lifecycle
@@ -117,9 +120,7 @@ NetworkMonitor::~NetworkMonitor()
 void NetworkMonitor::start(double interval, double pingInterval)
 {
     stop();
-    m_timer = new QTimer(this);
-    connect(m_timer, &QTimer::timeout, this, &NetworkMonitor::tick);
-    armTimer(m_timer, interval);
+    m_reads.start(interval, [this] { tick(); });
     tick();
     m_schedule->setConfiguredInterval(pingInterval);
     m_schedule->schedule(true);
@@ -134,8 +135,7 @@ void NetworkMonitor::tick()
 
 void NetworkMonitor::stop()
 {
-    delete m_timer;
-    m_timer = nullptr;
+    m_reads.stop();
     m_schedule->stop();
 }
 
@@ -150,9 +150,8 @@ void NetworkMonitor::requestPath()
     }
     m_pathReadInFlight = true;
     m_pathReadAgain = false;
-    const PathSource *source = m_platform.pathSource.get();
     m_pathQueue->async(
-        this, [source] { return ConnectionPath(source->read()); },
+        this, m_pathSource, [](const PathSource &source) { return ConnectionPath(source.read()); },
         [this](ConnectionPath path) {
             m_pathReadInFlight = false;
             apply(path);

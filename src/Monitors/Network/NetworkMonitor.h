@@ -1,17 +1,19 @@
 #pragma once
 
 #include "Settings/SettingsDefault.h"
+#include "Core/Collector.h"
 #include "Monitors/Network/ConnectionPath.h"
 #include "Monitors/Network/DNSChecker.h"
 #include "Monitors/Network/LatencyTest.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Monitors/Network/MeteredSessionKeeper.h"
 #include "Monitors/Network/NetworkDetails.h"
 #include "Monitors/Network/NetworkDetailsReader.h"
 #include "Monitors/Network/NetworkLink.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
+#include "Readings/NetworkReading.h"
 #include "Monitors/Network/NetworkSeams.h"
-#include "Monitors/Network/OfflineReason.h"
+#include "Readings/OfflineReason.h"
 #include "Monitors/Network/PingRounds.h"
 #include "Monitors/Network/PingSchedule.h"
 #include "Monitors/Network/RouterProber.h"
@@ -29,7 +31,6 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -38,7 +39,7 @@ class CounterSource;
 class NetworkDetailsSource;
 class NetworkProbes;
 class PathSource;
-class SerialQueue;
+class AbandonableQueue;
 class WiFiBackend;
 
 // The one object that knows the state of the computer's network connection.
@@ -88,6 +89,8 @@ public:
     RouterProber &routerProber() const { return *m_router; }
     DNSChecker &dnsChecker() const { return *m_dns; }
     DetailedLatencyTest &latencyTest() const { return *m_latencyTest; }
+    // What the parts hold now, as one value.
+    NetworkReading reading() const;
 
     // Called at every path update with the metered kind.
     std::function<void(std::optional<MeteredKind>)> onMeteredKind;
@@ -95,7 +98,7 @@ public:
     // Reads throughput and signal every `interval` and pings every `pingInterval`.
     void start(double interval, double pingInterval);
     void stop();
-    bool hasRefreshTimer() const { return m_timer != nullptr; }
+    bool hasRefreshTimer() const { return m_reads.isRunning(); }
     // Takes a path report: what changed is measured afresh.
     void apply(const ConnectionPath &path);
 
@@ -109,8 +112,12 @@ private:
     Platform m_platform;
     // Set when the monitor goes, so that long background jobs stop early.
     std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
-    std::unique_ptr<SerialQueue> m_pathQueue;
-    QTimer *m_timer = nullptr;
+    // Taken from the platform: a path read left running keeps its share.
+    std::shared_ptr<PathSource> m_pathSource;
+    // The path and the details may wait on NetworkManager: a queue of their own.
+    std::unique_ptr<AbandonableQueue> m_pathQueue;
+    // The beat's tick and the byte counters' reads.
+    CollectedReads m_reads{this};
     bool m_pathReadInFlight = false;
     bool m_pathReadAgain = false;
 

@@ -3,7 +3,7 @@
 #include "Monitors/Network/DNSProbe.h"
 #include "Monitors/Network/ICMPPing.h"
 #include "Monitors/Network/IPv4Subnet.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "Monitors/Network/TCPProbe.h"
 #include "Monitors/Network/Traceroute.h"
@@ -56,10 +56,6 @@ struct CyclePlanEntry
     // What is resolved and asked in the host's stead; empty: the host itself.
     QString address{};
 };
-
-// Whether an error number is the system refusing the traffic (a permission
-// refusal); an unreachable host is a loss, never a refusal.
-bool isRefusedBySystem(int error);
 
 // Probes one target by its plan; blocks for up to the sum of the time-outs,
 // less when `abandoned` is raised meanwhile (checked between the probes).

@@ -39,21 +39,6 @@ PingRounds::PingRounds(const Clock &clock, Parts parts, std::shared_ptr<const Ne
 {
 }
 
-bool PingRounds::allDown(const QList<PingTarget> &targets)
-{
-    // The latest rounds decide, not the whole window: an outage is named once
-    // every target has been silent long enough, however many answers came before.
-    bool anyCounted = false;
-    for (const PingTarget &target : targets) {
-        if (target.recentResults.isEmpty())
-            continue;
-        anyCounted = true;
-        if (!target.isSilent())
-            return false;
-    }
-    return anyCounted;
-}
-
 void PingRounds::setTargets(const QStringList &hosts)
 {
     QStringList current;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Monitors/Network/RoundLog.h"
 #include "Monitors/Network/RoundQueues.h"
 
@@ -74,7 +74,7 @@ public:
     // internet by IPv6 only (an IPv4 address leads nowhere there), else the host.
     static QString askedAddress(const QString &host, const QHash<QString, QString> &ipv6Twins, bool ipv6Only);
     // Every target with results has been silent long enough (PingTarget::isSilent).
-    static bool allDown(const QList<PingTarget> &targets);
+    static bool allDown(const QList<PingTarget> &targets) { return allTargetsDown(targets); }
 
 Q_SIGNALS:
     void targetsChanged();

@@ -1,6 +1,6 @@
 #include "Monitors/Network/RoundQueues.h"
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 namespace Orlicat {
 namespace {
@@ -13,7 +13,7 @@ constexpr int roundQueues = 8;
 RoundQueues::RoundQueues()
 {
     for (int i = 0; i < roundQueues; ++i)
-        m_queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.ping.round"),
+        m_queues.push_back(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.ping.round"),
                                                          SerialQueue::Priority::Default));
 }
 
@@ -22,8 +22,10 @@ RoundQueues::~RoundQueues() = default;
 void RoundQueues::run(QObject *context, Work work, Apply apply)
 {
     const quint64 round = m_started++;
-    SerialQueue &queue = *m_queues[round % m_queues.size()];
-    queue.async(context, std::move(work), [this, round, apply = std::move(apply)](const QList<CycleResult> &results) {
+    AbandonableQueue &queue = *m_queues[round % m_queues.size()];
+    // `work` is made by the rounds of copies and shares only.
+    queue.async(context, [](const Work &work) { return work(); },
+                [this, round, apply = std::move(apply)](const QList<CycleResult> &results) {
         m_arrived.insert(round, [apply, results, round] { apply(results, round); });
         for (auto next = m_arrived.find(m_applied); next != m_arrived.end(); next = m_arrived.find(m_applied)) {
             const std::function<void()> ready = next.value();
@@ -31,7 +33,7 @@ void RoundQueues::run(QObject *context, Work work, Apply apply)
             ++m_applied;
             ready();
         }
-    });
+    }, std::move(work));
 }
 
 } // namespace Orlicat

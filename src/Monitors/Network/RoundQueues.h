@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 
 #include <QList>
 #include <QMap>
@@ -13,7 +13,7 @@ class QObject;
 
 namespace Orlicat {
 
-class SerialQueue;
+class AbandonableQueue;
 
 // Runs rounds of pings on overlapping queues (round n on queue n modulo their
 // number) and hands their results back on the main thread in the order the
@@ -30,10 +30,10 @@ public:
     // Starts a round; `apply` runs once it and every earlier round are back, unless `context` is gone.
     void run(QObject *context, Work work, Apply apply);
     quint64 started() const { return m_started; }
-    const std::vector<std::unique_ptr<SerialQueue>> &queues() const { return m_queues; }
+    const std::vector<std::unique_ptr<AbandonableQueue>> &queues() const { return m_queues; }
 
 private:
-    std::vector<std::unique_ptr<SerialQueue>> m_queues;
+    std::vector<std::unique_ptr<AbandonableQueue>> m_queues;
     quint64 m_started = 0;
     quint64 m_applied = 0;
     // Rounds arrived ahead of an earlier one, ready to apply.

@@ -1,7 +1,7 @@
 #include "Monitors/Network/RouterProber.h"
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/NetworkDetailsReader.h"
 #include "Monitors/Network/PingCycle.h"
 
@@ -27,7 +27,7 @@ RouterProber::RouterProber(const Clock &clock, const NetworkDetailsReader &detai
 {
     for (int i = 0; i < routerQueues; ++i)
         m_queues.push_back(
-            std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.router"), SerialQueue::Priority::Utility));
+            std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.router"), SerialQueue::Priority::Utility));
 }
 
 RouterProber::~RouterProber() = default;
@@ -61,11 +61,11 @@ void RouterProber::probe(std::uint16_t sequence)
     const std::uint16_t routerSequence = std::uint16_t(sequence + routerSequenceOffset);
 
     m_queues[m_probesStarted++ % m_queues.size()]->async(
-        this,
-        [probes = m_probes, target = *address, host = *gateway, routerSequence, quiet] {
-            return probes->echo(target, host, routerSequence, routerTimeout, quiet);
-        },
-        [this, host = *gateway, sequence](const ICMPPing::Outcome &outcome) { apply(host, outcome, sequence); });
+        this, m_probes,
+        [](const NetworkProbes &probes, const SocketAddress &target, const QString &host, std::uint16_t routerSequence,
+           bool quiet) { return probes.echo(target, host, routerSequence, routerTimeout, quiet); },
+        [this, host = *gateway, sequence](const ICMPPing::Outcome &outcome) { apply(host, outcome, sequence); },
+        *address, *gateway, routerSequence, quiet);
 }
 
 void RouterProber::apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +15,7 @@ namespace Orlicat {
 class Clock;
 class NetworkDetailsReader;
 class NetworkProbes;
-class SerialQueue;
+class AbandonableQueue;
 
 // Echoes the router (the default gateway) with every round and keeps what it
 // answered. Lives on the main thread; the echoes wait on queues of their own.
@@ -41,7 +41,7 @@ public:
     void ageWindow(const QDateTime &now);
     // Results gone stale: the record starts over, keeping the address and whether it ever answered.
     void expire();
-    const std::vector<std::unique_ptr<SerialQueue>> &queues() const { return m_queues; }
+    const std::vector<std::unique_ptr<AbandonableQueue>> &queues() const { return m_queues; }
 
 Q_SIGNALS:
     void routerChanged();
@@ -55,7 +55,7 @@ private:
     std::optional<RouterProbe> m_router;
     int m_probesInFlight = 0;
     quint64 m_probesStarted = 0;
-    std::vector<std::unique_ptr<SerialQueue>> m_queues;
+    std::vector<std::unique_ptr<AbandonableQueue>> m_queues;
 };
 
 } // namespace Orlicat

@@ -18,26 +18,6 @@
 
 namespace Orlicat {
 
-QString rawValue(LatencyMethod method)
-{
-    switch (method) {
-    case LatencyMethod::icmp:
-        return QStringLiteral("icmp");
-    case LatencyMethod::tcp:
-        return QStringLiteral("tcp");
-    }
-    return {};
-}
-
-std::optional<LatencyMethod> latencyMethodFromRaw(QStringView raw)
-{
-    if (raw == u"icmp")
-        return LatencyMethod::icmp;
-    if (raw == u"tcp")
-        return LatencyMethod::tcp;
-    return std::nullopt;
-}
-
 namespace TCPProbe {
 
 namespace {

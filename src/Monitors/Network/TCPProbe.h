@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/ProbeResults.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -9,12 +11,6 @@
 namespace Orlicat {
 
 class SocketAddress;
-
-// How a ping target is measured: ICMP echo or the time of a TCP connect.
-enum class LatencyMethod { icmp, tcp };
-
-QString rawValue(LatencyMethod method);
-std::optional<LatencyMethod> latencyMethodFromRaw(QStringView raw);
 
 // Latency as the time one TCP handshake takes; no data is sent.
 namespace TCPProbe {

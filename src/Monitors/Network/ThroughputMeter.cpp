@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
 #include "Monitors/Network/MeteredSessionKeeper.h"
 #include "Monitors/Network/NetworkLink.h"
 #include "Platform/Network/CounterSource.h"
@@ -18,13 +18,13 @@ constexpr std::uint64_t narrowResetThreshold = 2'147'483'647;
 } // namespace
 
 ThroughputMeter::ThroughputMeter(const Clock &clock, const NetworkLink &link,
-                                 std::shared_ptr<const CounterSource> counters, SerialQueue &pathQueue,
+                                 std::shared_ptr<const CounterSource> counters, CollectedReads &reads,
                                  MeteredSessionKeeper &sessions, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_link(link)
     , m_counters(std::move(counters))
-    , m_pathQueue(pathQueue)
+    , m_reads(reads)
     , m_sessions(sessions)
 {
 }
@@ -49,15 +49,15 @@ void ThroughputMeter::refresh()
     const QDateTime now = m_clock.now();
     const double uptime = m_clock.monotonicSeconds();
     const std::optional<QString> interface = m_link.interfaceName();
-    m_pathQueue.async(
-        this,
-        [interface, source = m_counters] {
+    m_reads.async(
+        this, m_counters,
+        [](const CounterSource &source, const std::optional<QString> &interface) {
             std::pair<std::optional<KernelNetwork::Counters>, bool> read{std::nullopt, false};
             if (interface) {
-                read.first = source->wideCounters(*interface);
+                read.first = source.wideCounters(*interface);
                 read.second = read.first.has_value();
                 if (!read.first)
-                    read.first = source->narrowCounters(*interface);
+                    read.first = source.narrowCounters(*interface);
             }
             return read;
         },
@@ -66,7 +66,8 @@ void ThroughputMeter::refresh()
             // Read for an interface the path has left meanwhile: the next tick reads the current one.
             if (interface == m_link.interfaceName())
                 apply(read.first, read.second, now, uptime);
-        });
+        },
+        interface);
 }
 
 void ThroughputMeter::apply(const std::optional<KernelNetwork::Counters> &counters, bool wide, const QDateTime &now,

@@ -17,10 +17,10 @@ class Clock;
 class CounterSource;
 class MeteredSessionKeeper;
 class NetworkLink;
-class SerialQueue;
+class CollectedReads;
 
 // Turns the current interface's byte counters into download and upload rates.
-// Lives on the main thread; the counters are read on the path queue.
+// Lives on the main thread; the counters are read in the collector's passes.
 class ThroughputMeter final : public QObject
 {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     };
 
     ThroughputMeter(const Clock &clock, const NetworkLink &link, std::shared_ptr<const CounterSource> counters,
-                    SerialQueue &pathQueue, MeteredSessionKeeper &sessions, QObject *parent = nullptr);
+                    CollectedReads &reads, MeteredSessionKeeper &sessions, QObject *parent = nullptr);
 
     double downloadBytesPerSecond() const { return m_downloadBytesPerSecond; }
     double uploadBytesPerSecond() const { return m_uploadBytesPerSecond; }
@@ -65,7 +65,7 @@ private:
     const Clock &m_clock;
     const NetworkLink &m_link;
     std::shared_ptr<const CounterSource> m_counters;
-    SerialQueue &m_pathQueue;
+    CollectedReads &m_reads;
     MeteredSessionKeeper &m_sessions;
     double m_downloadBytesPerSecond = 0;
     double m_uploadBytesPerSecond = 0;

@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/HostResolver.h"
 #include "Monitors/Network/PingCycle.h"
 
@@ -27,7 +27,7 @@ TracerouteRun::TracerouteRun(const Clock &clock, Resolve resolve, QObject *paren
     , m_resolve(resolve ? std::move(resolve) : sharedResolver())
     , m_trace(qOverload<const SocketAddress &, const Traceroute::IsCancelled &, const Traceroute::Progress &>(
           &Traceroute::run))
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.traceroute"),
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.traceroute"),
                                             SerialQueue::Priority::UserInitiated))
 {
 }
@@ -40,7 +40,7 @@ TracerouteRun::TracerouteRun(const Clock &clock, std::shared_ptr<const NetworkPr
                        const Traceroute::Progress &progress) {
         return probes->traceroute(target, isCancelled, progress);
     })
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.traceroute"),
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.traceroute"),
                                             SerialQueue::Priority::UserInitiated))
 {
 }
@@ -69,7 +69,8 @@ void TracerouteRun::start(const QString &target)
 
     const QPointer<TracerouteRun> self(this);
     const std::shared_ptr<const CancelFlag> flag = m_cancelled;
-    m_queue->async([self, flag, target, resolve = m_resolve, trace = m_trace] {
+    m_queue->async([](const QPointer<TracerouteRun> &self, const std::shared_ptr<const CancelFlag> &flag,
+                      const QString &target, const auto &resolve, const auto &trace) {
         const std::optional<SocketAddress> address = resolve(target, resolveTimeout);
         if (!address) {
             SerialQueue::postToMainThread([self, flag] {
@@ -93,7 +94,7 @@ void TracerouteRun::start(const QString &target)
             if (self && !flag->isSet)
                 self->end(completed ? State::finished : State::failed);
         });
-    });
+    }, self, flag, target, m_resolve, m_trace);
 }
 
 void TracerouteRun::cancel()

@@ -17,7 +17,7 @@ namespace Orlicat {
 
 class Clock;
 class NetworkProbes;
-class SerialQueue;
+class AbandonableQueue;
 
 // One traceroute as the network page shows it: started and cancelled on the main
 // thread, traced on the queue "me.orlicat.traceroute", hops arriving one by one.
@@ -81,7 +81,7 @@ private:
     QList<Traceroute::Hop> m_hops;
     std::optional<QDateTime> m_finishedAt;
     std::shared_ptr<CancelFlag> m_cancelled = std::make_shared<CancelFlag>();
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
 };
 
 } // namespace Orlicat

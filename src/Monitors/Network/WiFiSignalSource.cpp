@@ -68,7 +68,8 @@ void WiFiSignalSource::setMonitoring(bool on)
 void WiFiSignalSource::read(const std::optional<QString> &interface, bool readsName, Completion completion)
 {
     QPointer<WiFiSignalSource> self(this);
-    m_queue.async([=, backend = m_backend, completion = std::move(completion)]() mutable {
+    m_queue.async([](std::shared_ptr<WiFiBackend> backend, const QPointer<WiFiSignalSource> &self,
+                     const std::optional<QString> &interface, bool readsName, Completion completion) {
         const std::optional<Reading> reading = backend->read(interface, readsName);
         // The backend is let go on the main thread, where it lives.
         SerialQueue::postToMainThread(
@@ -78,7 +79,7 @@ void WiFiSignalSource::read(const std::optional<QString> &interface, bool readsN
                 else
                     completion(reading);
             });
-    });
+    }, m_backend, self, interface, readsName, std::move(completion));
 }
 
 std::optional<WiFiSignalSource::Reading> WiFiSignalSource::merged(const std::optional<Reading> &reading,

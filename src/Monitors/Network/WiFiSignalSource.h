@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
-#include "Monitors/Network/WiFiQuality.h"
+#include "Core/AbandonableQueue.h"
+#include "Readings/WiFiQuality.h"
 #include "Platform/Network/WiFiBackend.h"
 
 #include <QDateTime>
@@ -66,7 +66,7 @@ private:
     const Clock &m_clock;
     QHash<QString, Announcement> m_announced;
     bool m_isMonitoring = false;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

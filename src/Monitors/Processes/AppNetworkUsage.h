@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/AppDataUsage.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -20,19 +22,7 @@ class AppNetworkTotals final : public QObject
     Q_OBJECT
 
 public:
-    // One application's network bytes for a day or a metered session, under its
-    // application key (desktop id, or the bare name of a process without one).
-    struct Usage
-    {
-        QString key;
-        QString name;
-        std::uint64_t bytesIn = 0;
-        std::uint64_t bytesOut = 0;
-
-        // Wraps around at 2^64 like the counts themselves.
-        std::uint64_t total() const { return bytesIn + bytesOut; }
-        bool operator==(const Usage &) const = default;
-    };
+    using Usage = AppDataUsage;
 
     // One application on one local day.
     struct DailyKey

@@ -2,6 +2,8 @@
 
 #include "Monitors/Processes/ProcessIdentity.h"
 
+#include "Core/SpareRoom.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -40,7 +42,7 @@ std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample
     m_ownPid = ownPid;
     std::swap(m_live, m_previousLive);
     m_live.clear();
-    m_live.reserve(m_samples.size());
+    reserveAnew(m_live, qsizetype(m_samples.size()));
     // The processor use of the visible processes, against the last cycle's visible ones.
     double visibleSum = 0;
     qsizetype visibleKept = 0;

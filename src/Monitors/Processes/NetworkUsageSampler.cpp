@@ -14,8 +14,9 @@ namespace Orlicat {
 
 namespace {
 
-// A thread of its own: its looks keep their pace whatever the main thread and
-// the pool are busy with.
+// A thread of its own for the tracker: its looks keep their pace whatever the
+// main thread and the pool are busy with. A read given from outside has no
+// looks and reads on the pool.
 std::unique_ptr<SerialQueue> usageQueue(SerialQueue::Thread thread)
 {
     return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility, thread);
@@ -68,7 +69,7 @@ private:
 
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
     : QObject(parent)
-    , m_queue(usageQueue(read ? SerialQueue::Thread::Gathered : SerialQueue::Thread::Own))
+    , m_queue(usageQueue(read ? SerialQueue::Thread::Pooled : SerialQueue::Thread::Own))
     , m_read(std::move(read))
     , m_uptime(uptime ? std::move(uptime) : UptimeFunction(&NetworkUsageSampler::systemUptime))
 {

@@ -1,5 +1,7 @@
 #include "Monitors/Processes/ProcessGroups.h"
 
+#include "Core/SpareRoom.h"
+
 namespace Orlicat {
 
 namespace {
@@ -20,6 +22,8 @@ const std::vector<ProcessCycleFigures> &ProcessGroups::group(const LiveProcesses
     // in the live list, other owners by a lookup.
     const std::vector<LiveProcess> &entries = live.entries();
     m_grouped.clear();
+    reserveAnew(m_grouped, qsizetype(entries.size()));
+    reserveAnew(m_groupOfLive, qsizetype(entries.size()));
     m_groupOfLive.assign(entries.size(), -1);
     QHash<ProcessKey, qsizetype> otherGroups;
     auto groupOf = [&](const ProcessKey &key) -> ProcessCycleFigures & {

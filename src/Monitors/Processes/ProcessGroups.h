@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace Orlicat {
@@ -18,6 +19,8 @@ public:
     // The rows stay valid until the next call.
     const std::vector<ProcessCycleFigures> &group(const LiveProcesses &live, const QHash<ProcessKey, ProcessKey> &owners,
                                              const QHash<qint32, NetworkUsage::Rate> &rates);
+    // How many rows the tables have room for.
+    qsizetype room() const { return qsizetype(std::max(m_grouped.capacity(), m_groupOfLive.capacity())); }
 
 private:
     std::vector<ProcessCycleFigures> m_grouped;

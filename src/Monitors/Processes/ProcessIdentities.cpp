@@ -1,5 +1,6 @@
 #include "Monitors/Processes/ProcessIdentities.h"
 
+#include "Core/SpareRoom.h"
 #include "Monitors/Processes/LiveProcesses.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/ProcessIdentity.h"
@@ -31,6 +32,8 @@ void ProcessIdentities::forgetEnded(const LiveProcesses &live)
         it = live.isAlive(it.key()) ? std::next(it) : m_identities.erase(it);
     for (auto it = m_executables.begin(); it != m_executables.end();)
         it = live.isAlive(it.key()) ? std::next(it) : m_executables.erase(it);
+    shrinkSpareRoom(m_identities);
+    shrinkSpareRoom(m_executables);
 }
 
 const ProcessIdentities::Identity &ProcessIdentities::identity(const ProcessKey &key)

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Monitors/Processes/ProcessWalker.h"
 
 #include <QHash>
 #include <QString>
+
+#include <algorithm>
 
 namespace Orlicat {
 
@@ -36,6 +38,8 @@ public:
     // The name the monitor shows for this process instance, as the quit check compares it.
     QString currentName(qint32 pid, quint64 startTime) { return identity({pid, startTime}).name; }
     const QHash<ProcessKey, ProcessExecutable> &executables() const { return m_executables; }
+    // How many processes the tables have room for.
+    qsizetype room() const { return std::max(m_identities.capacity(), m_executables.capacity()); }
 
 private:
     const ProcessOwnership &m_ownership;

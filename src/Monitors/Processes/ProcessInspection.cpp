@@ -25,7 +25,7 @@ ProcessInspection::ProcessInspection(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_source(dependencies.source ? std::move(dependencies.source) : std::make_shared<LinuxProcessInfoSource>())
     , m_index(dependencies.index ? *dependencies.index : BackgroundItemIndex::shared())
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.inspection"), SerialQueue::Priority::UserInitiated))
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.inspection"), SerialQueue::Priority::UserInitiated))
 {
 }
 
@@ -65,11 +65,12 @@ void ProcessInspection::refresh()
     m_readInFlight = true;
     const bool withDescriptors = m_refreshes % descriptorEvery == 0;
     m_queue->async(
-        this,
-        [source = m_source, pid = m_pid, previous = m_details, withDescriptors, generation = m_generation] {
-            std::optional<ProcessDetails> next = ProcessInspector::inspect(pid, previous, *source);
+        this, m_source,
+        [](ProcessInfoSource &source, qint32 pid, const std::optional<ProcessDetails> &previous,
+           bool withDescriptors, int generation) {
+            std::optional<ProcessDetails> next = ProcessInspector::inspect(pid, previous, source);
             if (next && withDescriptors) {
-                if (const auto facts = ProcessInspector::descriptors(pid, *source)) {
+                if (const auto facts = ProcessInspector::descriptors(pid, source)) {
                     next->openFileCount = facts->openFiles;
                     next->listeningPorts = facts->listeningPorts;
                 }
@@ -78,7 +79,8 @@ void ProcessInspection::refresh()
         },
         [this](std::pair<int, std::optional<ProcessDetails>> result) {
             apply(result.first, std::move(result.second));
-        });
+        },
+        m_pid, m_details, withDescriptors, m_generation);
 }
 
 void ProcessInspection::apply(int generation, std::optional<ProcessDetails> next)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Processes/ProcessDetails.h"
 
 #include <QObject>
@@ -64,7 +64,7 @@ private:
     QPointer<QTimer> m_timer;
     std::shared_ptr<ProcessInfoSource> m_source;
     BackgroundItemIndex &m_index;
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
     bool m_readInFlight = false;
     int m_generation = 0; // one per start: a read for an earlier start is dropped
     int m_refreshes = 0;

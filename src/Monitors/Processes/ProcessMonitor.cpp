@@ -1,11 +1,10 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
-#include "Core/SamplingTimer.h"
 #include "Monitors/Processes/ProcessControl.h"
+#include "Platform/Machine/ProcessHeap.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 
-#include <QTimer>
-
+#include <algorithm>
 #include <cmath>
 
 #include <unistd.h>
@@ -40,9 +39,8 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_unresponsive(m_identities)
     , m_walker(std::make_shared<ProcessWalker>(
           dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>(),
-          dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>()))
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.processes"), SerialQueue::Priority::Utility,
-                                             SerialQueue::Thread::Gathered))
+          dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>(),
+          dependencies.giveBackMemory ? std::move(dependencies.giveBackMemory) : &ProcessHeap::giveBackFreeMemory))
 {
     if (dependencies.watchLaunches) {
         auto *watcher = new AppLaunchWatcher(QDBusConnection::sessionBus(), this);
@@ -50,20 +48,16 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     }
 }
 
-// The owner stops the monitor first; the timer goes with the monitor. A walk
-// still running (a read that waits on a stuck process) is left to end by
-// itself: it owns what it reads through, and its result has no one to go to.
-ProcessMonitor::~ProcessMonitor()
-{
-    m_queue->abandon();
-}
+// The owner stops the monitor first. A walk still running (a read that waits
+// on a stuck process) is left to end by itself: it shares what it reads
+// through, and its result has no one to go to.
+ProcessMonitor::~ProcessMonitor() = default;
 
 void ProcessMonitor::start(double interval)
 {
-    // A second start without a stop would sample twice per interval: the old timer goes.
-    const bool wasRunning = !m_timer.isNull();
-    delete m_timer.data();
-    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    // A second start without a stop replaces the schedule: never two samples per interval.
+    const bool wasRunning = m_reads.isRunning();
+    m_reads.start(interval, [this] { refresh(); });
     if (!wasRunning)
         Q_EMIT runningChanged();
     refresh();
@@ -71,9 +65,8 @@ void ProcessMonitor::start(double interval)
 
 void ProcessMonitor::stop()
 {
-    if (m_timer) {
-        delete m_timer.data();
-        m_timer = nullptr;
+    if (m_reads.isRunning()) {
+        m_reads.stop();
         Q_EMIT runningChanged();
     }
     // The previous counters stay: the first sample after a restart measures the whole pause.
@@ -82,7 +75,7 @@ void ProcessMonitor::stop()
 
 bool ProcessMonitor::isRunning() const
 {
-    return !m_timer.isNull();
+    return m_reads.isRunning();
 }
 
 bool ProcessMonitor::canTerminate(qint32 pid) const
@@ -96,6 +89,12 @@ bool ProcessMonitor::canTerminate(qint32 pid) const
     return ProcessControl::canTerminate(pid, sample->ppid, sample->kernelThread, sample->uid, name);
 }
 
+qsizetype ProcessMonitor::room() const
+{
+    return std::max({qsizetype(m_live.entries().capacity()), m_groups.room(), m_ownership.owners().capacity(),
+                     m_identities.room()});
+}
+
 void ProcessMonitor::refresh()
 {
     // A walk still running (a slow read) serves this tick too: walks never overlap.
@@ -104,16 +103,23 @@ void ProcessMonitor::refresh()
     m_walking = true;
     // The time of the samples: the walk reads every process's stat first, at once.
     const quint64 now = quint64(std::llround(m_clock.monotonicSeconds() * 1e9));
+    const SpikeRelief::Step relief = m_relief.next(qsizetype(m_live.entries().size()), m_clock.monotonicSeconds());
+    // The running applications are found among every process, and what is
+    // known of each is kept until they are read again: at once after a spike.
+    if (relief == SpikeRelief::Step::fell)
+        m_ownership.applicationsChanged();
     ProcessWalkRequest request;
     request.readApplications = m_ownership.applicationsDue();
     request.applicationPids = m_ownership.applicationPids();
     request.unresponsive = m_unresponsive.keys();
-    m_queue->async(
-        this, [walker = m_walker, request = std::move(request)] { return walker->walk(request); },
+    request.giveBackMemory = relief == SpikeRelief::Step::giveBack;
+    m_reads.async(
+        this, m_walker, [](ProcessWalker &walker, const ProcessWalkRequest &asked) { return walker.walk(asked); },
         [this, now](ProcessWalk walk) {
             m_walking = false;
             apply(now, std::move(walk));
-        });
+        },
+        std::move(request));
 }
 
 void ProcessMonitor::apply(quint64 now, ProcessWalk walk)

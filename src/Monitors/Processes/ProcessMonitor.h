@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
 #include "Monitors/Processes/LiveProcesses.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/ProcessGroups.h"
@@ -9,33 +9,33 @@
 #include "Monitors/Processes/ProcessNetworkUse.h"
 #include "Monitors/Processes/ProcessOwnership.h"
 #include "Monitors/Processes/ProcessRankings.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Monitors/Processes/ProcessTracking.h"
 #include "Monitors/Processes/ProcessWalker.h"
+#include "Monitors/Processes/SpikeRelief.h"
 #include "Monitors/Processes/UnresponsiveApps.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Proc/ProcessSource.h"
 
 #include <QObject>
-#include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <sys/types.h>
 
-class QTimer;
 
 namespace Orlicat {
 
-// Samples every process on its own timer, folds helpers into their
+// Samples every process on the collector's beats, folds helpers into their
 // application, ranks the result and publishes ranked lists, the heaviest
 // process per resource, traces of the processes worth following, a pinned
 // process and the unresponsive applications: each through the part that does
 // it. The object is main thread only; every read of another process's files
-// (the walk of /proc, the running applications, executables) runs on a queue
-// of its own, and the cycle is finished on the main thread with what that
+// (the walk of /proc, the running applications, executables) runs in the
+// collector's passes, and the cycle is finished on the main thread with what that
 // walk found.
 class ProcessMonitor final : public QObject
 {
@@ -55,6 +55,8 @@ public:
         // Seconds between two per-process network samples: the socket scan walks
         // every TCP socket of the machine, so it does not run at every cycle.
         double networkInterval = 10;
+        // Hands the heap's free pages back to the system after a spike of processes.
+        std::function<void()> giveBackMemory;
     };
 
     explicit ProcessMonitor(QObject *parent = nullptr);
@@ -65,7 +67,7 @@ public:
     void start(double interval);
     void stop();
     bool isRunning() const;
-    // One sampling cycle (the timer's action; tests call it directly): starts
+    // One sampling cycle (the beat's action; tests call it directly): starts
     // a walk, and publishes once it is back. None while a walk still runs.
     void refresh();
     // Whether a walk is under way.
@@ -74,6 +76,10 @@ public:
     // Whether the program may offer to quit this process, as the last walk saw
     // it: live, not protected and this user's. Reads nothing.
     bool canTerminate(qint32 pid) const;
+
+    // How many processes the cycle's tables on the main thread have room for:
+    // after a spike, back near the count of those that live.
+    qsizetype room() const;
 
     ProcessRankings &rankings() { return m_rankings; }
     const ProcessRankings &rankings() const { return m_rankings; }
@@ -99,7 +105,6 @@ private:
     ProcessUsage completed(const ProcessCycleFigures &figures);
 
     const Clock &m_clock;
-    QPointer<QTimer> m_timer;
     LiveProcesses m_live;
     ProcessOwnership m_ownership;
     ProcessNetworkUse m_network;
@@ -108,9 +113,10 @@ private:
     ProcessRankings m_rankings;
     ProcessTracking m_tracking;
     UnresponsiveApps m_unresponsive;
+    SpikeRelief m_relief;
 
-    std::shared_ptr<ProcessWalker> m_walker; // used on m_queue only
-    std::unique_ptr<SerialQueue> m_queue;
+    std::shared_ptr<ProcessWalker> m_walker; // used in the passes only
+    CollectedReads m_reads{this};
     bool m_walking = false;
 };
 

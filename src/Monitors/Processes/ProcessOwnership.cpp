@@ -1,6 +1,7 @@
 #include "Monitors/Processes/ProcessOwnership.h"
 
 #include "Core/Clock.h"
+#include "Core/SpareRoom.h"
 #include "Monitors/Processes/LiveProcesses.h"
 
 namespace Orlicat {
@@ -143,6 +144,7 @@ void ProcessOwnership::update(const QSet<ProcessKey> &apps, const LiveProcesses 
     if (m_owners.size() > qsizetype(entries.size()) || !live.sameAsBefore()) {
         for (auto it = m_owners.begin(); it != m_owners.end();)
             it = live.isAlive(it.key()) ? std::next(it) : m_owners.erase(it);
+        shrinkSpareRoom(m_owners);
     }
     for (auto it = m_bundlePaths.begin(); it != m_bundlePaths.end();)
         it = apps.contains(it.key()) ? std::next(it) : m_bundlePaths.erase(it);

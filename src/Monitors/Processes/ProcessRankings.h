@@ -2,7 +2,7 @@
 
 #include "Monitors/Processes/LiveProcesses.h"
 #include "Monitors/Processes/Observed.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "Monitors/Processes/LiveProcesses.h"
 #include "Monitors/Processes/Observed.h"
 #include "Monitors/Processes/ProcessRankings.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 
 #include <QHash>
 #include <QList>

@@ -1,5 +1,7 @@
 #include "Monitors/Processes/ProcessWalker.h"
 
+#include "Core/SpareRoom.h"
+
 #include <algorithm>
 
 namespace Orlicat {
@@ -13,9 +15,11 @@ bool byPid(const ProcSample &a, const ProcSample &b)
 
 } // namespace
 
-ProcessWalker::ProcessWalker(std::shared_ptr<ProcessSource> source, std::shared_ptr<AppRegistry> apps)
+ProcessWalker::ProcessWalker(std::shared_ptr<ProcessSource> source, std::shared_ptr<AppRegistry> apps,
+                             std::function<void()> giveBackMemory)
     : m_source(std::move(source))
     , m_apps(std::move(apps))
+    , m_giveBackMemory(std::move(giveBackMemory))
 {
 }
 
@@ -41,6 +45,8 @@ ProcessWalk ProcessWalker::walk(const ProcessWalkRequest &request)
     for (const ProcessKey &key : request.unresponsive)
         if (!m_source->exists(key.pid, key.startTime))
             walk.gone.insert(key);
+    if (request.giveBackMemory && m_giveBackMemory)
+        m_giveBackMemory();
     return walk;
 }
 
@@ -74,6 +80,7 @@ void ProcessWalker::readExecutables(ProcessWalk &walk)
     for (const ProcSample &sample : walk.samples)
         live.insert(ProcessKey{sample.pid, sample.startTime});
     m_seen.removeIf([&](const auto &entry) { return !live.contains(entry.key()); });
+    shrinkSpareRoom(m_seen);
 }
 
 ProcessExecutable ProcessWalker::read(qint32 pid)

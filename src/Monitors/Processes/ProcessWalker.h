@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Proc/ProcessSource.h"
 
@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@ struct ProcessWalkRequest
     bool readApplications = false;
     std::vector<qint32> applicationPids; // read by pid when the list cannot be read
     QSet<ProcessKey> unresponsive;       // to be checked for their existence
+    bool giveBackMemory = false;         // after a spike: the heap's free pages go back, once walked
 };
 
 // What one walk found.
@@ -48,9 +50,13 @@ struct ProcessWalk
 class ProcessWalker
 {
 public:
-    ProcessWalker(std::shared_ptr<ProcessSource> source, std::shared_ptr<AppRegistry> apps);
+    // `giveBackMemory` hands the heap's free pages back to the system.
+    ProcessWalker(std::shared_ptr<ProcessSource> source, std::shared_ptr<AppRegistry> apps,
+                  std::function<void()> giveBackMemory);
 
     ProcessWalk walk(const ProcessWalkRequest &request);
+    // How many processes the walker's own table has room for.
+    qsizetype room() const { return m_seen.capacity(); }
 
 private:
     // What is known of a live process's executable.
@@ -65,6 +71,7 @@ private:
 
     std::shared_ptr<ProcessSource> m_source;
     std::shared_ptr<AppRegistry> m_apps;
+    std::function<void()> m_giveBackMemory;
     QHash<ProcessKey, Seen> m_seen;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/Processes/Observed.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Monitors/Processes/ProcessWalker.h"
 
 #include <QList>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/AccessoryBattery.h"
+
 #include <QDBusConnection>
 #include <QList>
 #include <QString>
@@ -9,17 +11,6 @@
 namespace Orlicat {
 
 struct UPowerDevice;
-
-// The battery of one connected accessory (keyboard, mouse, headset…).
-struct AccessoryBattery
-{
-    QString name;
-    double percent = 0; // 0 to 100
-    bool isCharging = false; // charging or reporting itself charged
-
-    QString id() const { return name; }
-    bool operator==(const AccessoryBattery &) const = default;
-};
 
 // Finding accessory batteries and picking the low ones.
 namespace AccessoryBatteries {
@@ -35,9 +26,6 @@ QList<AccessoryBattery> fromUPower(const QList<UPowerDevice> &devices);
 
 // The accessory lines of the power-management tool's accps text, in order.
 QList<AccessoryBattery> parse(const QString &text);
-
-// Not charging and at most 15 %, lowest first (stable).
-QList<AccessoryBattery> low(const QList<AccessoryBattery> &batteries);
 
 } // namespace AccessoryBatteries
 

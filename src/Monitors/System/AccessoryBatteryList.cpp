@@ -2,11 +2,11 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 namespace Orlicat {
 
-AccessoryBatteryList::AccessoryBatteryList(const Clock &clock, Reader read, SerialQueue &queue, QObject *parent)
+AccessoryBatteryList::AccessoryBatteryList(const Clock &clock, Reader read, AbandonableQueue &queue, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_read(std::move(read))
@@ -22,12 +22,13 @@ void AccessoryBatteryList::refreshIfDue()
     m_reading = true;
     m_readAt = uptime;
     m_queue.async(
-        this, [read = m_read] { return read(); },
+        this, [](const Reader &read) { return read(); },
         [this](const std::optional<QList<AccessoryBattery>> &list) {
             m_reading = false;
             if (list)
                 assignIfChanged(m_batteries, *list, [&] { Q_EMIT batteriesChanged(); });
-        });
+        },
+        m_read);
 }
 
 } // namespace Orlicat

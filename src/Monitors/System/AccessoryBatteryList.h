@@ -12,7 +12,7 @@
 namespace Orlicat {
 
 class Clock;
-class SerialQueue;
+class AbandonableQueue;
 
 // The accessories' batteries, read at most once a minute on the queue it is
 // given; the results come back on the main thread.
@@ -23,7 +23,7 @@ public:
     using Reader = std::function<std::optional<QList<AccessoryBattery>>()>;
 
     // `read` runs on `queue`, which outlives the list.
-    AccessoryBatteryList(const Clock &clock, Reader read, SerialQueue &queue, QObject *parent = nullptr);
+    AccessoryBatteryList(const Clock &clock, Reader read, AbandonableQueue &queue, QObject *parent = nullptr);
 
     const QList<AccessoryBattery> &batteries() const { return m_batteries; }
     // A read is under way.
@@ -37,7 +37,7 @@ Q_SIGNALS:
 private:
     const Clock &m_clock;
     Reader m_read;
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     QList<AccessoryBattery> m_batteries;
     double m_readAt = -std::numeric_limits<double>::infinity(); // monotonic seconds
     bool m_reading = false;

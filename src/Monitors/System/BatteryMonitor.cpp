@@ -2,12 +2,10 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SamplingTimer.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
 #include "Platform/Power/PowerSupplyEvents.h"
 
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -280,25 +278,26 @@ BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies)
     return battery ? BatteryExtras::fromPowerSupply(*battery) : BatteryExtras{};
 }
 
-BatteryReading::BatteryReading(const BatteryMonitor &monitor)
-    : percent(monitor.powerSource().percent())
-    , hasPercent(monitor.powerSource().hasPercent())
-    , isCharging(monitor.powerSource().isCharging())
-    , externalPower(monitor.powerSource().externalPower())
-    , externalPowerSince(monitor.powerSource().externalPowerSince())
-    , minutesRemaining(monitor.powerSource().minutesRemaining())
-    , isLowPowerMode(monitor.isLowPowerMode())
-    , adapterWatts(monitor.powerSource().adapterWatts())
-    , healthPercent(monitor.details().extras().healthPercent)
-    , cycleCount(monitor.details().extras().cycleCount)
-    , designCycleCount(monitor.details().extras().designCycleCount)
-    , temperatureCelsius(monitor.details().temperatureCelsius())
-    , percentHistory(newest(monitor.histories().percentHistory(), 180))
-    , accessories(monitor.accessories().batteries())
-    , wattsHistory(newest(monitor.histories().wattsHistory(), 30))
-    , systemWattsHistory(newest(monitor.histories().systemWattsHistory(), 30))
-    , typicalDrainWatts(monitor.details().typicalDrainWatts())
+BatteryReading BatteryMonitor::reading() const
 {
+    return {.percent = powerSource().percent(),
+            .hasPercent = powerSource().hasPercent(),
+            .isCharging = powerSource().isCharging(),
+            .externalPower = powerSource().externalPower(),
+            .externalPowerSince = powerSource().externalPowerSince(),
+            .minutesRemaining = powerSource().minutesRemaining(),
+            .isLowPowerMode = isLowPowerMode(),
+            .adapterWatts = powerSource().adapterWatts(),
+            .healthPercent = details().extras().healthPercent,
+            .cycleCount = details().extras().cycleCount,
+            .designCycleCount = details().extras().designCycleCount,
+            .temperatureCelsius = details().temperatureCelsius(),
+            .percentHistory = newest(histories().percentHistory(), 180),
+            .accessories = accessories().batteries(),
+            .wattsHistory = newest(histories().wattsHistory(), 30),
+            .systemWattsHistory = newest(histories().systemWattsHistory(), 30),
+            .typicalDrainWatts = details().typicalDrainWatts(),
+            .hasBattery = powerSource().hasBattery()};
 }
 
 BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events,
@@ -324,29 +323,21 @@ BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies
 
 BatteryMonitor::~BatteryMonitor()
 {
-    // UPower may take seconds per device, the embedded controller as long:
-    // reads under way are given a moment, then left to end by themselves.
-    m_accessoryQueue.abandon();
-    m_supplyQueue.abandon();
-    const auto deadline = std::chrono::steady_clock::now() + SerialQueue::abandonWait;
-    m_accessoryQueue.join(deadline);
-    m_supplyQueue.join(deadline);
+    // UPower may take seconds per device: a read under way is given a
+    // moment, then left to end by itself. A read of the supplies left running
+    // in a pass shares the reader.
+    m_accessoryQueue.abandon(SerialQueue::abandonWait);
 }
 
 void BatteryMonitor::start(double interval)
 {
-    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    m_reads.start(interval, [this] { refresh(); });
     refresh();
 }
 
 void BatteryMonitor::stop()
 {
-    // Every timer started since the last stop, so none is left behind.
-    for (QTimer *timer : findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    m_timer = nullptr;
+    m_reads.stop();
 }
 
 void BatteryMonitor::readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now)
@@ -376,8 +367,8 @@ void BatteryMonitor::readSupplies(SupplyRead purpose)
 {
     m_readingSupplies = true;
     m_changedMeanwhile = false;
-    m_supplyQueue.async(
-        this, [supplies = m_supplies] { return supplies->read(); },
+    m_reads.async(
+        this, m_supplies, [](const PowerSupplyReader &supplies) { return supplies.read(); },
         [this, purpose](const QList<PowerSupply> &supplies) {
             m_readingSupplies = false;
             const QDateTime now = m_clock.now();

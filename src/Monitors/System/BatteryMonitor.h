@@ -1,12 +1,14 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "Monitors/System/AccessoryBatteryList.h"
 #include "Monitors/System/BatteryExtras.h"
 #include "Monitors/System/BatteryDetails.h"
 #include "Monitors/System/BatteryHistories.h"
 #include "Monitors/System/PowerSourceState.h"
+#include "Readings/BatteryReading.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +17,6 @@
 
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -48,38 +49,12 @@ std::optional<int> adapterWattsFromSupplies(const QList<PowerSupply> &supplies);
 // absent without one.
 BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies);
 
-class BatteryMonitor;
-
-// What the alert engine gets of the battery monitor on each heartbeat.
-struct BatteryReading
-{
-    double percent = 0;
-    bool hasPercent = false;
-    bool isCharging = false;
-    bool externalPower = false;
-    std::optional<QDateTime> externalPowerSince;
-    std::optional<int> minutesRemaining;
-    bool isLowPowerMode = false;
-    std::optional<int> adapterWatts;
-    std::optional<double> healthPercent;
-    std::optional<int> cycleCount;
-    std::optional<int> designCycleCount;
-    std::optional<double> temperatureCelsius;
-    QList<Sample> percentHistory;
-    QList<AccessoryBattery> accessories;
-    QList<Sample> wattsHistory;
-    QList<Sample> systemWattsHistory;
-    std::optional<double> typicalDrainWatts;
-
-    explicit BatteryReading(const BatteryMonitor &monitor);
-};
-
 // Everything known about power: the internal battery's charge and state,
 // external power and since when, the charger, the battery's facts, power
 // saving, the accessories' batteries and four histories. The monitor reads the
 // supplies and keeps power saving; its parts hold the rest. The supplies are
-// read on a queue of their own (a battery attribute may wait on the embedded
-// controller), the accessories on another.
+// read in the collector's passes, the accessories on a queue of their own
+// (UPower may take seconds per device).
 class BatteryMonitor final : public QObject
 {
     Q_OBJECT
@@ -87,7 +62,7 @@ class BatteryMonitor final : public QObject
 public:
     using AccessoryReader = AccessoryBatteryList::Reader;
 
-    // `supplies` is read on the monitor's queue; a read the monitor leaves
+    // `supplies` is read in the collector's passes; a read the monitor leaves
     // running when it goes keeps its share. `readAccessories` runs on the
     // monitor's own queue. `events` and `powerSaver` may be null (no change
     // notifications, power saving off).
@@ -104,12 +79,13 @@ public:
     AccessoryBatteryList &accessories() { return m_accessories; }
     const AccessoryBatteryList &accessories() const { return m_accessories; }
     bool isLowPowerMode() const { return m_isLowPowerMode; }
+    // The figures of the latest sample as one value.
+    BatteryReading reading() const;
 
     // A read of the supplies is under way.
     bool isSampling() const { return m_readingSupplies; }
 
-    // Samples now and then every `interval` seconds. A running timer is not
-    // stopped first: callers stop the monitor before starting it again.
+    // Samples now and then every `interval` seconds; a running schedule is replaced.
     void start(double interval);
     void stop();
 
@@ -131,12 +107,11 @@ private:
     const Clock &m_clock;
     bool m_isLowPowerMode = false;
 
-    QPointer<QTimer> m_timer;
     bool m_readingSupplies = false;
     bool m_changedMeanwhile = false;
-    SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
-    SerialQueue m_supplyQueue{QStringLiteral("me.orlicat.battery"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
-    // Declared after the queue they read on.
+    AbandonableQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
+    CollectedReads m_reads{this};
+    // Declared after the queue and reads they read with.
     PowerSourceState m_powerSource;
     BatteryDetails m_details;
     BatteryHistories m_histories;

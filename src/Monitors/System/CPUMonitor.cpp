@@ -2,10 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SamplingTimer.h"
 #include "Platform/CpuMemory/CpuLoadSource.h"
-
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -23,23 +20,18 @@ CPUMonitor::CPUMonitor(std::unique_ptr<CpuLoadSource> source, const Clock &clock
 {
 }
 
-// A read still under way is given a moment, then left to end by itself.
-CPUMonitor::~CPUMonitor()
-{
-    m_queue.abandon(SerialQueue::abandonWait);
-}
+// A read still under way is left to end by itself: it shares the source.
+CPUMonitor::~CPUMonitor() = default;
 
 void CPUMonitor::start(double interval)
 {
-    stop();
-    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    m_reads.start(interval, [this] { refresh(); });
     refresh();
 }
 
 void CPUMonitor::stop()
 {
-    delete m_timer;
-    m_timer = nullptr;
+    m_reads.stop();
 }
 
 void CPUMonitor::refresh()
@@ -47,8 +39,8 @@ void CPUMonitor::refresh()
     if (m_sampling)
         return;
     m_sampling = true;
-    m_queue.async(
-        this, [source = m_source] { return source->read(); },
+    m_reads.async(
+        this, m_source, [](CpuLoadSource &source) { return source.read(); },
         [this](const CpuLoad &load) {
             m_sampling = false;
             apply(load);

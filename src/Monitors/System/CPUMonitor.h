@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
 #include "Core/TimeSeries.h"
+#include "Readings/CPUReading.h"
 #include "Platform/CpuMemory/ProcStat.h"
 
 #include <QList>
@@ -10,16 +11,14 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace Orlicat {
 
 class Clock;
 class CpuLoadSource;
 
 // Samples the processor load of the machine and of each logical processor on
-// a timer, from the difference of the kernel's tick counters between samples.
-// The counters are read on a queue of their own.
+// the collector's beats, from the difference of the kernel's tick counters
+// between samples.
 class CPUMonitor final : public QObject
 {
     Q_OBJECT
@@ -39,13 +38,13 @@ public:
     const TimeSeries &userHistory() const { return m_userHistory; }
     const TimeSeries &systemHistory() const { return m_systemHistory; }
 
-    // Samples at once, then every `interval` seconds. A running timer is
+    // Samples at once, then every `interval` seconds. A running schedule is
     // replaced, never left behind.
     void start(double interval);
     void stop();
-    bool isRunning() const { return m_timer != nullptr; }
+    bool isRunning() const { return m_reads.isRunning(); }
 
-    // One tick: the counters are read on the queue, then the machine-wide
+    // One tick: the counters are read in a collector's pass, then the machine-wide
     // load and each processor's are published here. A read still under way
     // serves the tick instead.
     void refresh();
@@ -53,6 +52,8 @@ public:
     bool isSampling() const { return m_sampling; }
     // A load has been published: two samples of the counters were taken.
     bool hasReading() const { return m_hasReading; }
+    // The latest sample as one value; the core count and the processes' sum are not the monitor's.
+    CPUReading reading() const;
 
 Q_SIGNALS:
     void totalUsageChanged();
@@ -77,12 +78,11 @@ private:
     QList<double> m_perCoreUsage;
     TimeSeries m_userHistory{TimeSeries::monitorCapacity};
     TimeSeries m_systemHistory{TimeSeries::monitorCapacity};
-    QTimer *m_timer = nullptr;
     std::optional<CpuTicks> m_previousInfo;
     QList<CoreTicks> m_previousCoreTicks;
     bool m_sampling = false;
     bool m_hasReading = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.cpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    CollectedReads m_reads{this};
 };
 
 } // namespace Orlicat

@@ -24,7 +24,7 @@ struct DeviceReading
 DeviceMonitor::DeviceMonitor(std::shared_ptr<const DeviceReaders> readers, QObject *parent)
     : QObject(parent)
     , m_readers(readers ? std::move(readers) : LinuxDeviceReaders::system())
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.devices"), SerialQueue::Priority::Utility))
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.devices"), SerialQueue::Priority::Utility))
 {
 }
 
@@ -80,17 +80,17 @@ void DeviceMonitor::refresh()
     const bool wifiWanted = clientCount(Scope::wifi) > 0;
     // The readers block; they run on the devices queue, never here.
     m_queue->async(
-        this,
-        [readers = m_readers, inventoryWanted, wifiWanted] {
+        this, m_readers,
+        [](auto &readers, bool inventoryWanted, bool wifiWanted) {
             DeviceReading reading;
             if (inventoryWanted) {
-                reading.audio = readers->readAudio();
-                reading.usb = readers->readUSB();
-                reading.bluetooth = readers->readBluetooth(*reading.audio);
-                reading.volumes = readers->readVolumes();
+                reading.audio = readers.readAudio();
+                reading.usb = readers.readUSB();
+                reading.bluetooth = readers.readBluetooth(*reading.audio);
+                reading.volumes = readers.readVolumes();
             }
             if (wifiWanted)
-                reading.wifi = readers->readWiFi();
+                reading.wifi = readers.readWiFi();
             return reading;
         },
         [this](DeviceReading reading) {
@@ -109,7 +109,8 @@ void DeviceMonitor::refresh()
                                                [](const auto &entry) { return entry.second > 0; });
             if (m_readAgain && anyClient)
                 refresh();
-        });
+        },
+        inventoryWanted, wifiWanted);
 }
 
 } // namespace Orlicat

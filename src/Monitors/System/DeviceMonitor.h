@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Platform/Devices/DeviceReaders.h"
 
 #include <QList>
@@ -68,7 +68,7 @@ private:
     bool m_readInFlight = false;
     bool m_readAgain = false;
     // Readers may wait seconds on a slow service: the queue is abandoned at destruction, never awaited.
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
 };
 
 } // namespace Orlicat

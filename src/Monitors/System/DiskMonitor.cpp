@@ -1,9 +1,6 @@
 #include "Monitors/System/DiskMonitor.h"
 
 #include "Core/Clock.h"
-#include "Core/SamplingTimer.h"
-
-#include <QTimer>
 
 namespace Orlicat {
 namespace {
@@ -27,8 +24,8 @@ DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReade
     : QObject(parent)
     , m_clock(clock)
     , m_sources(std::move(sources))
-    , m_volumeQueue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.volumes"), SerialQueue::Priority::Utility,
-                                                   SerialQueue::Thread::Gathered))
+    , m_counterRoot(std::make_shared<const SysRoot>(m_sources.root))
+    , m_volumeQueue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.volumes")))
     , m_externalVolumes(clock, m_sources, *m_volumeQueue)
     , m_ssd(clock, internalDriveReader(std::move(readHealth), m_sources.root))
 {
@@ -44,14 +41,13 @@ DiskMonitor::~DiskMonitor()
 
 void DiskMonitor::start(double interval)
 {
-    stop();
-    m_timer = startSamplingTimer(this, interval, [this] { tick(); });
+    m_reads.start(interval, [this] { tick(); });
     tick();
 }
 
 void DiskMonitor::stop()
 {
-    delete m_timer.data();
+    m_reads.stop();
 }
 
 void DiskMonitor::tick()
@@ -64,34 +60,44 @@ void DiskMonitor::tick()
 
 void DiskMonitor::requestActivity()
 {
-    // One read at a time: a tick while one still runs (a stalled file system) is skipped.
-    if (m_activityReadInFlight)
-        return;
     // Stamped when asked for: the fake clocks of tests are read on this thread only.
     const double uptime = m_clock.monotonicSeconds();
     const QDateTime now = m_clock.now();
-    const bool withSpace = isDue(m_lastSpaceRead, uptime, spacePeriod);
-    if (withSpace)
-        m_lastSpaceRead = uptime;
-    m_activityReadInFlight = true;
+    // One read at a time: a tick while one still runs is skipped.
+    if (!m_activityReadInFlight) {
+        m_activityReadInFlight = true;
+        m_reads.async(
+            this, m_counterRoot,
+            [](const SysRoot &root, DiskActivity::HardwareDisks known) {
+                Activity activity;
+                activity.statistics = DiskActivity::blockStorageStatistics(root, &known);
+                activity.hardwareDisks = std::move(known);
+                activity.openFiles = DiskActivity::openFiles(root);
+                return activity;
+            },
+            [this, uptime, now](const Activity &activity) {
+                m_activityReadInFlight = false;
+                m_activity.apply(activity.statistics, activity.hardwareDisks, activity.openFiles, uptime, now);
+            },
+            m_activity.hardwareDisks());
+    }
+    // The root may be a network file system, as other mounts: its space is
+    // read on the volumes' queue with the same deadline, never in the pass.
+    if (m_spaceReadInFlight || !isDue(m_lastSpaceRead, uptime, spacePeriod))
+        return;
+    m_lastSpaceRead = uptime;
+    m_spaceReadInFlight = true;
     m_volumeQueue->async(
         this,
-        [sources = m_sources, known = m_activity.hardwareDisks(), withSpace]() mutable {
-            Activity activity;
-            activity.statistics = DiskActivity::blockStorageStatistics(sources.root, &known);
-            activity.hardwareDisks = std::move(known);
-            activity.openFiles = DiskActivity::openFiles(sources.root);
-            // The root may be a network file system, as other mounts: it gets the same deadline.
-            if (withSpace)
-                activity.space = spaceWithin(sources.space, QStringLiteral("/"), RootVolume::rootSpaceWait);
-            return activity;
+        [](std::shared_ptr<const FileSystemSpaceSource> space) {
+            return spaceWithin(std::move(space), QStringLiteral("/"), RootVolume::rootSpaceWait);
         },
-        [this, uptime, now](const Activity &activity) {
-            m_activityReadInFlight = false;
-            m_activity.apply(activity.statistics, activity.hardwareDisks, activity.openFiles, uptime, now);
-            if (activity.space)
-                m_root.applySpace(*activity.space, now);
-        });
+        [this, now](const std::optional<FileSystemSpace> &space) {
+            m_spaceReadInFlight = false;
+            if (space)
+                m_root.applySpace(*space, now);
+        },
+        m_sources.space);
 }
 
 void DiskMonitor::requestNameIfDue()
@@ -102,22 +108,26 @@ void DiskMonitor::requestNameIfDue()
     m_lastNameRead = uptime;
     m_nameReadInFlight = true;
     m_volumeQueue->async(
-        this, [sources = m_sources] { return RootVolume::rootVolumeLabel(sources); },
+        this, [](const StorageSources &sources) { return RootVolume::rootVolumeLabel(sources); },
         [this](const QString &label) {
             m_nameReadInFlight = false;
             m_root.applyLabel(label);
-        });
+        },
+        m_sources);
 }
 
-DiskReading::DiskReading(const DiskMonitor &monitor)
-    : volumeName(monitor.root().volumeName())
-    , availableBytes(monitor.root().availableBytes())
-    , totalBytes(monitor.root().totalBytes())
-    , availableHistory(monitor.root().availableHistory().samples())
-    , purgeableBytes(monitor.root().purgeableBytes())
-    , externalVolumes(monitor.externalVolumes().volumes())
-    , ssdHealth(monitor.ssd().health())
+DiskReading DiskMonitor::reading() const
 {
+    return {.volumeName = m_root.volumeName(),
+            .availableBytes = m_root.availableBytes(),
+            .totalBytes = m_root.totalBytes(),
+            .availableHistory = m_root.availableHistory().samples(),
+            .purgeableBytes = m_root.purgeableBytes(),
+            .externalVolumes = m_externalVolumes.volumes(),
+            .ssdHealth = m_ssd.health(),
+            .readIOPS = m_activity.readIOPS(),
+            .writeIOPS = m_activity.writeIOPS(),
+            .openFiles = m_activity.openFileCount()};
 }
 
 } // namespace Orlicat

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/System/DiskActivity.h"
 #include "Monitors/System/ExternalVolumeList.h"
 #include "Monitors/System/RootVolume.h"
 #include "Monitors/System/SSDHealthWatch.h"
 #include "Platform/Storage/StorageSources.h"
+#include "Readings/DiskReading.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -48,22 +48,26 @@ public:
     SSDHealthWatch &ssd() { return m_ssd; }
     const SSDHealthWatch &ssd() const { return m_ssd; }
     // Whether a read (activity, space, the volumes or the root's name) is still running off the event loop.
-    bool isReadingVolumes() const { return m_activityReadInFlight || m_externalVolumes.isReading() || m_nameReadInFlight; }
+    // What the parts hold now, as one value.
+    DiskReading reading() const;
+    bool isReadingVolumes() const
+    {
+        return m_activityReadInFlight || m_spaceReadInFlight || m_externalVolumes.isReading() || m_nameReadInFlight;
+    }
 
-    // Samples every `interval` seconds, the first time at once. Replaces an earlier timer.
+    // Samples every `interval` seconds, the first time at once. Replaces an earlier schedule.
     void start(double interval);
     void stop();
-    // One sampling round; the timer calls it.
+    // One sampling round; the collector's beat calls it.
     void tick();
 
 private:
-    // What one read of the kernel's counters (and, when due, the root's space) found.
+    // What one read of the kernel's counters found.
     struct Activity
     {
         std::optional<DiskActivity::BlockStatistics> statistics;
         DiskActivity::HardwareDisks hardwareDisks;
         std::optional<qint64> openFiles;
-        std::optional<FileSystemSpace> space;
     };
 
     void requestActivity();
@@ -71,10 +75,14 @@ private:
 
     const Clock &m_clock;
     StorageSources m_sources;
-    // The kernel's counters, the mount table, the volumes' sizes and the block
-    // devices' facts: /proc, file systems and UDisks2 may stall, so they are
-    // read here, never on the event loop. Declared before the parts that post to it.
-    std::unique_ptr<SerialQueue> m_volumeQueue;
+    // The kernel's block counters, read in the collector's passes.
+    CollectedReads m_reads{this};
+    const std::shared_ptr<const SysRoot> m_counterRoot; // shared with a read left running
+    // The root's space, the mount table, the volumes' sizes and the block
+    // devices' facts: file systems and UDisks2 may stall, so they are read on
+    // a queue of their own with deadlines, never on the event loop nor in a
+    // collector's pass. Declared before the parts that post to it.
+    std::unique_ptr<AbandonableQueue> m_volumeQueue;
     DiskActivity m_activity;
     RootVolume m_root;
     ExternalVolumeList m_externalVolumes;
@@ -83,22 +91,8 @@ private:
     std::optional<double> m_lastSpaceRead;
     std::optional<double> m_lastNameRead;
     bool m_activityReadInFlight = false;
+    bool m_spaceReadInFlight = false;
     bool m_nameReadInFlight = false;
-    QPointer<QTimer> m_timer;
-};
-
-// What the alert engine needs of the disk monitor, copied once per heartbeat.
-struct DiskReading
-{
-    explicit DiskReading(const DiskMonitor &monitor);
-
-    QString volumeName;
-    std::optional<std::uint64_t> availableBytes;
-    std::optional<std::uint64_t> totalBytes;
-    QList<Sample> availableHistory;
-    std::uint64_t purgeableBytes = 0;
-    QList<ExternalVolume> externalVolumes;
-    std::optional<SSDHealth> ssdHealth;
 };
 
 } // namespace Orlicat

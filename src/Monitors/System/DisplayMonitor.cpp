@@ -94,11 +94,15 @@ void DisplayMonitor::scheduleScan(double delay)
         // Screens are read on the main thread; the connectors on the queue.
         const QList<ScreenDescription> screens = m_source->screens();
         m_queue.async(
-            this, [screens, root = m_root] { return scan(screens, readDrmConnectors(root)); },
+            this,
+            [](const QList<ScreenDescription> &screens, const auto &root) {
+                return scan(screens, readDrmConnectors(root));
+            },
             [this](QList<DisplayInfo> displays) {
                 if (m_registered)
                     assignIfChanged(m_displays, std::move(displays), [this] { Q_EMIT displaysChanged(); });
-            });
+            },
+            screens, m_root);
     });
 }
 

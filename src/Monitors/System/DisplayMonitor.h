@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Platform/Display/DrmConnectors.h"
 #include "Platform/Display/ScreenSource.h"
 #include "Platform/SysRoot.h"
+#include "Readings/DisplayInfo.h"
 
 #include <QList>
 #include <QObject>
@@ -15,32 +16,6 @@
 #include <optional>
 
 namespace Orlicat {
-
-// One display mode: its size in points and in pixels.
-struct DisplayModeInfo
-{
-    int width = 0;
-    int height = 0;
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    std::uint32_t ioFlags = 0; // nativeModeFlag marks the panel's preferred mode
-
-    bool operator==(const DisplayModeInfo &) const = default;
-};
-
-// One online display with its current mode and native resolution.
-struct DisplayInfo
-{
-    std::uint32_t id = 0;
-    QString name;
-    bool isBuiltIn = false;
-    DisplayModeInfo current;
-    std::optional<int> nativeWidth;  // both present or both absent
-    std::optional<int> nativeHeight;
-    std::optional<double> refreshRate;
-
-    bool operator==(const DisplayInfo &) const = default;
-};
 
 // Keeps the list of online displays, rescanning after each change of the screens.
 class DisplayMonitor final : public QObject
@@ -82,7 +57,7 @@ private:
     bool m_registered = false;
     bool m_scanScheduled = false;
     QMetaObject::Connection m_connection;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

@@ -2,11 +2,11 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 namespace Orlicat {
 
-ExternalVolumeList::ExternalVolumeList(const Clock &clock, StorageSources sources, SerialQueue &queue, QObject *parent)
+ExternalVolumeList::ExternalVolumeList(const Clock &clock, StorageSources sources, AbandonableQueue &queue, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_sources(std::move(sources))
@@ -71,7 +71,7 @@ void ExternalVolumeList::requestVolumes()
     const bool withEjectability = m_listViewers >= 1;
     m_queue.async(
         this,
-        [sources = m_sources, withEjectability] {
+        [](const StorageSources &sources, bool withEjectability) {
             QList<ExternalVolume> volumes = externalVolumes(readMounts(sources));
             if (withEjectability && sources.devices) {
                 for (ExternalVolume &volume : volumes)
@@ -87,7 +87,8 @@ void ExternalVolumeList::requestVolumes()
             setVolumes(std::move(volumes));
             if (m_readAgain)
                 requestVolumes();
-        });
+        },
+        m_sources, withEjectability);
 }
 
 void ExternalVolumeList::setVolumes(QList<ExternalVolume> volumes)

@@ -11,7 +11,7 @@
 namespace Orlicat {
 
 class Clock;
-class SerialQueue;
+class AbandonableQueue;
 
 // The external volumes, read while alerts watch them or a volume list is open,
 // on the disk monitor's volume queue; the results come back on the main thread.
@@ -24,7 +24,7 @@ public:
     static constexpr double watchedVolumesPeriod = 59.5;
 
     // `queue` outlives the list.
-    ExternalVolumeList(const Clock &clock, StorageSources sources, SerialQueue &queue, QObject *parent = nullptr);
+    ExternalVolumeList(const Clock &clock, StorageSources sources, AbandonableQueue &queue, QObject *parent = nullptr);
 
     const QList<ExternalVolume> &volumes() const { return m_volumes; }
     bool watches() const { return m_watches; }
@@ -58,7 +58,7 @@ private:
 
     const Clock &m_clock;
     StorageSources m_sources;
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     QList<ExternalVolume> m_volumes;
     bool m_watches = false;
     int m_listViewers = 0;

@@ -2,10 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SamplingTimer.h"
 #include "Platform/Graphics/GPUStatistics.h"
-
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -48,26 +45,18 @@ GPUMonitor::GPUMonitor(std::shared_ptr<const GPUStatisticsSource> source, const 
 {
 }
 
-// A read still under way is given a moment, then left to end by itself.
-GPUMonitor::~GPUMonitor()
-{
-    m_queue.abandon(SerialQueue::abandonWait);
-}
+// A read still under way is left to end by itself: it shares the source.
+GPUMonitor::~GPUMonitor() = default;
 
 void GPUMonitor::start(double interval)
 {
-    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    m_reads.start(interval, [this] { refresh(); });
     refresh();
 }
 
 void GPUMonitor::stop()
 {
-    // Every timer started since the last stop, so none is left behind.
-    for (QTimer *timer : findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    m_timer = nullptr;
+    m_reads.stop();
 }
 
 void GPUMonitor::refresh()
@@ -80,7 +69,7 @@ void GPUMonitor::refresh()
             return;
     }
     m_sampling = true;
-    m_queue.async(
+    m_reads.async(
         this, m_source, [](const GPUStatisticsSource &source) { return measure(source); },
         [this](const std::optional<Measurement> &measurement) {
             m_sampling = false;

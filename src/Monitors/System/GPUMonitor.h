@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
 #include "Core/TimeSeries.h"
+#include "Readings/GPUReading.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,16 +12,13 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace Orlicat {
 
 class Clock;
 class GPUStatisticsSource;
 
-// Samples the graphics processor's utilisation and memory on a timer and
-// says whether the driver publishes such figures at all. The devices are read
-// on a queue of their own.
+// Samples the graphics processor's utilisation and memory on the collector's
+// beats and says whether the driver publishes such figures at all.
 class GPUMonitor final : public QObject
 {
     Q_OBJECT
@@ -29,7 +27,7 @@ public:
     // How long a read that found no figures holds before the next look.
     static constexpr qint64 absentRecheckSeconds = 60;
 
-    // `source` is used on the monitor's queue only; a read the monitor leaves
+    // `source` is used in the collector's passes only; a read the monitor leaves
     // running when it goes keeps its share.
     GPUMonitor(std::shared_ptr<const GPUStatisticsSource> source, const Clock &clock, QObject *parent = nullptr);
     ~GPUMonitor() override;
@@ -41,16 +39,17 @@ public:
     const TimeSeries &usageHistory() const { return m_usageHistory; }
     const TimeSeries &memoryHistory() const { return m_memoryHistory; }
     bool isAvailable() const { return m_isAvailable; }
-    // Whether a reading has come back from the queue: until then `isAvailable`
+    // Whether a reading has come back from a pass: until then `isAvailable`
     // is a guess and the figures are zero.
     bool hasReading() const { return m_hasReading; }
+    // The latest sample as one value.
+    GPUReading reading() const;
 
-    // Samples now and then every `interval` seconds. A running timer is not
-    // stopped first: callers stop the monitor before starting it again.
+    // Samples now and then every `interval` seconds; a running schedule is replaced.
     void start(double interval);
     void stop();
 
-    // One sample, read on the queue and published here; the timer's action.
+    // One sample, read in a pass and published here; the beat's action.
     // A read still under way serves the tick instead.
     void refresh();
     // A read of the devices is under way.
@@ -91,9 +90,8 @@ private:
     // When a read last found no figures: a machine without a GPU that reports
     // any is looked at again only once a minute, not at every tick.
     std::optional<QDateTime> m_absentAt;
-    QTimer *m_timer = nullptr;
     bool m_sampling = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.gpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    CollectedReads m_reads{this};
 };
 
 } // namespace Orlicat

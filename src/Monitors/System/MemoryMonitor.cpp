@@ -2,12 +2,10 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SamplingTimer.h"
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +27,8 @@ MemoryMonitor::MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_p
 {
     // Queued before any sample, so that a sample meets the total.
     m_looking = true;
-    m_queue.async(
-        this, [source = m_source] { return FirstLook{source->physicalMemory(), source->pressureLevel()}; },
+    m_reads.async(
+        this, m_source, [](MemorySource &source) { return FirstLook{source.physicalMemory(), source.pressureLevel()}; },
         [this](const FirstLook &look) {
             m_looking = false;
             m_totalBytes = look.physicalMemory;
@@ -38,23 +36,18 @@ MemoryMonitor::MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_p
         });
 }
 
-// A read still under way is given a moment, then left to end by itself.
-MemoryMonitor::~MemoryMonitor()
-{
-    m_queue.abandon(SerialQueue::abandonWait);
-}
+// A read still under way is left to end by itself: it shares the source.
+MemoryMonitor::~MemoryMonitor() = default;
 
 void MemoryMonitor::start(double interval)
 {
-    stop();
-    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    m_reads.start(interval, [this] { refresh(); });
     refresh();
 }
 
 void MemoryMonitor::stop()
 {
-    delete m_timer;
-    m_timer = nullptr;
+    m_reads.stop();
 }
 
 void MemoryMonitor::refresh()
@@ -62,8 +55,8 @@ void MemoryMonitor::refresh()
     if (m_sampling)
         return;
     m_sampling = true;
-    m_queue.async(
-        this, [source = m_source] { return source->read(); },
+    m_reads.async(
+        this, m_source, [](MemorySource &source) { return source.read(); },
         [this](const MemorySnapshot &snapshot) {
             m_sampling = false;
             apply(snapshot);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
 #include "Monitors/System/MemoryHistories.h"
 #include "Monitors/System/MemoryPressureState.h"
 #include "Platform/CpuMemory/MemoryPressure.h"
+#include "Readings/MemoryReading.h"
 
 #include <QObject>
 #include <QString>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -21,10 +21,9 @@ class MemorySource;
 struct MemorySnapshot;
 class MemoryPressureEventSource;
 
-// Samples the machine's memory on a timer (used memory by kind, free, swap,
-// pressure) and follows the kernel's pressure events between samples. The
-// kernel's figures are read on a queue of their own; the pressure level and
-// the histories are parts of their own.
+// Samples the machine's memory on the collector's beats (used memory by kind,
+// free, swap, pressure) and follows the kernel's pressure events between
+// samples. The pressure level and the histories are parts of their own.
 class MemoryMonitor final : public QObject
 {
     Q_OBJECT
@@ -33,7 +32,7 @@ public:
 
     // Reads this machine's /proc and arms its pressure triggers.
     explicit MemoryMonitor(QObject *parent = nullptr);
-    // Takes the physical memory and the current pressure level on the queue
+    // Takes the physical memory and the current pressure level in a pass
     // at once and listens to `events` from here on, whether or not the
     // monitor is started.
     MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_ptr<MemoryPressureEventSource> events,
@@ -55,19 +54,21 @@ public:
     MemoryHistories &histories() { return m_histories; }
     const MemoryHistories &histories() const { return m_histories; }
 
-    // Samples at once, then every `interval` seconds. A running timer is
+    // Samples at once, then every `interval` seconds. A running schedule is
     // replaced. The pressure events keep coming while stopped.
     void start(double interval);
     void stop();
-    bool isRunning() const { return m_timer != nullptr; }
+    bool isRunning() const { return m_reads.isRunning(); }
 
-    // One sample: read on the queue, published here. A read still under way
+    // One sample: read in a collector's pass, published here. A read still under way
     // serves the tick instead.
     void refresh();
     // The first look or a sample is under way.
     bool isSampling() const { return m_looking || m_sampling; }
     // A sample has been published.
     bool hasReading() const { return m_hasReading; }
+    // The latest sample's figures as one value.
+    MemoryReading reading() const;
 
 Q_SIGNALS:
     void usedBytesChanged();
@@ -101,11 +102,10 @@ private:
     std::uint64_t m_swapTotalBytes = 0;
     MemoryPressureState m_pressure;
     MemoryHistories m_histories;
-    QTimer *m_timer = nullptr;
     bool m_looking = false;
     bool m_sampling = false;
     bool m_hasReading = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.memory"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    CollectedReads m_reads{this};
 };
 
 // The localised name of a pressure level: "normal", "elevated" or "critical".

@@ -1,18 +1,20 @@
-#include "Monitors/System/MemoryReading.h"
-
 #include "Monitors/System/MemoryMonitor.h"
 
 namespace Orlicat {
 
-MemoryReading::MemoryReading(const MemoryMonitor &monitor)
-    : usedBytes(monitor.usedBytes())
-    , totalBytes(monitor.totalBytes())
-    , freeBytes(monitor.freeBytes())
-    , pressure(monitor.pressure().level())
-    , usedHistory(monitor.histories().usedHistory().samples())
-    , swapUsedBytes(monitor.swapUsedBytes())
-    , swapHistory(monitor.histories().swapHistory().samples())
+MemoryReading MemoryMonitor::reading() const
 {
+    return {.usedBytes = m_usedBytes,
+            .totalBytes = m_totalBytes,
+            .freeBytes = m_freeBytes,
+            .pressure = m_pressure.level(),
+            .usedHistory = m_histories.usedHistory().samples(),
+            .swapUsedBytes = m_swapUsedBytes,
+            .swapHistory = m_histories.swapHistory().samples(),
+            .hasReading = m_hasReading,
+            .appBytes = m_appBytes,
+            .wiredBytes = m_wiredBytes,
+            .compressedBytes = m_compressedBytes};
 }
 
 } // namespace Orlicat

@@ -26,9 +26,12 @@ void SSDHealthWatch::refreshIfDue()
         return;
     m_lastRead = uptime;
     // The read blocks while the drive answers; the result comes back on the main thread.
-    m_queue.async(this, m_read, [this](std::optional<SSDHealth> health) {
-        assignIfChanged(m_health, std::move(health), [this] { Q_EMIT healthChanged(); });
-    });
+    m_queue.async(
+        this, [](const Reader &read) { return read(); },
+        [this](std::optional<SSDHealth> health) {
+            assignIfChanged(m_health, std::move(health), [this] { Q_EMIT healthChanged(); });
+        },
+        m_read);
 }
 
 } // namespace Orlicat

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/System/SSDHealth.h"
 
 #include <QObject>
@@ -39,7 +39,7 @@ private:
     Reader m_read;
     std::optional<SSDHealth> m_health;
     std::optional<double> m_lastRead; // the clock's monotonic seconds
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

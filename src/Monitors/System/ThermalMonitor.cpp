@@ -3,11 +3,9 @@
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Core/Observable.h"
-#include "Core/SamplingTimer.h"
 #include "Monitors/System/BatteryExtras.h"
 #include "Platform/Thermal/ThermalSensorEvents.h"
 
-#include <QTimer>
 
 #include <algorithm>
 
@@ -34,24 +32,19 @@ ThermalMonitor::ThermalMonitor(std::shared_ptr<ThermalSensorSource> sensors, std
     : QObject(parent)
     , m_clock(clock)
     , m_discovery(std::make_shared<Discovery>(std::move(sensors)))
-    , m_state(std::move(state), m_queue)
+    , m_state(std::move(state), m_reads)
 {
     if (events)
         connect(events, &ThermalSensorEvents::changed, this, [this] { m_discovery->rediscover = true; });
     m_state.refresh();
 }
 
-// A read still under way (a chip that does not answer) is given a moment, then left to end by itself.
-ThermalMonitor::~ThermalMonitor()
-{
-    stop();
-    m_queue.abandon(SerialQueue::abandonWait);
-}
+// A read still under way (a chip that does not answer) is left to end by itself: it shares the sensors.
+ThermalMonitor::~ThermalMonitor() = default;
 
 void ThermalMonitor::start(double interval)
 {
-    stop();
-    m_timer = startSamplingTimer(this, interval, [this] {
+    m_reads.start(interval, [this] {
         // Linux sends no thermal-state notification: the state is looked at on
         // every tick instead.
         m_state.refresh();
@@ -62,11 +55,7 @@ void ThermalMonitor::start(double interval)
 
 void ThermalMonitor::stop()
 {
-    if (m_timer) {
-        m_timer->stop();
-        m_timer->deleteLater();
-    }
-    m_timer = nullptr;
+    m_reads.stop();
 }
 
 void ThermalMonitor::readSensors()
@@ -74,7 +63,7 @@ void ThermalMonitor::readSensors()
     if (m_reading)
         return;
     m_reading = true;
-    m_queue.async(
+    m_reads.async(
         this, m_discovery,
         [](Discovery &discovery) {
             Outcome outcome;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
 #include "Monitors/System/ThermalHistories.h"
 #include "Monitors/System/ThermalStateWatch.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
+#include "Readings/ThermalReading.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -24,7 +24,7 @@ class ThermalSensorEvents;
 // The machine's thermal condition: its thermal state, the hottest processor,
 // graphics and battery temperatures and the fans, with their histories.
 // Sensors are found on the first pass and after every change of the chips,
-// and read on a queue of their own, where the state watch looks too.
+// and read in the collector's passes, where the state watch looks too.
 class ThermalMonitor final : public QObject
 {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
         QList<Fan> fans;
     };
 
-    // `sensors` and `state` are used on the monitor's queue only; a read the
+    // `sensors` and `state` are used in the collector's passes only; a read the
     // monitor leaves running when it goes keeps its share. The sensors are
     // looked for again after each of `events`' changes. The state is nominal
     // until the first look at it is back.
@@ -72,8 +72,10 @@ public:
     bool isReadingSensors() const { return m_reading; }
 
     std::optional<QString> fanText() const;
+    // What the sensors and the state hold now, as one value.
+    ThermalReading reading() const;
 
-    // Replaces any running timer; passes now and then every `interval` seconds.
+    // Replaces any running schedule; passes now and then every `interval` seconds.
     void start(double interval);
     void stop();
 
@@ -99,8 +101,8 @@ private:
     struct Discovery
     {
         const std::shared_ptr<ThermalSensorSource> source;
-        std::optional<ThermalSensorSet> sensors; // touched on m_queue only
-        std::atomic<bool> rediscover = false;    // set on the main thread, taken on m_queue
+        std::optional<ThermalSensorSet> sensors; // touched in the passes only
+        std::atomic<bool> rediscover = false;    // set on the main thread, taken in a pass
     };
 
     void readSensors();
@@ -114,11 +116,10 @@ private:
     bool m_hasSensors = false;
     bool m_hasCPUSensor = false;
     ThermalHistories m_histories;
-    QPointer<QTimer> m_timer;
     bool m_reading = false;
     const std::shared_ptr<Discovery> m_discovery;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.sensors"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
-    // Declared after the queue it looks on.
+    CollectedReads m_reads{this};
+    // Declared after the reads it looks with.
     ThermalStateWatch m_state;
 };
 

@@ -1,7 +1,7 @@
 #include "Monitors/System/ThermalStateWatch.h"
 
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/Collector.h"
 
 #include <QCoreApplication>
 
@@ -9,8 +9,8 @@
 
 namespace Orlicat {
 
-ThermalStateWatch::ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, SerialQueue &queue, QObject *parent)
-    : QObject(parent), m_source(std::move(state)), m_queue(queue)
+ThermalStateWatch::ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, CollectedReads &reads, QObject *parent)
+    : QObject(parent), m_source(std::move(state)), m_reads(reads)
 {
 }
 
@@ -22,7 +22,7 @@ void ThermalStateWatch::refresh()
     }
     m_refreshing = true;
     m_refreshAgain = false;
-    m_queue.async(
+    m_reads.async(
         this, m_source, [](ThermalStateSource &state) { return state.current(); },
         [this](ThermalState state) {
             m_refreshing = false;

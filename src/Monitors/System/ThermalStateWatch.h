@@ -9,23 +9,24 @@
 
 namespace Orlicat {
 
-class SerialQueue;
+class CollectedReads;
 
-// The machine's thermal state, looked at on the queue it is given (the zones'
-// files may be slow to read), with its label and explanation for people.
+// The machine's thermal state, looked at in the passes of the reads it is
+// given (the zones' files are read off the main thread), with its label and
+// explanation for people.
 class ThermalStateWatch final : public QObject
 {
     Q_OBJECT
 public:
-    // `state` is used on `queue` only; a look left running keeps its share. `queue` outlives the watch.
-    ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, SerialQueue &queue, QObject *parent = nullptr);
+    // `state` is used in the passes of `reads` only; a look left running keeps its share. `reads` outlives the watch.
+    ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, CollectedReads &reads, QObject *parent = nullptr);
 
     // Nominal until the first look is back.
     ThermalState thermalState() const { return m_thermalState; }
     QString thermalStateLabel() const;
     QString stateExplanation() const;
 
-    // Takes the current thermal state on the queue; reads no sensors. Asked
+    // Takes the current thermal state in a pass; reads no sensors. Asked
     // while a look is under way, it looks once more after it.
     void refresh();
 
@@ -34,7 +35,7 @@ Q_SIGNALS:
 
 private:
     const std::shared_ptr<ThermalStateSource> m_source;
-    SerialQueue &m_queue;
+    CollectedReads &m_reads;
     ThermalState m_thermalState = ThermalState::nominal;
     bool m_refreshing = false;
     bool m_refreshAgain = false;

@@ -70,10 +70,13 @@ void USBDriveWatcher::scheduleScan(double delay)
     QTimer::singleShot(int(delay * 1000.0), this, [this] {
         m_scanPending = false;
         // The walk of sysfs runs on the queue; the list comes back on the main thread.
-        m_queue.async(this, m_scanner, [this](QList<USBDrive> drives) {
-            if (m_running)
-                assignIfChanged(m_drives, std::move(drives), [this] { Q_EMIT drivesChanged(); });
-        });
+        m_queue.async(
+            this, [](const Scanner &scan) { return scan(); },
+            [this](QList<USBDrive> drives) {
+                if (m_running)
+                    assignIfChanged(m_drives, std::move(drives), [this] { Q_EMIT drivesChanged(); });
+            },
+            m_scanner);
     });
 }
 

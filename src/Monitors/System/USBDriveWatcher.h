@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Platform/SysRoot.h"
 #include "Platform/Usb/UsbEventSource.h"
+#include "Readings/USBDrive.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,18 +18,6 @@
 namespace Orlicat {
 
 class UsbEventSource;
-
-// One attached USB storage device with the link speed it negotiated.
-struct USBDrive
-{
-    std::uint64_t id = 0; // bus and device number; 0 when unknown
-    QString name;
-    int vendorID = 0;
-    int productID = 0;
-    std::optional<double> speedMbps;
-
-    bool operator==(const USBDrive &) const = default;
-};
 
 // Keeps the list of plugged-in USB storage devices, rescanning after hot-plug events.
 class USBDriveWatcher final : public QObject
@@ -68,7 +57,7 @@ private:
     QList<USBDrive> m_drives;
     bool m_running = false;
     bool m_scanPending = false;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

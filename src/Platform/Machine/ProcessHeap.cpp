@@ -14,4 +14,11 @@ void shareOneHeap()
 #endif
 }
 
+void giveBackFreeMemory()
+{
+#ifdef M_ARENA_MAX
+    malloc_trim(0);
+#endif
+}
+
 } // namespace Orlicat::ProcessHeap

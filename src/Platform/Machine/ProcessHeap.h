@@ -8,4 +8,10 @@ namespace Orlicat::ProcessHeap {
 // memory which grows with time and is never used again.
 void shareOneHeap();
 
+// Returns the heap's free pages to the system. The C library gives back only
+// what lies free at the heap's top: after a spike, what the program freed
+// among what it still holds stays its own until then. Costs a walk of the
+// heap: for a worker thread, now and then.
+void giveBackFreeMemory();
+
 } // namespace Orlicat::ProcessHeap

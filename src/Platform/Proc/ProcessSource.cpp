@@ -1,5 +1,7 @@
 #include "Platform/Proc/ProcessSource.h"
 
+#include "Core/SpareRoom.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -103,7 +105,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     ++m_pass;
     samples.reserve(m_pids.size());
     m_next.clear();
-    m_next.reserve(m_pids.size());
+    reserveAnew(m_next, qsizetype(m_pids.size()));
     // Every process's stat descriptor comes first, then one on its schedstat
     // when every process can have both; status and io descriptors are kept
     // with what the budget leaves over.
@@ -185,6 +187,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     }
     std::swap(m_entries, m_next);
     m_next.clear(); // descriptors of processes that have gone close here
+    reserveAnew(m_pids, qsizetype(m_entries.size()));
     m_pids.clear();
     for (const Entry &entry : m_entries)
         m_pids.push_back(entry.pid);
@@ -220,6 +223,11 @@ bool ProcProcessSource::exists(qint32 pid, quint64 startTime)
         return false;
     const auto stat = m_reader.stat(pid);
     return stat && stat->startTime == startTime;
+}
+
+qsizetype ProcProcessSource::room() const
+{
+    return qsizetype(std::max({m_pids.capacity(), m_entries.capacity(), m_next.capacity()}));
 }
 
 qint32 ProcProcessSource::ownPid() const

@@ -57,6 +57,9 @@ public:
     bool exists(qint32 pid, quint64 startTime) override;
     qint32 ownPid() const override;
 
+    // How many processes the tables kept between passes have room for.
+    qsizetype room() const;
+
     // Every how many passes an idle process's status and io are read all the
     // same: what changes without the process running a whole clock tick.
     static constexpr unsigned detailsRefreshPasses = 30;

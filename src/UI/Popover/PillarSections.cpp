@@ -6,7 +6,7 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PublicIPLookup.h"
-#include "Monitors/Network/WiFiQuality.h"
+#include "Readings/WiFiQuality.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/DiskMonitor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Intents/WindowSection.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/ListSection.h"
 #include "Kit/Palette.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Monitors/SpeedTest/SpeedTestResult.h"
 

@@ -326,15 +326,33 @@ void SpeedTestView::showRunning(SpeedTestProgressLine *progress, QWidget *idle, 
     progress->apply(model);
 }
 
-// -- Strip -------------------------------------------------------------------
+// -- Compact views -----------------------------------------------------------
 
-SpeedTestStrip::SpeedTestStrip(SpeedTestSources sources, QWidget *parent)
+CompactSpeedTestView::CompactSpeedTestView(SpeedTestSources sources, const QString &startText, QWidget *parent)
     : SpeedTestView(std::move(sources), parent)
     , m_progress(new SpeedTestProgressLine(true))
     , m_idle(new QWidget)
-    , m_text(new ClampedText(2))
-    , m_start(link(QCoreApplication::translate("SpeedTestViews", "Test Speed"), TextStyle::subheadline))
+    , m_start(link(startText, TextStyle::subheadline))
     , m_notes(new SpeedTestNotes)
+{
+    connectControls(m_progress, m_start);
+}
+
+void CompactSpeedTestView::applyControls(bool running, const SpeedTestProgressModel &progress, bool canStart,
+                                         const SpeedTestNotesModel &notes)
+{
+    showRunning(m_progress, m_idle, running, progress);
+    m_start->setEnabled(canStart);
+    // A greyed-out button says why.
+    m_start->setToolTip(canStart ? QString() : SpeedTestModels::offlineNote());
+    m_notes->apply(notes);
+}
+
+// -- Strip -------------------------------------------------------------------
+
+SpeedTestStrip::SpeedTestStrip(SpeedTestSources sources, QWidget *parent)
+    : CompactSpeedTestView(std::move(sources), QCoreApplication::translate("SpeedTestViews", "Test Speed"), parent)
+    , m_text(new ClampedText(2))
 {
     setObjectName(QStringLiteral("speedTestStrip"));
     m_text->setFont(styledFont(TextStyle::subheadline));
@@ -343,18 +361,17 @@ SpeedTestStrip::SpeedTestStrip(SpeedTestSources sources, QWidget *parent)
     line->setSpacing(8);
     line->addWidget(m_text, 1);
     line->addSpacing(8);
-    line->addWidget(m_start, 0, Qt::AlignVCenter);
-    auto *idle = column(m_idle, 4);
+    line->addWidget(startButton(), 0, Qt::AlignVCenter);
+    auto *idle = column(idleBox(), 4);
     idle->addLayout(line);
-    idle->addWidget(m_notes);
+    idle->addWidget(notes());
 
     auto *layout = column(this, 4);
     layout->setContentsMargins(14, 0, 14, 10);
-    layout->addWidget(m_progress);
-    layout->addWidget(m_idle);
-    m_progress->hide();
+    layout->addWidget(progressLine());
+    layout->addWidget(idleBox());
+    progressLine()->hide();
 
-    connectControls(m_progress, m_start);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &SpeedTestStrip::applyPalette);
     applyPalette();
 }
@@ -363,13 +380,9 @@ void SpeedTestStrip::apply(const SpeedTestInputs &inputs)
 {
     if (!adopt(m_model, m_applied, SpeedTestModels::strip(inputs)))
         return;
-    showRunning(m_progress, m_idle, m_model.running, m_model.progress);
+    applyControls(m_model.running, m_model.progress, m_model.canStart, m_model.notes);
     m_text->setText(m_model.text);
     m_text->setAccessibleName(m_model.text);
-    m_start->setEnabled(m_model.canStart);
-    // A greyed-out button says why.
-    m_start->setToolTip(m_model.canStart ? QString() : SpeedTestModels::offlineNote());
-    m_notes->apply(m_model.notes);
 }
 
 void SpeedTestStrip::applyPalette()
@@ -380,15 +393,11 @@ void SpeedTestStrip::applyPalette()
 // -- Row ---------------------------------------------------------------------
 
 SpeedTestRow::SpeedTestRow(SpeedTestSources sources, QWidget *parent)
-    : SpeedTestView(std::move(sources), parent)
+    : CompactSpeedTestView(std::move(sources), QString(), parent)
     , m_icon(new SymbolView(QStringLiteral("gauge.with.dots.needle.67percent"), 14))
     , m_title(new FitLabel(QCoreApplication::translate("SpeedTestViews", "Speed")))
-    , m_progress(new SpeedTestProgressLine(true))
-    , m_idle(new QWidget)
     , m_lines(wrapping(TextStyle::subheadline))
     , m_date(new FitLabel)
-    , m_notes(new SpeedTestNotes)
-    , m_start(link(QString(), TextStyle::subheadline))
 {
     setObjectName(QStringLiteral("speedTestRow"));
     m_title->setFont(styledFont(TextStyle::callout, QFont::DemiBold));
@@ -399,27 +408,26 @@ SpeedTestRow::SpeedTestRow(SpeedTestSources sources, QWidget *parent)
     auto *iconLayout = column(iconBox, 0);
     iconLayout->addWidget(m_icon, 0, Qt::AlignCenter);
 
-    auto *idle = column(m_idle, 2);
+    auto *idle = column(idleBox(), 2);
     idle->addWidget(m_lines);
     idle->addWidget(m_date);
     idle->addSpacing(2);
-    idle->addWidget(m_notes);
+    idle->addWidget(notes());
 
     auto *text = new QVBoxLayout;
     text->setSpacing(4);
     text->addWidget(m_title);
-    text->addWidget(m_progress);
-    text->addWidget(m_idle);
+    text->addWidget(progressLine());
+    text->addWidget(idleBox());
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 9, 14, 9);
     layout->setSpacing(10);
     layout->addWidget(iconBox, 0, Qt::AlignVCenter);
     layout->addLayout(text, 1);
-    layout->addWidget(m_start, 0, Qt::AlignVCenter);
-    m_progress->hide();
+    layout->addWidget(startButton(), 0, Qt::AlignVCenter);
+    progressLine()->hide();
 
-    connectControls(m_progress, m_start);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &SpeedTestRow::applyPalette);
     applyPalette();
 }
@@ -428,17 +436,13 @@ void SpeedTestRow::apply(const SpeedTestInputs &inputs)
 {
     if (!adopt(m_model, m_applied, SpeedTestModels::row(inputs)))
         return;
-    showRunning(m_progress, m_idle, m_model.running, m_model.progress);
+    applyControls(m_model.running, m_model.progress, m_model.canStart, m_model.notes);
     m_lines->setText(m_model.lines.join(QLatin1Char('\n')));
     m_lines->setVisible(!m_model.lines.isEmpty());
     m_date->setText(m_model.date.value_or(QString()));
     m_date->setVisible(m_model.date.has_value());
-    m_notes->apply(m_model.notes);
-    m_start->setVisible(m_model.button.has_value());
-    m_start->setText(m_model.button.value_or(QString()));
-    m_start->setEnabled(m_model.canStart);
-    // A greyed-out button says why.
-    m_start->setToolTip(m_model.canStart ? QString() : SpeedTestModels::offlineNote());
+    startButton()->setVisible(m_model.button.has_value());
+    startButton()->setText(m_model.button.value_or(QString()));
     setAccessibleName(m_title->text());
     setAccessibleDescription(m_model.running ? m_model.progress.text : m_model.lines.join(QLatin1Char(' ')));
 }

@@ -138,9 +138,36 @@ private:
     ViewRefresh *m_refresh;
 };
 
+// What the compact views (the strip and the row) share: the running test's
+// line in place of what shows between tests, which ends in the notes, and a
+// start link that says why it is greyed out.
+class CompactSpeedTestView : public SpeedTestView
+{
+    Q_OBJECT
+
+public:
+    TextLinkButton *startButton() const { return m_start; }
+    SpeedTestProgressLine *progressLine() const { return m_progress; }
+    SpeedTestNotes *notes() const { return m_notes; }
+
+protected:
+    CompactSpeedTestView(SpeedTestSources sources, const QString &startText, QWidget *parent);
+
+    // What shows between tests; the view lays it out, the notes last.
+    QWidget *idleBox() const { return m_idle; }
+    void applyControls(bool running, const SpeedTestProgressModel &progress, bool canStart,
+                       const SpeedTestNotesModel &notes);
+
+private:
+    SpeedTestProgressLine *m_progress;
+    QWidget *m_idle;
+    TextLinkButton *m_start;
+    SpeedTestNotes *m_notes;
+};
+
 // The compact strip under the Advanced dashboard's network block: the latest
 // result in a line and "Test Speed", or the running test.
-class SpeedTestStrip final : public SpeedTestView
+class SpeedTestStrip final : public CompactSpeedTestView
 {
     Q_OBJECT
 
@@ -148,9 +175,6 @@ public:
     explicit SpeedTestStrip(SpeedTestSources sources, QWidget *parent = nullptr);
 
     const SpeedTestStripModel &shown() const { return m_model; }
-    TextLinkButton *startButton() const { return m_start; }
-    SpeedTestProgressLine *progressLine() const { return m_progress; }
-    SpeedTestNotes *notes() const { return m_notes; }
 
 protected:
     void apply(const SpeedTestInputs &inputs) override;
@@ -160,16 +184,12 @@ private:
 
     SpeedTestStripModel m_model;
     bool m_applied = false;
-    SpeedTestProgressLine *m_progress;
-    QWidget *m_idle;
     ClampedText *m_text;
-    TextLinkButton *m_start;
-    SpeedTestNotes *m_notes;
 };
 
 // The Simple dashboard's speed row: verdict of the latest result and "Test
 // Again", the failure, or the running test.
-class SpeedTestRow final : public SpeedTestView
+class SpeedTestRow final : public CompactSpeedTestView
 {
     Q_OBJECT
 
@@ -180,9 +200,6 @@ public:
     static bool isVisibleFor(const SpeedTestInputs &inputs) { return SpeedTestModels::rowIsVisible(inputs); }
 
     const SpeedTestRowModel &shown() const { return m_model; }
-    TextLinkButton *startButton() const { return m_start; }
-    SpeedTestProgressLine *progressLine() const { return m_progress; }
-    SpeedTestNotes *notes() const { return m_notes; }
 
 protected:
     void apply(const SpeedTestInputs &inputs) override;
@@ -194,12 +211,8 @@ private:
     bool m_applied = false;
     SymbolView *m_icon;
     FitLabel *m_title;
-    SpeedTestProgressLine *m_progress;
-    QWidget *m_idle;
     WrappingLabel *m_lines;
     FitLabel *m_date;
-    SpeedTestNotes *m_notes;
-    TextLinkButton *m_start;
 };
 
 // The full panel of the window's network page: the latest result with its

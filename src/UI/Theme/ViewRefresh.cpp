@@ -1,11 +1,80 @@
 #include "UI/Theme/ViewRefresh.h"
 
+#include "Core/Collector.h"
 #include "Kit/ThemeState.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace Orlicat {
+
+namespace {
+
+// Holds the views' refreshes while a beat's readings are being read. At a beat
+// the heartbeat publishes its statuses a moment before the collector's pass
+// hands back the readings: drawn apart, one beat would paint the open views
+// twice. Held refreshes run together once the pass is in, so their repaints
+// make one; a pass held up in the kernel holds no view past `longestWait`.
+class BeatHold final : public QObject
+{
+public:
+    static constexpr int longestWait = 250; // ms
+
+    static BeatHold &shared()
+    {
+        static QPointer<BeatHold> hold;
+        if (!hold)
+            hold = new BeatHold(QCoreApplication::instance());
+        return *hold;
+    }
+
+    // Whether `refresh` waits for the pass under way; it is released once.
+    bool holds(ViewRefresh *refresh)
+    {
+        Collector *collector = Collector::shared();
+        if (!collector || !collector->isPassUnderWay())
+            return false;
+        if (collector != m_collector) {
+            if (m_collector)
+                disconnect(m_collector, nullptr, this, nullptr);
+            m_collector = collector;
+            connect(collector, &Collector::passApplied, this, &BeatHold::release);
+        }
+        m_held.append(refresh);
+        if (!m_deadline.isActive())
+            m_deadline.start();
+        return true;
+    }
+
+private:
+    explicit BeatHold(QObject *parent)
+        : QObject(parent)
+    {
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(longestWait);
+        connect(&m_deadline, &QTimer::timeout, this, &BeatHold::release);
+    }
+
+    void release()
+    {
+        m_deadline.stop();
+        const QList<QPointer<ViewRefresh>> held = std::exchange(m_held, {});
+        for (const QPointer<ViewRefresh> &refresh : held) {
+            if (refresh)
+                refresh->released();
+        }
+    }
+
+    QPointer<Collector> m_collector;
+    QList<QPointer<ViewRefresh>> m_held;
+    QTimer m_deadline;
+};
+
+} // namespace
 
 ViewRefresh::ViewRefresh(QWidget *view, std::function<void()> refresh)
     : QObject(view)
@@ -34,6 +103,13 @@ void ViewRefresh::flush()
 }
 
 void ViewRefresh::run()
+{
+    if (m_view->isVisible() && BeatHold::shared().holds(this))
+        return; // still queued: released with the beat's readings
+    released();
+}
+
+void ViewRefresh::released()
 {
     m_queued = false;
     if (m_view->isVisible())

@@ -14,6 +14,10 @@ namespace Orlicat {
 // hidden view only remembers that it is stale and refreshes when it is shown
 // again, before it is painted. A palette change schedules a refresh too.
 //
+// While a beat's readings are being read (the collector's pass), a refresh
+// waits for them: the statuses the heartbeat published a moment earlier and
+// the readings then draw in one paint, not two.
+//
 // The refresh itself builds the view's model with a pure function of the
 // inputs, compares it with the model shown and touches widgets only where
 // something changed.
@@ -28,6 +32,8 @@ public:
     // Runs a pending refresh at once, visible or not (tests, rendering to images).
     void flush();
     bool isStale() const { return m_stale; }
+    // Runs a refresh that waited for a beat's readings.
+    void released();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

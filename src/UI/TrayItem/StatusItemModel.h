@@ -2,7 +2,7 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Settings/SettingsEnums.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "UI/Tray/MenuBarIcon.h"
 #include "UI/Tray/MenuBarReadout.h"
 #include "Kit/Palette.h"

@@ -322,6 +322,9 @@ void StatusNotifierItem::setMenu(QMenu *menu)
 
 void StatusNotifierItem::setIcon(const SniImages &images)
 {
+    // Each signal wakes every host on the bus: only a new picture is news.
+    if (images == m_icon)
+        return;
     m_icon = images;
     m_toolTip.images = images;
     if (m_object)

@@ -3,7 +3,7 @@
 #include "Alerts/Pillar.h"
 #include "Alerts/PillarStatus.h"
 #include "Core/TimeSeries.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Platform/CpuMemory/MemoryPressure.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Charts/TrendChart.h"

@@ -2,8 +2,8 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Clock.h"
-#include "History/HistoryRetention.h"
 #include "History/HistoryStore.h"
+#include "History/RetentionSetting.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SectionBlocks.h"
@@ -302,7 +302,7 @@ void SummaryPage::refreshNow()
 int SummaryPage::retentionDays() const
 {
     if (!m_defaults || !m_defaults->value(SettingsKey::historyRetentionDays).isValid())
-        return HistoryRetention::defaultRetentionDays;
+        return RetentionSetting::defaultDays;
     return int(m_defaults->intValue(SettingsKey::historyRetentionDays));
 }
 

@@ -1,5 +1,5 @@
 #include "Monitors/Network/ConnectionPath.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "support/TestSupport.h"

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -37,6 +39,8 @@ struct Harness
     std::shared_ptr<FakeProcessSource> source = std::make_shared<FakeProcessSource>();
     std::shared_ptr<FakeAppRegistry> apps = std::make_shared<FakeAppRegistry>();
     std::shared_ptr<NetworkScript> network = std::make_shared<NetworkScript>();
+    // The threads the heap was given back on, one entry a time.
+    std::shared_ptr<std::vector<std::thread::id>> givenBack = std::make_shared<std::vector<std::thread::id>>();
     FakeClock clock;
     std::unique_ptr<ProcessMonitor> monitor;
 
@@ -61,6 +65,8 @@ struct Harness
             std::lock_guard lock(script->mutex);
             return script->uptime;
         };
+        // Read on the main thread once the walk that appended is back.
+        deps.giveBackMemory = [given = givenBack] { given->push_back(std::this_thread::get_id()); };
         monitor = std::make_unique<ProcessMonitor>(std::move(deps));
     }
 
@@ -135,6 +141,92 @@ TEST(ProcessMonitor, FirstCycleIsEmptyThenRatesFollow)
     h.cycle(0);
     EXPECT_FALSE(h.monitor->rankings().heaviestCPU());
     EXPECT_FALSE(h.monitor->rankings().visibleCPUSum());
+}
+
+// After a spike of processes the tables on the main thread and in the walk
+// give back the room it left them, and the heap's free pages go back to the
+// system once, off the main thread.
+TEST(ProcessMonitor, ASpikeOfProcessesLeavesNoRoomBehind)
+{
+    Harness h;
+    for (qint32 pid = 100; pid < 300; ++pid)
+        h.source->add(pid, 1, 1, QStringLiteral("daemon"));
+    h.cycle();
+    h.cycle();
+    const qsizetype idleRoom = h.monitor->room();
+    EXPECT_LT(idleRoom, 1024);
+
+    const auto spike = [&] {
+        for (qint32 pid = 10'000; pid < 20'000; ++pid)
+            h.source->add(pid, 5, 1, QStringLiteral("true"));
+        h.cycle();
+        h.cycle();
+        EXPECT_GE(h.monitor->room(), 10'000);
+        const int scans = h.apps->scans;
+        for (qint32 pid = 10'000; pid < 20'000; ++pid)
+            h.source->processes.remove(pid);
+        for (int i = 0; i < 4; ++i)
+            h.cycle();
+        // What the applications' look kept of each process goes with a look at once.
+        EXPECT_EQ(h.apps->scans, scans + 1);
+    };
+    spike();
+    EXPECT_LE(h.monitor->room(), 4 * idleRoom);
+    ASSERT_EQ(h.givenBack->size(), 1u);
+    EXPECT_NE(h.givenBack->front(), std::this_thread::get_id());
+    // The walk's own table shrank with them: a process first seen now is named as before.
+    h.source->add(300, 1, 1, QStringLiteral("late"), 1);
+    h.cycle();
+    h.source->addCpu(300, 1);
+    h.cycle();
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
+    EXPECT_EQ(h.monitor->rankings().heaviestCPU()->name, QStringLiteral("late"));
+
+    // A second spike within the minute waits for the minute to pass; quiet cycles ask for nothing.
+    spike();
+    EXPECT_EQ(h.givenBack->size(), 1u);
+    h.cycle(SpikeRelief::minimumInterval);
+    EXPECT_EQ(h.givenBack->size(), 2u);
+    for (int i = 0; i < 5; ++i)
+        h.cycle(SpikeRelief::minimumInterval);
+    EXPECT_EQ(h.givenBack->size(), 2u);
+}
+
+// When a fall in the count of processes hands the heap back: far enough below
+// the peak, once the tables have shrunk over two cycles, at most once a minute.
+// Steps: '.' nothing, 'f' fell, 'g' give back.
+TEST(SpikeRelief, GivesBackOnceForEachFallAndAtMostOnceAMinute)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<std::pair<qsizetype, double>> cycles; // count of processes, monotonic seconds
+        std::string steps;
+    };
+    const std::vector<Case> cases{
+        {"steady", {{200, 0}, {200, 1}, {200, 2}, {200, 3}}, "...."},
+        {"a spike falls", {{200, 0}, {10'000, 1}, {200, 2}, {200, 3}, {200, 4}, {200, 5}}, "..fg.."},
+        {"a table that breathes", {{1200, 0}, {2400, 1}, {1200, 2}, {1500, 3}, {1200, 4}}, "....."},
+        {"a fall to a quarter of the peak", {{4000, 0}, {1000, 1}, {1000, 2}, {1000, 3}}, "...."},
+        {"a small table falls to nothing", {{1000, 0}, {0, 1}, {0, 2}, {0, 3}}, "...."},
+        {"the count rises again before settling", {{10'000, 0}, {200, 1}, {9000, 2}, {200, 3}, {200, 4}}, ".f.fg"},
+        {"two spikes within a minute",
+         {{10'000, 0}, {200, 1}, {200, 2}, {10'000, 3}, {200, 4}, {200, 5}, {200, 50}, {200, 62}, {200, 63}},
+         ".fg.f..g."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SpikeRelief relief;
+        std::string steps;
+        for (const auto &[processes, now] : c.cycles) {
+            switch (relief.next(processes, now)) {
+            case SpikeRelief::Step::none: steps += '.'; break;
+            case SpikeRelief::Step::fell: steps += 'f'; break;
+            case SpikeRelief::Step::giveBack: steps += 'g'; break;
+            }
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 TEST(ProcessMonitor, AFailedProcessListEmptiesOnlyItsOwnCycle)

@@ -1,4 +1,4 @@
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
 
 #include <gtest/gtest.h>

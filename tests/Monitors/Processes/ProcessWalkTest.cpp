@@ -1,14 +1,20 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Platform/Proc/DeadlineReader.h"
 #include "fakes/FakeClock.h"
+#include "fakes/Proc/FakeProcessSource.h"
 #include "fakes/Reads/StuckReads.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+#include <unistd.h>
 
 using namespace Orlicat;
 using namespace std::chrono_literals;
@@ -67,4 +73,44 @@ TEST(ProcessMonitor, AProcessWhoseMemoryCannotBeReadHoldsUpNeitherTheEventLoopNo
     ASSERT_TRUE(TestSupport::spinUntil([&] { return published; }));
     EXPECT_EQ(stuck->enteredSoFar(), 1);
     stuck->release();
+}
+
+// What a walk keeps between walks (the reader's entries, the executables
+// seen) shrinks back after a spike of processes in /proc.
+TEST(ProcessWalker, ASpikeOfProcessesLeavesNoRoomBehind)
+{
+    QTemporaryDir root;
+    const auto addProcess = [&](int pid) {
+        const QString folder = root.filePath(QStringLiteral("proc/%1").arg(pid));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile stat(folder + QStringLiteral("/stat"));
+        ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
+        stat.write(QStringLiteral("%1 (true) Z 1 %1 %1 0 -1 4194304 0 0 0 0 0 0 0 0 20 0 1 0 5 0 0 0 0 0\n")
+                       .arg(pid)
+                       .toLatin1());
+        QFile status(folder + QStringLiteral("/status"));
+        ASSERT_TRUE(status.open(QIODevice::WriteOnly));
+        status.write(QStringLiteral("Name:\ttrue\nUid:\t%1\t%1\t%1\t%1\n").arg(::geteuid()).toLatin1());
+    };
+    for (int pid = 100; pid < 150; ++pid)
+        addProcess(pid);
+    // No kept descriptors: a test tree's files stay readable through one after they are removed.
+    auto source = std::make_shared<ProcProcessSource>(SysRoot(root.path()), 100, 0);
+    ProcessWalker walker(source, std::make_shared<FakeAppRegistry>(), {});
+    const auto walk = [&] { return walker.walk(ProcessWalkRequest{}).samples.size(); };
+    EXPECT_EQ(walk(), 50u);
+    EXPECT_EQ(walk(), 50u);
+    const qsizetype idleRoom = std::max(walker.room(), source->room());
+
+    for (int pid = 1000; pid < 2500; ++pid)
+        addProcess(pid);
+    EXPECT_EQ(walk(), 1550u);
+    EXPECT_EQ(walk(), 1550u);
+    EXPECT_GE(std::min(walker.room(), source->room()), 1550);
+    for (int pid = 1000; pid < 2500; ++pid)
+        ASSERT_TRUE(QDir(root.filePath(QStringLiteral("proc/%1").arg(pid))).removeRecursively());
+    EXPECT_EQ(walk(), 50u);
+    EXPECT_EQ(walk(), 50u);
+    EXPECT_LE(walker.room(), 4 * idleRoom);
+    EXPECT_LE(source->room(), 4 * idleRoom);
 }

@@ -328,12 +328,12 @@ TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
     EXPECT_EQ(f.monitor.details().sensorTemperature(), 31.3);
     f.tick();
     EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 31.3);
-    EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 31.3);
+    EXPECT_EQ(f.monitor.reading().temperatureCelsius, 31.3);
 
     f.supplies->supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"temp", "287"}})};
     f.tick();
     EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 28.7);
-    EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 28.7);
+    EXPECT_EQ(f.monitor.reading().temperatureCelsius, 28.7);
 }
 
 TEST(BatteryMonitor, HandsTheNewestSamplesToTheAlertEngine)
@@ -345,7 +345,7 @@ TEST(BatteryMonitor, HandsTheNewestSamplesToTheAlertEngine)
         f.tick();
     }
     f.monitor.details().updateTypicalDrain(7.5);
-    const BatteryReading reading(f.monitor);
+    const BatteryReading reading = f.monitor.reading();
     ASSERT_EQ(reading.percentHistory.size(), 180);
     EXPECT_EQ(reading.percentHistory.first(), f.monitor.histories().percentHistory().samples().at(20));
     EXPECT_EQ(reading.percentHistory.last(), f.monitor.histories().percentHistory().samples().last());

@@ -180,7 +180,7 @@ TEST_F(DiskMonitorTest, FirstTickReadsEverythingButPublishesNoRate)
     EXPECT_TRUE(spinUntil([&] { return monitor->ssd().health().has_value(); }));
     EXPECT_EQ(monitor->ssd().health(), health);
 
-    const DiskReading reading(*monitor);
+    const DiskReading reading = monitor->reading();
     EXPECT_EQ(reading.availableBytes, 400u);
     EXPECT_EQ(reading.availableHistory.size(), 1);
     EXPECT_EQ(reading.ssdHealth, health);

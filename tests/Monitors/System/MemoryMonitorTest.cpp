@@ -1,5 +1,5 @@
 #include "Monitors/System/MemoryMonitor.h"
-#include "Monitors/System/MemoryReading.h"
+#include "Readings/MemoryReading.h"
 
 #include "fakes/CpuMemory/FakeMemorySource.h"
 #include "fakes/CpuMemory/SignalCounter.h"
@@ -264,7 +264,7 @@ TEST_F(MemoryMonitorTest, SwapChangeMayBeNegative)
 TEST_F(MemoryMonitorTest, ReadingCopiesTheMonitor)
 {
     create(16 * GiB, MemoryPressure::warning);
-    const MemoryReading fresh(*monitor);
+    const MemoryReading fresh = monitor->reading();
     EXPECT_EQ(fresh.totalBytes, 16 * GiB);
     EXPECT_EQ(fresh.pressure, MemoryPressure::warning);
     EXPECT_TRUE(fresh.usedHistory.isEmpty());
@@ -272,7 +272,7 @@ TEST_F(MemoryMonitorTest, ReadingCopiesTheMonitor)
 
     source->next = memorySnapshot(GiB, GiB, GiB);
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-    const MemoryReading reading(*monitor);
+    const MemoryReading reading = monitor->reading();
     EXPECT_EQ(reading.usedBytes, 3 * GiB);
     EXPECT_EQ(reading.freeBytes, 13 * GiB);
     EXPECT_EQ(reading.swapUsedBytes, GiB / 2);

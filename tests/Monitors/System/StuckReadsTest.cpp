@@ -365,6 +365,8 @@ TEST(SystemMonitors, TheRootsSpaceThatDoesNotAnswerHoldsUpNotTheDisksCounters)
     {
         DiskMonitor disk(clock, sources, [] { return std::optional<SSDHealth>(); });
         disk.start(3600);
+        // The space's read runs beside the counters' and may begin after them.
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return stuck.isHolding(); }));
         // Well before the held read gives up by itself.
         EXPECT_TRUE(TestSupport::spinUntil([&] { return disk.activity().openFileCount() == 1824; }, 8000));
         EXPECT_TRUE(stuck.isHolding()) << "the counters came only once the root's space had answered";

@@ -65,8 +65,7 @@ struct Page
 {
     explicit Page(PowerThermalFixture &f)
         : frame(Pillar::battery, f.defaults, [&](PillarPage &pillarPage) {
-            page = new BatteryPage(pillarPage, f.battery, &f.engine, f.history, nullptr, f.defaults, f.clock,
-                                   ProcessActions::Environment::system(nullptr));
+            page = new BatteryPage(f.battery, f.sources(), pillarPage);
             return page;
         })
     {
@@ -301,16 +300,11 @@ TEST(BatteryPage, WindowSectionOpensTheChosenProcess)
     ASSERT_TRUE(f.tickBattery());
     MainWindowModel model;
     PageContext context;
-    BatteryPage::Sources sources;
-    sources.battery = &f.battery;
-    sources.alerts = &f.engine;
-    sources.history = &f.history;
-    sources.defaults = &f.defaults;
-    sources.clock = &f.clock;
+    const std::optional<PillarPageSources> sources = f.sources();
     context.model = &model;
     context.section = WindowSection{WindowSection::Kind::pillar, Pillar::battery, {}};
 
-    const std::unique_ptr<QWidget> shown(BatteryPage::make(sources, context));
+    const std::unique_ptr<QWidget> shown(BatteryPage::make(&f.battery, sources, context));
     auto *frame = qobject_cast<PillarPage *>(shown.get());
     ASSERT_TRUE(frame);
     auto *page = qobject_cast<BatteryPage *>(frame->page());
@@ -323,7 +317,6 @@ TEST(BatteryPage, WindowSectionOpensTheChosenProcess)
     EXPECT_EQ(model.section(), WindowSection::ofProcess(usage));
 
     // Without the monitor the section keeps its placeholder.
-    sources.battery = nullptr;
-    const std::unique_ptr<QWidget> placeholder(BatteryPage::make(sources, context));
+    const std::unique_ptr<QWidget> placeholder(BatteryPage::make(nullptr, sources, context));
     EXPECT_FALSE(qobject_cast<PillarPage *>(placeholder.get()));
 }

@@ -7,7 +7,7 @@
 #include "UI/Window/Pillars/MemoryPage.h"
 
 #include "Alerts/CPUEvaluator.h"
-#include "Alerts/CPUReading.h"
+#include "Readings/CPUReading.h"
 #include "Settings/SettingsKey.h"
 #include "Kit/ClampedText.h"
 #include "UI/Theme/FitLabel.h"

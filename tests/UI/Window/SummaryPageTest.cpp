@@ -12,6 +12,7 @@
 #include "UI/Window/WeeklySummaryPage.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
+#include "Monitors/Processes/ProcessControl.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -175,7 +176,7 @@ protected:
     std::unique_ptr<HistoryStore> store = std::make_unique<HistoryStore>(
         dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
         std::nullopt, std::nullopt, defaults, clock);
-    AlertEngine alerts{defaults, clock};
+    AlertEngine alerts{defaults, clock, systemBootTime(), ProcessControl::terminationCheck()};
     MainWindowModel model;
 
     void SetUp() override

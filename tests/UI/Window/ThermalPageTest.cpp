@@ -35,7 +35,7 @@ struct ThermalRig
 {
     explicit ThermalRig(PowerThermalFixture &f)
         : frame(Pillar::thermal, f.defaults, [&](PillarPage &pillarPage) {
-            page = new ThermalPage(pillarPage, f.thermal, &f.engine, f.history, f.defaults, f.clock);
+            page = new ThermalPage(f.thermal, f.sources(), pillarPage);
             return page;
         })
     {

@@ -127,7 +127,7 @@ inline ProcessUsage processUsage(qint32 pid, const QString &name, double cpuPerc
 inline DiskReading emptyDiskReading()
 {
     const DiskMonitor monitor(Clock::system(), StorageSources::system(), [] { return std::optional<SSDHealth>(); });
-    return DiskReading(monitor);
+    return monitor.reading();
 }
 
 // An empty battery reading for a test to fill in.
@@ -137,7 +137,7 @@ inline BatteryReading emptyBatteryReading()
     FakeClock clock;
     const BatteryMonitor monitor(supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); },
                                  clock);
-    return BatteryReading(monitor);
+    return monitor.reading();
 }
 
 } // namespace Orlicat

@@ -8,6 +8,7 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Window/Pillars/PageFrame.h"
+#include "UI/Window/Pillars/PillarPageParts.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Power/FakePowerSources.h"
 #include "fakes/Thermal/FakeThermalSources.h"
@@ -81,6 +82,12 @@ struct PowerThermalFixture
 
     // Publishes one status of `pillar` in the engine.
     void publish(const PillarStatus &status) { engine.publish({{status.pillar, status}}); }
+
+    // What the battery and thermal pages read besides their monitor.
+    PillarPageSources sources()
+    {
+        return {&engine, &history, &clock, &defaults, ProcessActions::Environment::system(nullptr)};
+    }
 
     QTemporaryDir dir;
     FakeClock clock{QDateTime(QDate(2026, 5, 14), QTime(12, 34, 56), Qt::UTC)};

@@ -3,7 +3,7 @@
 #include "Alerts/PillarStatus.h"
 #include "Core/SerialQueue.h"
 #include "History/ProblemEvent.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "UI/Window/InfoItem.h"
 
 #include <QDateTime>

@@ -359,13 +359,16 @@ void MachinePage::readLiveFacts()
     if (!m_sources.readLive || m_readingLive)
         return;
     m_readingLive = true;
-    m_liveQueue.async(this, m_sources.readLive, [this](LiveMachineFacts facts) {
-        m_readingLive = false;
-        if (facts == m_live)
-            return;
-        m_live = std::move(facts);
-        m_refresh->schedule();
-    });
+    m_liveQueue.async(
+        this, [](const std::function<LiveMachineFacts()> &read) { return read(); },
+        [this](LiveMachineFacts facts) {
+            m_readingLive = false;
+            if (facts == m_live)
+                return;
+            m_live = std::move(facts);
+            m_refresh->schedule();
+        },
+        m_sources.readLive);
 }
 
 bool MachinePage::isRefreshing() const

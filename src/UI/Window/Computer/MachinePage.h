@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "UI/Window/Computer/MachineSummary.h"
 
 #include <QList>
@@ -162,7 +162,7 @@ private:
     QTimer *m_timer = nullptr;
     ViewRefresh *m_refresh = nullptr;
     DiagnosticReporter *m_reporter = nullptr;
-    SerialQueue m_liveQueue;
+    AbandonableQueue m_liveQueue;
     bool m_readingLive = false;
 };
 

@@ -18,7 +18,6 @@
 #include "UI/Window/Pillars/BatteryHealthBlock.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
-#include "UI/Window/WindowPages.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -51,24 +50,20 @@ QString temperatureText(double celsius)
 
 } // namespace
 
-BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine *alerts, HistoryStore &history,
-                         ProcessMonitor *processes, UserDefaults &defaults, const Clock &clock,
-                         ProcessActions::Environment actions, QWidget *parent)
+BatteryPage::BatteryPage(BatteryMonitor &battery, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
     : QWidget(parent)
-    , m_frame(frame)
     , m_battery(battery)
-    , m_alerts(alerts)
-    , m_history(history)
-    , m_processMonitor(processes)
+    , m_sources(sources)
+    , m_frame(frame)
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
-    , m_hero(new PageHero(std::move(actions), defaults))
+    , m_hero(new PageHero(sources.actions, *sources.defaults))
     , m_stats(new StatRow)
     , m_sensorStats(new StatRow)
     , m_noteBox(new QWidget)
     , m_note(new WrappingLabel(QCoreApplication::translate("BatteryPage", "While Power Saver is on, Orlicat measures less often to save energy.")))
-    , m_charge(PillarPageParts::trendChart(clock, history))
-    , m_power(PillarPageParts::trendChart(clock, history))
-    , m_temperature(PillarPageParts::trendChart(clock, history))
+    , m_charge(PillarPageParts::trendChart(sources))
+    , m_power(PillarPageParts::trendChart(sources))
+    , m_temperature(PillarPageParts::trendChart(sources))
     , m_healthBlock(new BatteryHealthBlock)
     , m_processes(new ActiveProcessesBlock([](const ProcessUsage &p) {
         return std::pair{BatteryPageTexts::energy(p), QString()};
@@ -121,16 +116,15 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
                         &H::temperatureHistoryChanged})
         connect(&battery.histories(), change, this, schedule);
     connect(&battery.accessories(), &AccessoryBatteryList::batteriesChanged, this, schedule);
-    if (alerts) {
-        PillarSlot *slot = alerts->slot(Pillar::battery);
+    if (PillarSlot *slot = sources.alerts->slot(Pillar::battery)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
     }
-    if (processes) {
+    if (ProcessMonitor *processes = sources.processes) {
         connect(&processes->rankings(), &ProcessRankings::topEnergyChanged, this, schedule);
         connect(&processes->rankings(), &ProcessRankings::topProcessesChanged, this, schedule);
     }
-    connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&sources.history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
         const Palette &palette = ThemeState::shared().palette();
@@ -142,17 +136,10 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     m_refresh->schedule();
 }
 
-QWidget *BatteryPage::make(const Sources &m, const PageContext &context)
+QWidget *BatteryPage::make(BatteryMonitor *battery, const std::optional<PillarPageSources> &sources,
+                           const PageContext &context)
 {
-    if (!m.battery || !m.history || !m.defaults || !m.clock)
-        return WindowPages::placeholder(context);
-    auto *frame = new PillarPage(Pillar::battery, *m.defaults, [m](PillarPage &frame) {
-        return new BatteryPage(frame, *m.battery, m.alerts, *m.history, m.processes, *m.defaults, *m.clock,
-                               ProcessActions::Environment::system(m.processes));
-    });
-    QObject::connect(frame, &PillarPage::processSelected, frame,
-                     [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
-    return frame;
+    return PillarPageParts::framedPage<BatteryPage>(battery, sources, context);
 }
 
 void BatteryPage::refreshNow()
@@ -165,15 +152,15 @@ void BatteryPage::refresh()
 {
     const Palette &palette = ThemeState::shared().palette();
     // Asking again is how an expired entry gets read anew; a new entry is watched instead.
-    const auto days = m_history.reads().batteryHealthHistory();
+    const auto days = m_sources.history->reads().batteryHealthHistory();
     if (days != m_healthDays) {
         if (m_healthDays)
             disconnect(m_healthDays.get(), nullptr, m_refresh, nullptr);
         m_healthDays = days;
         connect(days.get(), &StoredSeriesNotifier::valueChanged, m_refresh, &ViewRefresh::schedule);
     }
-    const BatteryPageInputs in = BatteryPageInputs::read(m_battery, m_alerts, m_history, m_processMonitor,
-                                                         m_frame.inputs(), m_healthDays->value());
+    const BatteryPageInputs in = BatteryPageInputs::read(m_battery, m_sources.alerts, *m_sources.history,
+                                                         m_sources.processes, m_frame.inputs(), m_healthDays->value());
     m_model = batteryPageModel(in, palette);
     const TimeRange range = in.range;
 

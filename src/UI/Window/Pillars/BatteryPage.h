@@ -1,8 +1,8 @@
 #pragma once
 
 #include "History/StoredSeries.h"
-#include "UI/Popover/ProcessActions.h"
 #include "UI/Window/Pillars/BatteryPageModel.h"
+#include "UI/Window/Pillars/PillarPageParts.h"
 
 #include <QWidget>
 
@@ -11,15 +11,11 @@ namespace Orlicat {
 class AccessoryBatteriesBlock;
 class ActiveProcessesBlock;
 class BatteryHealthBlock;
-class Clock;
 class PageHero;
-class PillarPage;
 class StatRow;
 class TrendChart;
-class UserDefaults;
 class ViewRefresh;
 class WrappingLabel;
-struct PageContext;
 
 // The battery pillar's page: charge, state, cycles and health; temperature
 // and the computer's power where known; charge, power and temperature charts;
@@ -30,25 +26,11 @@ class BatteryPage final : public QWidget
     Q_OBJECT
 
 public:
-    // `alerts` and `processes` may be null.
-    BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine *alerts, HistoryStore &history,
-                ProcessMonitor *processes, UserDefaults &defaults, const Clock &clock,
-                ProcessActions::Environment actions, QWidget *parent = nullptr);
+    BatteryPage(BatteryMonitor &battery, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
 
-    // What the window's battery section reads; without the first four it
-    // shows the placeholder.
-    struct Sources
-    {
-        BatteryMonitor *battery = nullptr;
-        HistoryStore *history = nullptr;
-        UserDefaults *defaults = nullptr;
-        const Clock *clock = nullptr;
-        AlertEngine *alerts = nullptr;
-        ProcessMonitor *processes = nullptr;
-    };
-
-    // The frame with this page for the window's battery section.
-    static QWidget *make(const Sources &sources, const PageContext &context);
+    // The page for the window's table of pages; none without a battery monitor.
+    static QWidget *make(BatteryMonitor *battery, const std::optional<PillarPageSources> &sources,
+                         const PageContext &context);
 
     // Runs a pending refresh now (tests, rendering to images).
     void refreshNow();
@@ -70,11 +52,9 @@ public:
 private:
     void refresh();
 
-    PillarPage &m_frame;
     BatteryMonitor &m_battery;
-    AlertEngine *m_alerts;
-    HistoryStore &m_history;
-    ProcessMonitor *m_processMonitor;
+    PillarPageSources m_sources;
+    PillarPage &m_frame;
     StoredSeriesCache<QList<Sample>>::Entry m_healthDays;
     BatteryPageModel m_model;
 

@@ -2,7 +2,7 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Core/TimeSeries.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Monitors/System/AccessoryBattery.h"
 #include "Monitors/System/BatteryExtras.h"
 #include "Settings/SettingsEnums.h"

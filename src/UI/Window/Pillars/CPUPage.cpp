@@ -51,11 +51,7 @@ CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &
 
 QWidget *CPUPage::make(CPUMonitor *cpu, const std::optional<PillarPageSources> &sources, const PageContext &context)
 {
-    if (!sources || !cpu)
-        return nullptr;
-    return PillarPageParts::framed(sources->defaults, context, [cpu, sources](PillarPage &frame) {
-        return new CPUPage(*cpu, *sources, frame);
-    });
+    return PillarPageParts::framedPage<CPUPage>(cpu, sources, context);
 }
 
 void CPUPage::refresh()

@@ -49,11 +49,7 @@ GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &
 
 QWidget *GPUPage::make(GPUMonitor *gpu, const std::optional<PillarPageSources> &sources, const PageContext &context)
 {
-    if (!sources || !gpu)
-        return nullptr;
-    return PillarPageParts::framed(sources->defaults, context, [gpu, sources](PillarPage &frame) {
-        return new GPUPage(*gpu, *sources, frame);
-    });
+    return PillarPageParts::framedPage<GPUPage>(gpu, sources, context);
 }
 
 void GPUPage::refresh()

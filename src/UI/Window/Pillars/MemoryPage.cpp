@@ -68,11 +68,7 @@ MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, 
 
 QWidget *MemoryPage::make(MemoryMonitor *memory, const std::optional<PillarPageSources> &sources, const PageContext &context)
 {
-    if (!sources || !memory)
-        return nullptr;
-    return PillarPageParts::framed(sources->defaults, context, [memory, sources](PillarPage &frame) {
-        return new MemoryPage(*memory, *sources, frame);
-    });
+    return PillarPageParts::framedPage<MemoryPage>(memory, sources, context);
 }
 
 void MemoryPage::refresh()

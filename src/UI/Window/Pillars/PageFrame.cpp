@@ -2,7 +2,7 @@
 
 #include "Core/Format.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"

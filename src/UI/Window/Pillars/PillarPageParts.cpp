@@ -17,7 +17,7 @@ std::optional<PillarPageSources> PillarPageSources::of(AlertEngine *alerts, Hist
 {
     if (!alerts || !history || !clock || !defaults)
         return std::nullopt;
-    return PillarPageSources{alerts, history, clock, defaults, ProcessActions::Environment::system(processes)};
+    return PillarPageSources{alerts, history, clock, defaults, ProcessActions::Environment::system(processes), processes};
 }
 
 namespace PillarPageParts {

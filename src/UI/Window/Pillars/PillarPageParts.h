@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -30,6 +31,7 @@ struct PillarPageSources
     const Clock *clock = nullptr;
     UserDefaults *defaults = nullptr;
     ProcessActions::Environment actions; // the hero's advice button
+    ProcessMonitor *processes = nullptr; // may be null
 
     // None without an engine, a history store, a clock or settings.
     static std::optional<PillarPageSources> of(AlertEngine *alerts, HistoryStore *history, const Clock *clock,
@@ -49,6 +51,17 @@ void stack(QVBoxLayout *column, const QList<QWidget *> &blocks);
 // A pillar page in its frame, for the window's table of pages; a process
 // picked on the page opens that process's page.
 QWidget *framed(UserDefaults *defaults, const PageContext &context, const PillarPage::Builder &build);
+
+// A page over `monitor` and the sources, framed as above; none without either
+// (the window shows its placeholder).
+template <typename Page, typename Monitor>
+QWidget *framedPage(Monitor *monitor, const std::optional<PillarPageSources> &sources, const PageContext &context)
+{
+    if (!monitor || !sources)
+        return nullptr;
+    return framed(sources->defaults, context,
+                  [monitor, sources](PillarPage &frame) { return new Page(*monitor, *sources, frame); });
+}
 
 } // namespace PillarPageParts
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/Processes/ProcessInspection.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "UI/Window/Pillars/ProcessPageActions.h"
 
 #include <QScrollArea>

@@ -3,7 +3,7 @@
 #include "Core/TimeSeries.h"
 #include "History/ProcessHistory.h"
 #include "Monitors/Processes/ProcessDetails.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Window/InfoItem.h"
 #include "UI/Window/Pillars/PageFrame.h"

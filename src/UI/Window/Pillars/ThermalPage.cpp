@@ -15,7 +15,6 @@
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
-#include "UI/Window/WindowPages.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -117,22 +116,20 @@ void ThermalScaleView::setSegments(const QList<ThermalScale::Segment> &segments,
     }
 }
 
-ThermalPage::ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine *alerts, HistoryStore &history,
-                         UserDefaults &defaults, const Clock &clock, QWidget *parent)
+ThermalPage::ThermalPage(ThermalMonitor &thermal, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
     : QWidget(parent)
-    , m_frame(frame)
     , m_thermal(thermal)
-    , m_alerts(alerts)
-    , m_history(history)
+    , m_sources(sources)
+    , m_frame(frame)
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
     // The hero's status never carries an action here.
-    , m_hero(new PageHero(ProcessActions::Environment::system(nullptr), defaults))
+    , m_hero(new PageHero(ProcessActions::Environment::system(nullptr), *sources.defaults))
     , m_scale(new ThermalScaleView)
     , m_sensorBlock(new QWidget)
     , m_stats(new StatRow)
-    , m_temperature(PillarPageParts::trendChart(clock, history))
+    , m_temperature(PillarPageParts::trendChart(sources))
     , m_fanBlock(new QWidget)
-    , m_fan(PillarPageParts::trendChart(clock, history))
+    , m_fan(PillarPageParts::trendChart(sources))
     , m_noSensorsBlock(new QWidget)
 {
     auto *column = new QVBoxLayout(this);
@@ -192,23 +189,19 @@ ThermalPage::ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine
     for (auto change : {&ThermalHistories::cpuHistoryChanged, &ThermalHistories::gpuHistoryChanged,
                         &ThermalHistories::fanHistoryChanged})
         connect(&thermal.histories(), change, this, schedule);
-    if (alerts) {
-        PillarSlot *slot = alerts->slot(Pillar::thermal);
+    if (PillarSlot *slot = sources.alerts->slot(Pillar::thermal)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
     }
-    connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&sources.history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     m_refresh->schedule();
 }
 
-QWidget *ThermalPage::make(const Sources &m, const PageContext &context)
+QWidget *ThermalPage::make(ThermalMonitor *thermal, const std::optional<PillarPageSources> &sources,
+                           const PageContext &context)
 {
-    if (!m.thermal || !m.history || !m.defaults || !m.clock)
-        return WindowPages::placeholder(context);
-    return new PillarPage(Pillar::thermal, *m.defaults, [m](PillarPage &frame) {
-        return new ThermalPage(frame, *m.thermal, m.alerts, *m.history, *m.defaults, *m.clock);
-    });
+    return PillarPageParts::framedPage<ThermalPage>(thermal, sources, context);
 }
 
 void ThermalPage::refreshNow()
@@ -219,7 +212,7 @@ void ThermalPage::refreshNow()
 
 void ThermalPage::refresh()
 {
-    const ThermalPageInputs in = ThermalPageInputs::read(m_thermal, m_alerts, m_history, m_frame.inputs());
+    const ThermalPageInputs in = ThermalPageInputs::read(m_thermal, m_sources.alerts, *m_sources.history, m_frame.inputs());
     const ThermalPageModel model = thermalPageModel(in, ThemeState::shared().palette());
     m_model = model;
     if (model.hero != m_hero->model())

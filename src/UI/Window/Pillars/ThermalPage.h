@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Popover/ProcessActions.h"
+#include "UI/Window/Pillars/PillarPageParts.h"
 #include "UI/Window/Pillars/ThermalPageModel.h"
 
 #include <QList>
@@ -8,15 +8,11 @@
 
 namespace Orlicat {
 
-class Clock;
 class FitLabel;
 class PageHero;
-class PillarPage;
 class StatRow;
 class TrendChart;
-class UserDefaults;
 class ViewRefresh;
-struct PageContext;
 
 // The four steps of the thermal state as a row of bars filled up to the current one.
 class ThermalScaleView final : public QWidget
@@ -46,23 +42,11 @@ class ThermalPage final : public QWidget
     Q_OBJECT
 
 public:
-    // `alerts` may be null.
-    ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine *alerts, HistoryStore &history,
-                UserDefaults &defaults, const Clock &clock, QWidget *parent = nullptr);
+    ThermalPage(ThermalMonitor &thermal, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
 
-    // What the window's thermal section reads; without the first four it
-    // shows the placeholder.
-    struct Sources
-    {
-        ThermalMonitor *thermal = nullptr;
-        HistoryStore *history = nullptr;
-        UserDefaults *defaults = nullptr;
-        const Clock *clock = nullptr;
-        AlertEngine *alerts = nullptr;
-    };
-
-    // The frame with this page for the window's thermal section.
-    static QWidget *make(const Sources &sources, const PageContext &context);
+    // The page for the window's table of pages; none without a thermal monitor.
+    static QWidget *make(ThermalMonitor *thermal, const std::optional<PillarPageSources> &sources,
+                         const PageContext &context);
 
     // Runs a pending refresh now (tests, rendering to images).
     void refreshNow();
@@ -81,10 +65,9 @@ public:
 private:
     void refresh();
 
-    PillarPage &m_frame;
     ThermalMonitor &m_thermal;
-    AlertEngine *m_alerts;
-    HistoryStore &m_history;
+    PillarPageSources m_sources;
+    PillarPage &m_frame;
     ThermalPageModel m_model;
 
     ViewRefresh *m_refresh;

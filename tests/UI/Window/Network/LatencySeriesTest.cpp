@@ -6,7 +6,7 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "Kit/Palette.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "fakes/FakeClock.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 
 #include "UI/Window/Pillars/Network/PingTargetTable.h"
 
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Settings/SettingsKey.h"
 #include "Kit/Palette.h"
 #include "Kit/ThemeState.h"

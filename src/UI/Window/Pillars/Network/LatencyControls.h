@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "UI/Window/Pillars/Network/LatencySeries.h"
 
 #include "History/HistoryMetric.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Kit/Palette.h"
 #include "Kit/Theme.h"
 #include "UI/Window/Pillars/PageFrame.h"

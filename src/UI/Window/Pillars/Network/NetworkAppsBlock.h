@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/Processes/AppNetworkUsage.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "UI/Theme/PaintedTable.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 
 namespace Orlicat {
 

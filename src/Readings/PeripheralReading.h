@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Monitors/System/DisplayMonitor.h"
-#include "Monitors/System/USBDriveWatcher.h"
+#include "Readings/DisplayInfo.h"
+#include "Readings/USBDrive.h"
 
 #include <QList>
 
 namespace Orlicat {
 
-// The attached hardware the heartbeat hands to the peripheral tips.
+// The attached hardware at one moment: USB drives and displays.
 struct PeripheralReading
 {
     QList<USBDrive> drives;

@@ -9,14 +9,9 @@
 
 namespace Orlicat {
 
-class MemoryMonitor;
-
-// The memory monitor's values at one moment, as handed to the alert engine.
+// The memory figures at one moment, as handed to the alert engine and the views.
 struct MemoryReading
 {
-    MemoryReading() = default;
-    explicit MemoryReading(const MemoryMonitor &monitor);
-
     std::uint64_t usedBytes = 0;
     std::uint64_t totalBytes = 0;
     std::uint64_t freeBytes = 0;
@@ -24,6 +19,10 @@ struct MemoryReading
     QList<Sample> usedHistory; // oldest first
     std::uint64_t swapUsedBytes = 0;
     QList<Sample> swapHistory; // oldest first
+    bool hasReading = false; // the first sample is in
+    std::uint64_t appBytes = 0;
+    std::uint64_t wiredBytes = 0;
+    std::uint64_t compressedBytes = 0;
 
     bool operator==(const MemoryReading &) const = default;
 };

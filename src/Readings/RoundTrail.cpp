@@ -1,4 +1,4 @@
-#include "Monitors/Network/RoundTrail.h"
+#include "Readings/RoundTrail.h"
 
 #include <algorithm>
 

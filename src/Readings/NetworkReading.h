@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/TimeSeries.h"
-#include "Monitors/Network/MeteredSession.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
-#include "Monitors/Network/OfflineReason.h"
+#include "Readings/MeteredSession.h"
+#include "Readings/NetworkMonitorTypes.h"
+#include "Readings/OfflineReason.h"
 
 #include <QList>
 
@@ -11,17 +11,12 @@
 
 namespace Orlicat {
 
-class NetworkMonitor;
-
-// A copy of the network monitor's state, taken once per network evaluation
-// so that every step of it sees the same values.
+// The network's state at one moment: every step of an evaluation, and every
+// view of a beat, sees the same values.
 struct NetworkReading
 {
     // The most recent Wi-Fi signal samples kept.
     static constexpr int signalSamples = 12;
-
-    NetworkReading() = default;
-    explicit NetworkReading(const NetworkMonitor &monitor);
 
     bool isConnected = false;
     QList<PingTarget> targets; // the first is the primary target
@@ -32,6 +27,10 @@ struct NetworkReading
     std::optional<MeteredSession> metered; // only while the link is metered
     bool probesPaused = false;             // automatic pings paused on a metered link
     QList<Sample> signal;                  // RSSI in dBm, oldest first
+    bool hasPath = false;                  // the first path report is in
+    std::optional<MeteredKind> meteredKind;
+    double downloadBytesPerSecond = 0;
+    double uploadBytesPerSecond = 0;
 };
 
 } // namespace Orlicat

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Core/TimeSeries.h"
-#include "Monitors/Network/DNSProbe.h"
-#include "Monitors/Network/ICMPPing.h"
-#include "Monitors/Network/RoundTrail.h"
-#include "Monitors/Network/TCPProbe.h"
+#include "Readings/ProbeResults.h"
+#include "Readings/RoundTrail.h"
 
 #include <QDateTime>
 #include <QList>
@@ -82,6 +80,9 @@ struct PingTarget
     // The baseline latency: the mean of the last five samples no older than 120 s.
     static std::optional<double> typical(const TimeSeries &history, const QDateTime &now);
 };
+
+// Every target with results has been silent long enough (PingTarget::isSilent).
+bool allTargetsDown(const QList<PingTarget> &targets);
 
 // The router (default gateway) probe's state.
 struct RouterProbe

@@ -1,4 +1,4 @@
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 
 #include "Core/Format.h"
 

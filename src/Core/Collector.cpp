@@ -1,0 +1,199 @@
+#include "Core/Collector.h"
+
+#include "Core/SamplingTimer.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+namespace Orlicat {
+
+namespace {
+
+Collector *sharedCollector = nullptr; // main thread only
+
+int milliseconds(double interval)
+{
+    const double ms = std::isfinite(interval) ? interval * 1000.0 : 1000.0;
+    return int(std::clamp(std::lround(ms), 1L, long(INT_MAX)));
+}
+
+} // namespace
+
+Collector::Collector(Role role, QObject *parent)
+    : QObject(parent)
+    , m_role(role)
+{
+    if (m_role == Role::Shared)
+        m_previousShared = std::exchange(sharedCollector, this);
+}
+
+Collector::~Collector()
+{
+    if (sharedCollector == this)
+        sharedCollector = m_previousShared;
+    m_queue.abandon();
+}
+
+Collector *Collector::shared()
+{
+    return sharedCollector;
+}
+
+quint64 Collector::schedule(int intervalMs, std::function<void()> tick)
+{
+    Entry entry;
+    entry.id = ++m_lastId;
+    entry.intervalMs = intervalMs;
+    entry.tick = std::move(tick);
+    m_entries.push_back(std::move(entry));
+    if (!retime()) {
+        Entry &added = m_entries.back();
+        added.every = added.intervalMs / m_beatMs;
+        added.due = m_beat + added.every;
+    }
+    return m_lastId;
+}
+
+void Collector::unschedule(quint64 id)
+{
+    std::erase_if(m_entries, [id](const Entry &entry) { return entry.id == id; });
+    retime();
+}
+
+// The beat is the greatest common divisor of the intervals, so that each
+// source keeps its own cadence; a new beat starts every source's count anew
+// from now (they are started together, when the sampling plan changes).
+bool Collector::retime()
+{
+    int beatMs = 0;
+    for (const Entry &entry : m_entries)
+        beatMs = std::gcd(beatMs, entry.intervalMs);
+    if (beatMs == m_beatMs)
+        return false;
+    m_beatMs = beatMs;
+    m_beat = 0;
+    delete m_timer;
+    m_timer = nullptr;
+    if (beatMs > 0) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(beatMs);
+        m_timer->setTimerType(samplingTimerType(beatMs));
+        connect(m_timer, &QTimer::timeout, this, &Collector::beat);
+        m_timer->start();
+    }
+    for (Entry &entry : m_entries) {
+        entry.every = entry.intervalMs / m_beatMs;
+        entry.due = entry.every;
+    }
+    return true;
+}
+
+void Collector::beat()
+{
+    ++m_beat;
+    std::vector<quint64> due;
+    for (const Entry &entry : m_entries) {
+        if (entry.due <= m_beat)
+            due.push_back(entry.id);
+    }
+    m_gathering.emplace();
+    for (const quint64 id : due) {
+        // A tick may stop or start sources: look each one up again.
+        const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry &e) { return e.id == id; });
+        if (entry == m_entries.end())
+            continue;
+        entry->due = m_beat + entry->every;
+        const std::function<void()> tick = entry->tick;
+        tick();
+    }
+    std::vector<Read> reads = std::move(*m_gathering);
+    m_gathering.reset();
+    if (!reads.empty())
+        send(std::move(reads), true);
+}
+
+void Collector::post(Read read)
+{
+    if (m_gathering) {
+        m_gathering->push_back(std::move(read));
+        return;
+    }
+    std::vector<Read> reads;
+    reads.push_back(std::move(read));
+    send(std::move(reads), false);
+}
+
+void Collector::send(std::vector<Read> reads, bool fromBeat)
+{
+    const quint64 pass = ++m_lastPass;
+    if (fromBeat)
+        ++m_beatPassesUnderWay;
+    QPointer<Collector> guard(this);
+    m_queue.async(
+        [](std::vector<Read> reads, quint64 pass, bool fromBeat, QPointer<Collector> guard) {
+            std::vector<std::function<void()>> results;
+            results.reserve(reads.size());
+            for (Read &read : reads) {
+                if (*read.alive)
+                    results.push_back(read.run());
+                read = {}; // what it shares goes before the next read starts
+            }
+            SerialQueue::postToMainThread([guard, pass, fromBeat, results = std::move(results)] {
+                if (guard)
+                    guard->apply(pass, fromBeat, results);
+            });
+        },
+        std::move(reads), pass, fromBeat, guard);
+}
+
+void Collector::apply(quint64 pass, bool fromBeat, const std::vector<std::function<void()>> &results)
+{
+    if (fromBeat)
+        --m_beatPassesUnderWay;
+    if (pass > m_lastApplied) {
+        m_lastApplied = pass;
+        for (const std::function<void()> &result : results)
+            result();
+    }
+    if (fromBeat)
+        Q_EMIT passApplied();
+}
+
+CollectedReads::CollectedReads(QObject *owner)
+    : m_owner(owner)
+    , m_collector(Collector::shared())
+{
+}
+
+CollectedReads::~CollectedReads()
+{
+    *m_alive = false;
+    stop();
+}
+
+Collector &CollectedReads::collector()
+{
+    if (!m_collector)
+        m_collector = new Collector(Collector::Role::Own, m_owner);
+    return *m_collector;
+}
+
+void CollectedReads::start(double interval, std::function<void()> tick)
+{
+    stop();
+    m_scheduled = collector().schedule(milliseconds(interval), std::move(tick));
+}
+
+void CollectedReads::stop()
+{
+    if (m_scheduled && m_collector)
+        m_collector->unschedule(m_scheduled);
+    m_scheduled = 0;
+}
+
+} // namespace Orlicat

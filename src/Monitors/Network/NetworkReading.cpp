@@ -1,0 +1,29 @@
+#include "Monitors/Network/NetworkMonitor.h"
+
+namespace Orlicat {
+
+NetworkReading NetworkMonitor::reading() const
+{
+    NetworkReading reading;
+    reading.isConnected = link().isConnected();
+    reading.targets = pings().targets();
+    reading.router = routerProber().router();
+    reading.dns = dnsChecker().dns();
+    reading.hasVPN = !detailsReader().details().vpns.isEmpty();
+    reading.offlineReason = link().offlineReason();
+    reading.probesPaused = pingSchedule().configuredInterval() > 0 && pingSchedule().interval() == 0;
+    // A record of an earlier metered link is not this link's.
+    if (link().meteredKind())
+        reading.metered = meteredSessions().session();
+    const QList<Sample> &history = wifi().signalHistory().samples();
+    reading.signal = history.size() > NetworkReading::signalSamples
+        ? history.mid(history.size() - NetworkReading::signalSamples)
+        : history;
+    reading.hasPath = link().hasPath();
+    reading.meteredKind = link().meteredKind();
+    reading.downloadBytesPerSecond = throughput().downloadBytesPerSecond();
+    reading.uploadBytesPerSecond = throughput().uploadBytesPerSecond();
+    return reading;
+}
+
+} // namespace Orlicat

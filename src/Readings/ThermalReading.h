@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Platform/Thermal/ThermalState.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace Orlicat {
+
+// The temperatures, the thermal state and the fans at one moment.
+struct ThermalReading
+{
+    ThermalState state = ThermalState::nominal;
+    QString stateLabel;
+    QString stateExplanation;
+    bool hasSensors = false;
+    std::optional<double> cpuTemperature; // °C
+    std::optional<double> gpuTemperature;
+    std::optional<double> batteryTemperature;
+    std::optional<QString> fanText; // the fastest fan, none without fans
+
+    bool operator==(const ThermalReading &) const = default;
+};
+
+} // namespace Orlicat

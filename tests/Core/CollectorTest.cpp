@@ -1,0 +1,228 @@
+// The collector: one beat reads every due source in turn on one thread and
+// hands the readings back together; longer intervals fall on their beats; a
+// pass held up is not doubled and the next waits behind it, never coming back
+// first; a source that is gone is not read, and its read left running holds
+// what it touches.
+
+#include "Core/Collector.h"
+#include "fakes/Reads/StuckReads.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Orlicat;
+using TestSupport::spinUntil;
+
+namespace {
+
+constexpr double hour = 3600; // a beat no test waits for: beats are run by hand
+
+// What the reads of a test share with the test: who read, on which thread.
+struct Trace
+{
+    std::vector<int> reads;
+    std::vector<QThread *> threads;
+    std::vector<int> applied;
+    StuckReads *stuck = nullptr; // holds the reads of source 0 when set
+};
+
+// A source that records its reads (on the collector's thread) and its
+// applies (on the main thread); as the monitors, it asks for one read at a
+// time and lets a tick pass while its read is out.
+class Source final : public QObject
+{
+public:
+    Source(int number, std::shared_ptr<Trace> trace) : m_number(number), m_trace(std::move(trace)) {}
+    void start(double interval)
+    {
+        m_reads.start(interval, [this] {
+            ++ticks;
+            read();
+        });
+    }
+    void read()
+    {
+        if (m_reading)
+            return;
+        m_reading = true;
+        m_reads.async(
+            this, m_trace,
+            [](Trace &trace, int number) {
+                if (number == 0 && trace.stuck)
+                    trace.stuck->wait();
+                trace.reads.push_back(number);
+                trace.threads.push_back(QThread::currentThread());
+                return number;
+            },
+            [this](int number) {
+                m_reading = false;
+                m_trace->applied.push_back(number);
+                if (onApply)
+                    onApply();
+            },
+            m_number);
+    }
+    std::function<void()> onApply;
+    int ticks = 0;
+
+private:
+    int m_number;
+    std::shared_ptr<Trace> m_trace;
+    bool m_reading = false;
+    CollectedReads m_reads{this};
+};
+
+bool passBack(const Collector &collector)
+{
+    return spinUntil([&] { return !collector.isPassUnderWay(); });
+}
+
+} // namespace
+
+TEST(Collector, OneBeatReadsEverySourceInTurnOnOneThreadAndAppliesThemInOneTurn)
+{
+    Collector collector(Collector::Role::Shared);
+    auto trace = std::make_shared<Trace>();
+    std::vector<std::unique_ptr<Source>> sources;
+    for (int i = 0; i < 3; ++i) {
+        sources.push_back(std::make_unique<Source>(i, trace));
+        sources.back()->start(hour);
+    }
+    // Whether the main thread's turn that applied the first reading is over
+    // when the others are applied.
+    bool turnOver = false;
+    std::vector<bool> turnOverAt;
+    sources[0]->onApply = [&] {
+        QMetaObject::invokeMethod(qApp, [&] { turnOver = true; }, Qt::QueuedConnection);
+    };
+    sources[1]->onApply = sources[2]->onApply = [&] { turnOverAt.push_back(turnOver); };
+
+    collector.beat();
+    EXPECT_TRUE(collector.isPassUnderWay());
+    ASSERT_TRUE(passBack(collector));
+    EXPECT_EQ(trace->reads, (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(trace->threads.size(), 3u);
+    EXPECT_NE(trace->threads[0], QThread::currentThread());
+    EXPECT_EQ(trace->threads[1], trace->threads[0]);
+    EXPECT_EQ(trace->threads[2], trace->threads[0]);
+    EXPECT_EQ(trace->applied, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(turnOverAt, (std::vector<bool>{false, false}));
+}
+
+// Each source keeps its own interval on a beat that divides them all.
+TEST(Collector, ASourceTicksOnTheBeatsItsIntervalFallsOn)
+{
+    struct Case
+    {
+        double interval;
+        std::vector<int> beats;
+    };
+    const std::vector<Case> cases = {
+        {2 * hour, {2, 4, 6, 8, 10}},
+        {3 * hour, {3, 6, 9}},
+        {5 * hour, {5, 10}},
+    };
+    Collector collector(Collector::Role::Shared);
+    auto trace = std::make_shared<Trace>();
+    std::vector<std::unique_ptr<Source>> sources;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        sources.push_back(std::make_unique<Source>(int(i), trace));
+        sources.back()->start(cases[i].interval);
+    }
+    EXPECT_EQ(collector.beatMilliseconds(), 3'600'000);
+    std::vector<std::vector<int>> beats(cases.size());
+    for (int beat = 1; beat <= 10; ++beat) {
+        trace->applied.clear();
+        collector.beat();
+        ASSERT_TRUE(passBack(collector));
+        for (const int number : trace->applied)
+            beats[size_t(number)].push_back(beat);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].interval);
+        EXPECT_EQ(beats[i], cases[i].beats);
+    }
+
+    // Stopped, a source no longer ticks; the last one stopped stops the beat.
+    sources.clear();
+    EXPECT_EQ(collector.beatMilliseconds(), 0);
+}
+
+// A pass held up in the kernel: the beats meanwhile still tick, but the
+// source it holds is not read again, and a pass of the others waits behind it
+// and comes back after it.
+TEST(Collector, APassHeldUpIsNotDoubledAndTheNextWaitsBehindIt)
+{
+    Collector collector(Collector::Role::Shared);
+    StuckReads stuck;
+    auto trace = std::make_shared<Trace>();
+    trace->stuck = &stuck;
+    Source held(0, trace);
+    Source other(1, trace);
+    held.start(hour);
+    other.start(2 * hour);
+
+    collector.beat();
+    ASSERT_TRUE(spinUntil([&] { return stuck.isHolding(); }));
+    collector.beat(); // the other's first beat
+    collector.beat();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(held.ticks, 3);
+    EXPECT_EQ(other.ticks, 1);
+    EXPECT_EQ(stuck.enteredSoFar(), 1);
+    EXPECT_TRUE(trace->applied.empty());
+
+    stuck.release();
+    ASSERT_TRUE(passBack(collector));
+    EXPECT_EQ(trace->reads, (std::vector<int>{0, 1}));
+    EXPECT_EQ(trace->applied, (std::vector<int>{0, 1})) << "a later pass came back first";
+
+    // Back, the held source is read again at its next beat.
+    collector.beat();
+    ASSERT_TRUE(passBack(collector));
+    EXPECT_EQ(trace->applied, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(stuck.enteredSoFar(), 2);
+}
+
+// Sources that go while a pass is held up: one whose read has not begun is
+// not read; one whose read runs is left to it, which still holds what it
+// shares; neither is applied.
+TEST(Collector, ASourceThatIsGoneIsNotReadAndItsReadLeftRunningHoldsWhatItTouches)
+{
+    Collector collector(Collector::Role::Shared);
+    StuckReads stuck;
+    auto trace = std::make_shared<Trace>();
+    trace->stuck = &stuck;
+    const std::weak_ptr<Trace> heldTrace = trace;
+    const auto waitingTrace = std::make_shared<Trace>();
+    auto held = std::make_unique<Source>(0, std::move(trace)); // the source alone holds its trace
+    auto waiting = std::make_unique<Source>(1, waitingTrace);
+    held->start(hour);
+    waiting->start(hour);
+
+    collector.beat();
+    ASSERT_TRUE(spinUntil([&] { return stuck.isHolding(); }));
+    held.reset();
+    waiting.reset();
+    EXPECT_FALSE(heldTrace.expired()) << "the read under way lost what it touches";
+
+    stuck.release();
+    ASSERT_TRUE(passBack(collector));
+    EXPECT_TRUE(spinUntil([&] { return heldTrace.expired(); })) << "what the read held was kept after it";
+    EXPECT_TRUE(waitingTrace->reads.empty()) << "a source that was gone was read";
+    EXPECT_TRUE(waitingTrace->applied.empty());
+
+    // The next beat still serves a source made since.
+    const auto stayingTrace = std::make_shared<Trace>();
+    Source staying(2, stayingTrace);
+    staying.start(hour);
+    collector.beat();
+    ASSERT_TRUE(passBack(collector));
+    EXPECT_EQ(stayingTrace->applied, std::vector<int>{2});
+}
