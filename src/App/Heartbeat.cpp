@@ -64,8 +64,8 @@ void Heartbeat::tick()
     refreshBatteryEstimates();
 
     // One reading of every pillar, taken once: the engine and the views see the same beat.
-    m_readings = takeReadings(m_monitors, m_processorCount, m_clock.now());
-    PillarStatuses statuses = evaluatePillars(m_readings, dataToday);
+    BeatReadings readings = takeReadings(m_monitors, m_processorCount, m_clock.now());
+    PillarStatuses statuses = evaluatePillars(readings, dataToday);
 
     // The engine's problem and transition callbacks fire from inside.
     m_monitors.alerts->publish(statuses);
@@ -73,7 +73,7 @@ void Heartbeat::tick()
     m_notificationManager->revise(m_monitors.alerts->statuses());
 
     actOnStatuses();
-    Q_EMIT readingsChanged();
+    m_feed.publish(std::move(readings));
 }
 
 std::optional<double> Heartbeat::dataTodayForLimit() const

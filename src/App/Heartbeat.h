@@ -2,6 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Readings/BeatReadings.h"
+#include "Readings/ReadingsFeed.h"
 #include "App/AppParts.h"
 #include "App/HeartbeatRecorder.h"
 #include "History/ProblemEvent.h"
@@ -46,15 +47,13 @@ public:
     QList<WidgetValue> widgetValues() const;
     // The readings of the latest beat, all taken at one moment: what the
     // engine evaluated and what the views show of that beat.
-    const BeatReadings &readings() const { return m_readings; }
+    const BeatReadings &readings() const { return m_feed.current(); }
+    // Where the views hear of each beat's readings, once its statuses are in.
+    const ReadingsFeed &feed() const { return m_feed; }
     // The ongoing or else the last finished problem event, for the widget.
     std::optional<ProblemEvent> lastEvent() const;
     // The mute's end for the widget: none once it has passed.
     std::optional<QDateTime> widgetMuteEnd(const QDateTime &now) const;
-
-Q_SIGNALS:
-    // A beat has taken and evaluated new readings.
-    void readingsChanged();
 
 private:
     // The startup disk's status and level, which the memory evaluation also reads.
@@ -99,7 +98,7 @@ private:
     const TerminationCheck m_canTerminate;
 
     HeartbeatRecorder m_samples;
-    BeatReadings m_readings;
+    ReadingsFeed m_feed;
     // The clock's monotonic seconds of the last checks.
     std::optional<double> m_lastDigestCheck;
     QMetaObject::Connection m_digestSummaryWatch;

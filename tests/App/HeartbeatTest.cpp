@@ -255,7 +255,7 @@ TEST(Heartbeat, PublishesTheOneReadingEachBeatEvaluated)
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(f.sampled(*delegate));
     const Monitors &monitors = delegate->monitors();
-    QSignalSpy published(&delegate->heartbeat(), &Heartbeat::readingsChanged);
+    QSignalSpy published(&delegate->heartbeat().feed(), &ReadingsFeed::changed);
 
     for (int beat = 1; beat <= 2; ++beat) {
         f.clock.advance(1);
