@@ -3,7 +3,6 @@
 #include "App/Monitors.h"
 
 #include "App/Seams/NotificationSeam.h"
-#include "App/Seams/StatusItemSeam.h"
 #include "Alerts/SilenceCenter.h"
 #include "Alerts/AlertCulprit.h"
 #include "Alerts/PeripheralTips.h"
@@ -73,7 +72,9 @@ void Heartbeat::tick()
     m_notificationManager->revise(m_monitors.alerts->statuses());
 
     actOnStatuses();
+    // The tray redraws as the feed publishes; the widget's snapshot follows.
     m_feed.publish(std::move(readings));
+    updateWidget();
 }
 
 std::optional<double> Heartbeat::dataTodayForLimit() const
@@ -155,15 +156,16 @@ void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralRead
 void Heartbeat::actOnStatuses()
 {
     // What waited for the statuses: the notifications a silence held back, the
-    // events, the digest, the samples, the tray item and the widget, in this order.
+    // events, the digest and the samples, in this order.
     if (m_monitors.silence->takeEnded(m_clock.now()))
         m_notificationManager->deliverPending(m_monitors.alerts->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
     refreshDigest(false);
     m_samples.recordBeat();
-    if (m_statusItem)
-        m_statusItem->update();
+}
 
+void Heartbeat::updateWidget()
+{
     const QDateTime now = m_clock.now();
     m_widgetBridge->update(*m_monitors.alerts, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now), now,
                            false);

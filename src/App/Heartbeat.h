@@ -18,7 +18,6 @@
 namespace Orlicat {
 
 class AbstractNotificationManager;
-class AbstractStatusItem;
 class Clock;
 class HistoryStore;
 struct Monitors;
@@ -26,8 +25,8 @@ class UserDefaults;
 
 // The one place where the monitors' readings meet: each beat turns their
 // cached values into pillar statuses (and so notifications and events) and
-// history samples, then redraws the tray item and the widget's snapshot. It
-// never samples the system itself.
+// history samples, then publishes the beat's readings to the views (the tray
+// redraws on them) and the widget's snapshot. It never samples the system itself.
 class Heartbeat final : public QObject
 {
     Q_OBJECT
@@ -36,9 +35,6 @@ public:
     // Reads the clock, the settings, the monitors and the history; tells the
     // notifications and the widget.
     explicit Heartbeat(const AppParts &parts, QObject *parent = nullptr);
-
-    // The tray item each beat redraws; none until the launch makes it.
-    void setStatusItem(AbstractStatusItem *item) { m_statusItem = item; }
 
     // One beat.
     void tick();
@@ -70,6 +66,7 @@ private:
     PillarStatuses evaluatePillars(const BeatReadings &readings, const std::optional<double> &dataToday) const;
     void addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const;
     void actOnStatuses();
+    void updateWidget();
 
     // The calls into the history store and the pillar evaluations.
     std::optional<double> historyDataToday() const;
@@ -93,7 +90,6 @@ private:
     AbstractNotificationManager *m_notificationManager;
     HistoryStore *m_historyStore;
     AbstractWidgetBridge *m_widgetBridge;
-    AbstractStatusItem *m_statusItem = nullptr;
     const int m_processorCount;
     const TerminationCheck m_canTerminate;
 

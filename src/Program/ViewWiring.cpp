@@ -207,8 +207,7 @@ TrayContext trayContext(Application &app)
     const Monitors &m = app.monitors();
     UserDefaults &defaults = app.defaults();
     const Clock *clock = &app.clock();
-    context.icon = {m.cpu.get(), m.memory.get(), m.network.get(), m.disk.get(), m.gpu.get(), m.battery.get(),
-                    m.thermal.get(), m.alerts.get(), &defaults};
+    context.icon = {&app.heartbeat().feed(), m.alerts.get(), &defaults};
     PopoverSources &popover = context.popover;
     popover.engine = m.alerts.get();
     popover.network = m.network.get();
