@@ -40,6 +40,7 @@ public:
     void tick();
     void refreshTypicalDrain(const QDateTime &now);
     void refreshDigest(bool force);
+    // The widget's rows, from the published beat's readings.
     QList<WidgetValue> widgetValues() const;
     // The readings of the latest beat, all taken at one moment: what the
     // engine evaluated and what the views show of that beat.

@@ -309,3 +309,44 @@ TEST(Heartbeat, EvaluatesThePassOfItsOwnBeat)
         before = evaluated;
     }
 }
+
+// The widget's rows are the published beat's figures: a reading that lands
+// between two beats shows at the next beat, in the widget as in the tray, and
+// the snapshot written at a beat is that beat's.
+TEST(Heartbeat, TheWidgetShowsThePublishedBeat)
+{
+    DelegateFixture f;
+    f.defaults.setValue(SettingsKey::refreshInterval, 5.0);
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(f.sampled(*delegate));
+    ASSERT_TRUE(TestSupport::drainEvents()); // the launch's own application of the settings
+    CPUMonitor &cpu = *delegate->monitors().cpu;
+    const auto cpuText = [](const QList<WidgetValue> &values) {
+        for (const WidgetValue &value : values)
+            if (value.id == QStringLiteral("cpu"))
+                return value.text;
+        return QString();
+    };
+    CpuTicks ticks; // a first sample to count from
+    ticks.columns[CpuTicks::idle] = 1000;
+    f.cpu->next.machine = ticks;
+    ASSERT_TRUE(TestSupport::sampleOnce(cpu));
+    const auto load = [&](std::uint64_t busy) {
+        ticks.columns[CpuTicks::user] += busy;
+        ticks.columns[CpuTicks::idle] += 400 - busy;
+        f.cpu->next.machine = ticks;
+        return TestSupport::sampleOnce(cpu);
+    };
+
+    ASSERT_TRUE(load(100));
+    delegate->heartbeat().tick();
+    EXPECT_EQ(cpuText(f.widgets->lastValues), QStringLiteral("25%"));
+
+    ASSERT_TRUE(load(300)); // between two beats
+    EXPECT_EQ(cpuText(delegate->heartbeat().widgetValues()), QStringLiteral("25%"));
+
+    delegate->heartbeat().tick();
+    EXPECT_EQ(cpuText(f.widgets->lastValues), QStringLiteral("75%"));
+    EXPECT_EQ(cpuText(delegate->heartbeat().widgetValues()), QStringLiteral("75%"));
+}
