@@ -361,7 +361,8 @@ void Application::applicationDidFinishLaunching()
 
     m_statusItem = m_platform.makeStatusItem ? m_platform.makeStatusItem(*this) : std::make_unique<NoStatusItem>();
     m_popover = m_platform.makePopover ? m_platform.makePopover(*this) : std::make_unique<NoPopover>();
-    m_heartbeat->setStatusItem(m_statusItem.get());
+    // The tray redraws once a beat, on that beat's readings and statuses.
+    connect(&m_heartbeat->feed(), &ReadingsFeed::changed, this, [this] { m_statusItem->update(); });
     m_settingsApplier->setPopover(m_popover.get());
     mainWindow().installMainMenu();
 

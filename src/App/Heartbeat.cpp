@@ -3,7 +3,6 @@
 #include "App/Monitors.h"
 
 #include "App/Seams/NotificationSeam.h"
-#include "App/Seams/StatusItemSeam.h"
 #include "Alerts/SilenceCenter.h"
 #include "Alerts/AlertCulprit.h"
 #include "Alerts/PeripheralTips.h"
@@ -20,10 +19,8 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/DisplayMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
 #include "Readings/MemoryReading.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Monitors/System/USBDriveWatcher.h"
@@ -73,7 +70,9 @@ void Heartbeat::tick()
     m_notificationManager->revise(m_monitors.alerts->statuses());
 
     actOnStatuses();
+    // The tray redraws as the feed publishes; the widget's snapshot follows.
     m_feed.publish(std::move(readings));
+    updateWidget();
 }
 
 std::optional<double> Heartbeat::dataTodayForLimit() const
@@ -155,15 +154,16 @@ void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralRead
 void Heartbeat::actOnStatuses()
 {
     // What waited for the statuses: the notifications a silence held back, the
-    // events, the digest, the samples, the tray item and the widget, in this order.
+    // events, the digest and the samples, in this order.
     if (m_monitors.silence->takeEnded(m_clock.now()))
         m_notificationManager->deliverPending(m_monitors.alerts->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
     refreshDigest(false);
     m_samples.recordBeat();
-    if (m_statusItem)
-        m_statusItem->update();
+}
 
+void Heartbeat::updateWidget()
+{
     const QDateTime now = m_clock.now();
     m_widgetBridge->update(*m_monitors.alerts, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now), now,
                            false);
@@ -221,16 +221,18 @@ void Heartbeat::refreshDigest(bool force)
 
 QList<WidgetValue> Heartbeat::widgetValues() const
 {
+    // The published beat's figures, as the tray and the windows show them.
+    const BeatReadings &beat = m_feed.current();
     QList<WidgetValue> values;
-    const QList<PingTarget> &targets = m_monitors.network->pings().targets();
-    if (m_monitors.network->link().isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
+    const QList<PingTarget> &targets = beat.network.targets;
+    if (beat.network.isConnected && !targets.isEmpty() && targets.first().latencyMs) {
         values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::Heartbeat", "Internet"),
                        Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
     }
     values.append({QStringLiteral("cpu"), QCoreApplication::translate("Orlicat::Heartbeat", "Processor"),
-                   m_monitors.cpu->hasReading() ? Format::number(m_monitors.cpu->totalUsage() * 100, 0) + QStringLiteral("%")
-                                                : PillarStatus::measuringText()});
-    if (!m_monitors.memory->hasReading()) {
+                   beat.cpu.hasReading ? Format::number(beat.cpu.totalUsage * 100, 0) + QStringLiteral("%")
+                                       : PillarStatus::measuringText()});
+    if (!beat.memory.hasReading) {
         values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::Heartbeat", "Memory"),
                        PillarStatus::measuringText()});
         return values;
@@ -238,7 +240,7 @@ QList<WidgetValue> Heartbeat::widgetValues() const
 
     constexpr double gib = 1024.0 * 1024 * 1024;
     constexpr double mib = 1024.0 * 1024;
-    const double free = double(m_monitors.memory->freeBytes());
+    const double free = double(beat.memory.freeBytes);
     const QString size = free >= gib ? Format::number(free / gib, 1) + QStringLiteral(" GB")
                                      : Format::number(free / mib, 0) + QStringLiteral(" MB");
     //: Free memory in the desktop widget, e.g. "3.2 GB free"

@@ -18,7 +18,6 @@
 namespace Orlicat {
 
 class AbstractNotificationManager;
-class AbstractStatusItem;
 class Clock;
 class HistoryStore;
 struct Monitors;
@@ -26,8 +25,8 @@ class UserDefaults;
 
 // The one place where the monitors' readings meet: each beat turns their
 // cached values into pillar statuses (and so notifications and events) and
-// history samples, then redraws the tray item and the widget's snapshot. It
-// never samples the system itself.
+// history samples, then publishes the beat's readings to the views (the tray
+// redraws on them) and the widget's snapshot. It never samples the system itself.
 class Heartbeat final : public QObject
 {
     Q_OBJECT
@@ -37,13 +36,11 @@ public:
     // notifications and the widget.
     explicit Heartbeat(const AppParts &parts, QObject *parent = nullptr);
 
-    // The tray item each beat redraws; none until the launch makes it.
-    void setStatusItem(AbstractStatusItem *item) { m_statusItem = item; }
-
     // One beat.
     void tick();
     void refreshTypicalDrain(const QDateTime &now);
     void refreshDigest(bool force);
+    // The widget's rows, from the published beat's readings.
     QList<WidgetValue> widgetValues() const;
     // The readings of the latest beat, all taken at one moment: what the
     // engine evaluated and what the views show of that beat.
@@ -70,6 +67,7 @@ private:
     PillarStatuses evaluatePillars(const BeatReadings &readings, const std::optional<double> &dataToday) const;
     void addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const;
     void actOnStatuses();
+    void updateWidget();
 
     // The calls into the history store and the pillar evaluations.
     std::optional<double> historyDataToday() const;
@@ -93,7 +91,6 @@ private:
     AbstractNotificationManager *m_notificationManager;
     HistoryStore *m_historyStore;
     AbstractWidgetBridge *m_widgetBridge;
-    AbstractStatusItem *m_statusItem = nullptr;
     const int m_processorCount;
     const TerminationCheck m_canTerminate;
 

@@ -7,7 +7,7 @@
 #include "App/Seams/ResponsivenessSeam.h"
 #include "App/Seams/SleepUnmounterSeam.h"
 #include "App/Seams/StatusItemSeam.h"
-#include "Core/SamplingTimer.h"
+#include "Core/Collector.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
@@ -27,7 +27,6 @@
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 
-#include <QTimer>
 
 namespace Orlicat {
 
@@ -136,6 +135,9 @@ void SettingsApplier::applyWiFiName()
 
 void SettingsApplier::restartMonitors(const SamplingPlan &plan)
 {
+    // Everything on the beats starts anew, together.
+    delete m_heartbeatStep;
+    m_heartbeatStep = nullptr;
     stopMonitors();
     m_monitors.cpu->start(plan.metrics);
     m_monitors.memory->start(plan.metrics);
@@ -146,13 +148,10 @@ void SettingsApplier::restartMonitors(const SamplingPlan &plan)
     m_monitors.network->start(plan.network, plan.ping);
     m_monitors.thermal->start(plan.thermal);
 
-    delete m_statusTimer;
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setInterval(int(plan.metrics * 1000));
-    // On the same boundary as the monitors' timers: one wake-up for them all.
-    m_statusTimer->setTimerType(samplingTimerType(m_statusTimer->interval()));
-    connect(m_statusTimer, &QTimer::timeout, &m_heartbeat, &Heartbeat::tick);
-    m_statusTimer->start();
+    // On the monitors' beats, after their readings of the beat are in: the
+    // heartbeat evaluates this beat's pass, never the one before.
+    m_heartbeatStep = new CollectedStep(this);
+    m_heartbeatStep->start(plan.metrics, [this] { m_heartbeat.tick(); });
 }
 
 void SettingsApplier::stopMonitors()
@@ -171,8 +170,8 @@ void SettingsApplier::stopMonitors()
 void SettingsApplier::stop()
 {
     m_stopped = true;
-    delete m_statusTimer;
-    m_statusTimer = nullptr;
+    delete m_heartbeatStep;
+    m_heartbeatStep = nullptr;
 }
 
 void SettingsApplier::applyRetention(bool shorter)

@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class QTimer;
-
 namespace Orlicat {
 
 class AbstractHotkey;
@@ -17,6 +15,7 @@ class AbstractPopover;
 class AbstractProfileAutomation;
 class AbstractSleepUnmounter;
 class Clock;
+class CollectedStep;
 class Heartbeat;
 class HistoryStore;
 struct Monitors;
@@ -25,7 +24,7 @@ class UserDefaults;
 
 // Makes every setting take effect: hands each to the component it concerns,
 // builds the sampling plan from the intervals and Power Saver, (re)starts the
-// monitors and the heartbeat's timer on it, and prunes history to the
+// monitors and the heartbeat's beats on it, and prunes history to the
 // retention. A burst of changes in one turn of the event loop applies once.
 class SettingsApplier final : public QObject
 {
@@ -47,12 +46,13 @@ public:
     void applyWiFiName();
     void restartMonitors(const SamplingPlan &plan);
     void stopMonitors();
-    // The end: the heartbeat's timer stops and nothing scheduled applies any more.
+    // The end: the heartbeat stops and nothing scheduled applies any more.
     void stop();
 
     std::optional<SamplingPlan> activePlan() const { return m_activePlan; }
     std::optional<int> activeRetention() const { return m_activeRetention; }
-    const QTimer *statusTimer() const { return m_statusTimer; }
+    // The heartbeat's place on the collector's beats; none once stopped.
+    const CollectedStep *heartbeatStep() const { return m_heartbeatStep; }
 
 private:
     // Prunes to the retention just set; compacts too when it became shorter.
@@ -70,7 +70,7 @@ private:
     Heartbeat &m_heartbeat;
     AbstractPopover *m_popover = nullptr;
 
-    QTimer *m_statusTimer = nullptr;
+    CollectedStep *m_heartbeatStep = nullptr;
     std::optional<SamplingPlan> m_activePlan;
     std::optional<int> m_activeRetention;
     std::optional<QStringList> m_announcedProfiles;

@@ -22,6 +22,14 @@ int milliseconds(double interval)
     return int(std::clamp(std::lround(ms), 1L, long(INT_MAX)));
 }
 
+// The collector taken at construction, or else one of the owner's own.
+Collector &collectorFor(QPointer<Collector> &collector, QObject *owner)
+{
+    if (!collector)
+        collector = new Collector(Collector::Role::Own, owner);
+    return *collector;
+}
+
 } // namespace
 
 Collector::Collector(Role role, QObject *parent)
@@ -44,12 +52,13 @@ Collector *Collector::shared()
     return sharedCollector;
 }
 
-quint64 Collector::schedule(int intervalMs, std::function<void()> tick)
+quint64 Collector::schedule(int intervalMs, std::function<void()> tick, bool afterPass)
 {
     Entry entry;
     entry.id = ++m_lastId;
     entry.intervalMs = intervalMs;
     entry.tick = std::move(tick);
+    entry.afterPass = afterPass;
     m_entries.push_back(std::move(entry));
     if (!retime()) {
         Entry &added = m_entries.back();
@@ -95,11 +104,20 @@ bool Collector::retime()
 
 void Collector::beat()
 {
+    // Steps still waiting for the last beat's pass wait no longer than this beat.
+    runHeldSteps();
     ++m_beat;
     std::vector<quint64> due;
-    for (const Entry &entry : m_entries) {
-        if (entry.due <= m_beat)
+    std::vector<quint64> steps;
+    for (Entry &entry : m_entries) {
+        if (entry.due > m_beat)
+            continue;
+        if (entry.afterPass) {
+            entry.due = m_beat + entry.every;
+            steps.push_back(entry.id);
+        } else {
             due.push_back(entry.id);
+        }
     }
     m_gathering.emplace();
     for (const quint64 id : due) {
@@ -113,8 +131,48 @@ void Collector::beat()
     }
     std::vector<Read> reads = std::move(*m_gathering);
     m_gathering.reset();
-    if (!reads.empty())
+    const bool passPosted = !reads.empty();
+    if (passPosted)
         send(std::move(reads), true);
+    if (!steps.empty())
+        runOrHoldSteps(std::move(steps), passPosted);
+}
+
+void Collector::runOrHoldSteps(std::vector<quint64> steps, bool passPosted)
+{
+    if (!passPosted) {
+        for (const quint64 id : steps)
+            run(id);
+        return;
+    }
+    m_heldSteps = std::move(steps);
+    m_heldForPass = m_lastPass;
+    if (!m_stepWait) {
+        m_stepWait = new QTimer(this);
+        m_stepWait->setSingleShot(true);
+        m_stepWait->setInterval(longestStepWait);
+        connect(m_stepWait, &QTimer::timeout, this, &Collector::runHeldSteps);
+    }
+    m_stepWait->start();
+}
+
+void Collector::runHeldSteps()
+{
+    if (m_stepWait)
+        m_stepWait->stop();
+    const std::vector<quint64> steps = std::exchange(m_heldSteps, {});
+    for (const quint64 id : steps)
+        run(id);
+}
+
+void Collector::run(quint64 id)
+{
+    // A step may stop or start others: each is looked up when it runs.
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry &e) { return e.id == id; });
+    if (entry == m_entries.end())
+        return;
+    const std::function<void()> step = entry->tick;
+    step();
 }
 
 void Collector::post(Read read)
@@ -160,6 +218,9 @@ void Collector::apply(quint64 pass, bool fromBeat, const std::vector<std::functi
         for (const std::function<void()> &result : results)
             result();
     }
+    // The steps of the beat see its readings, before anyone hears the pass is in.
+    if (!m_heldSteps.empty() && pass >= m_heldForPass)
+        runHeldSteps();
     if (fromBeat)
         Q_EMIT passApplied();
 }
@@ -178,9 +239,7 @@ CollectedReads::~CollectedReads()
 
 Collector &CollectedReads::collector()
 {
-    if (!m_collector)
-        m_collector = new Collector(Collector::Role::Own, m_owner);
-    return *m_collector;
+    return collectorFor(m_collector, m_owner);
 }
 
 void CollectedReads::start(double interval, std::function<void()> tick)
@@ -194,6 +253,32 @@ void CollectedReads::stop()
     if (m_scheduled && m_collector)
         m_collector->unschedule(m_scheduled);
     m_scheduled = 0;
+}
+
+CollectedStep::CollectedStep(QObject *parent)
+    : QObject(parent)
+    , m_collector(Collector::shared())
+{
+}
+
+CollectedStep::~CollectedStep()
+{
+    stop();
+}
+
+void CollectedStep::start(double interval, std::function<void()> step)
+{
+    stop();
+    m_intervalMs = milliseconds(interval);
+    m_scheduled = collectorFor(m_collector, this).schedule(m_intervalMs, std::move(step), true);
+}
+
+void CollectedStep::stop()
+{
+    if (m_scheduled && m_collector)
+        m_collector->unschedule(m_scheduled);
+    m_scheduled = 0;
+    m_intervalMs = 0;
 }
 
 } // namespace Orlicat

@@ -50,6 +50,10 @@ public:
     // Whether a beat's pass is still under way.
     bool isPassUnderWay() const { return m_beatPassesUnderWay > 0; }
 
+    // The longest a step waits for its beat's pass, in milliseconds: a pass
+    // held up in the kernel holds no step past it.
+    static constexpr int longestStepWait = 250;
+
 Q_SIGNALS:
     // A beat's pass is over: its readings were applied (or dropped as older
     // than ones already applied).
@@ -57,6 +61,7 @@ Q_SIGNALS:
 
 private:
     friend class CollectedReads;
+    friend class CollectedStep;
 
     // One read of a pass: runs on the queue, returns what applies its result.
     struct Read
@@ -71,9 +76,10 @@ private:
         int every = 1;     // beats between ticks
         qint64 due = 0;    // the beat it ticks at next
         std::function<void()> tick;
+        bool afterPass = false; // a step: runs once the beat's pass is in, not before it
     };
 
-    quint64 schedule(int intervalMs, std::function<void()> tick);
+    quint64 schedule(int intervalMs, std::function<void()> tick, bool afterPass = false);
     void unschedule(quint64 id);
     // Joins the pass the beat gathers, or goes in a pass of its own.
     void post(Read read);
@@ -81,6 +87,11 @@ private:
     void apply(quint64 pass, bool fromBeat, const std::vector<std::function<void()>> &results);
     // Sets the beat from the intervals; whether it changed (every count starts anew then).
     bool retime();
+    // The steps due at this beat: at once when the beat posted no pass, else
+    // once that pass is applied or the wait is over.
+    void runOrHoldSteps(std::vector<quint64> steps, bool passPosted);
+    void runHeldSteps();
+    void run(quint64 id);
 
     const Role m_role;
     QPointer<Collector> m_previousShared; // the program's before this one, while it lives
@@ -94,6 +105,9 @@ private:
     quint64 m_lastPass = 0;    // passes are numbered as they are posted
     quint64 m_lastApplied = 0; // a pass older than the last applied is dropped
     int m_beatPassesUnderWay = 0;
+    std::vector<quint64> m_heldSteps; // waiting for pass m_heldForPass
+    quint64 m_heldForPass = 0;
+    QTimer *m_stepWait = nullptr; // made with the first step held
 };
 
 // A monitor's reads through a collector: its tick at each beat that falls due,
@@ -150,6 +164,33 @@ private:
     QPointer<Collector> m_collector;
     const std::shared_ptr<std::atomic_bool> m_alive = std::make_shared<std::atomic_bool>(true);
     quint64 m_scheduled = 0;
+};
+
+// A main-thread step on the collector's beats (the heartbeat's): it runs once
+// the pass of the beat it falls on is applied, so it sees that beat's
+// readings, whichever was scheduled first; at the beat itself when that beat
+// reads nothing; and no later than `Collector::longestStepWait` after the beat
+// when the pass is held up. Made while the program's collector lives, it uses
+// that one; otherwise a collector of its own, its child.
+class CollectedStep final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CollectedStep(QObject *parent = nullptr);
+    ~CollectedStep() override;
+
+    // Runs `step` every `interval` seconds, from one interval on; a step
+    // already scheduled is replaced.
+    void start(double interval, std::function<void()> step);
+    void stop();
+    bool isRunning() const { return m_scheduled != 0; }
+    // The interval it was started with; 0 while stopped.
+    int intervalMilliseconds() const { return m_intervalMs; }
+
+private:
+    QPointer<Collector> m_collector;
+    quint64 m_scheduled = 0;
+    int m_intervalMs = 0;
 };
 
 } // namespace Orlicat

@@ -77,7 +77,7 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
     const DiskPage::Sources disk{m.disk.get(), m.alerts.get(), history, m.processes.get(), defaults, clock};
     const OverviewPage::Sources overview{m.cpu.get(), m.memory.get(), m.disk.get(), m.network.get(),
                                          m.processes.get(), m.gpu.get(), m.battery.get(), m.alerts.get(),
-                                         history, defaults, clock};
+                                         history, defaults, clock, &app.heartbeat().feed()};
     const SummaryPage::Sources summary{history, m.alerts.get(), clock, defaults};
 
     WindowPages pages;
@@ -207,8 +207,7 @@ TrayContext trayContext(Application &app)
     const Monitors &m = app.monitors();
     UserDefaults &defaults = app.defaults();
     const Clock *clock = &app.clock();
-    context.icon = {m.cpu.get(), m.memory.get(), m.network.get(), m.disk.get(), m.gpu.get(), m.battery.get(),
-                    m.thermal.get(), m.alerts.get(), &defaults};
+    context.icon = {&app.heartbeat().feed(), m.alerts.get(), &defaults};
     PopoverSources &popover = context.popover;
     popover.engine = m.alerts.get();
     popover.network = m.network.get();

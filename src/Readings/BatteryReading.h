@@ -31,6 +31,7 @@ struct BatteryReading
     QList<Sample> systemWattsHistory;
     std::optional<double> typicalDrainWatts;
     bool hasBattery = false; // a present internal battery
+    std::optional<double> watts;       // the battery's power, negative while discharging
 };
 
 } // namespace Orlicat

@@ -4,14 +4,7 @@
 #include "Core/Logging.h"
 #include "Core/SerialQueue.h"
 #include "App/NotificationManager.h"
-#include "Monitors/Network/NetworkMonitor.h"
 #include "Settings/UserDefaults.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
-#include "Monitors/System/ThermalMonitor.h"
 #include "UI/ContextMenu.h"
 #include "UI/Popover/AdvancedDashboard.h"
 #include "UI/Popover/OnboardingView.h"
@@ -93,8 +86,7 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(const TrayContext 
     m_contrast = std::make_unique<PortalHighContrast>(QDBusConnection::sessionBus());
     PortalHighContrast *contrast = m_contrast.get();
     auto item = std::make_unique<TrayStatusItem>(TrayStatusItem::Inputs::from(
-        *m.cpu, *m.memory, *m.network, *m.disk, *m.gpu, *m.battery, *m.thermal, *m.alerts, *m.defaults,
-        [contrast] { return contrast->differentiateWithoutColor(); }));
+        *m.readings, *m.alerts, *m.defaults, [contrast] { return contrast->differentiateWithoutColor(); }));
     m_item = item.get();
     QObject::connect(contrast, &ColorDifferentiationSource::changed, m_item,
                      &TrayStatusItem::accessibilityDisplayChanged);

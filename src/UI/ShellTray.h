@@ -15,30 +15,19 @@ namespace Orlicat {
 
 class AbstractNotificationManager;
 class AlertEngine;
-class BatteryMonitor;
-class CPUMonitor;
-class DiskMonitor;
-class GPUMonitor;
-class MemoryMonitor;
-class NetworkMonitor;
 class OnboardingView;
-class ThermalMonitor;
+class ReadingsFeed;
 class UserDefaults;
 class ContextMenu;
 class PopoverHost;
 class PortalHighContrast;
 class TrayStatusItem;
 
-// What the tray icon draws, read live.
+// What the tray icon draws: the figures of the beat the feed published, the
+// engine's statuses and the settings.
 struct TrayIconSources
 {
-    CPUMonitor *cpu = nullptr;
-    MemoryMonitor *memory = nullptr;
-    NetworkMonitor *network = nullptr;
-    DiskMonitor *disk = nullptr;
-    GPUMonitor *gpu = nullptr;
-    BatteryMonitor *battery = nullptr;
-    ThermalMonitor *thermal = nullptr;
+    const ReadingsFeed *readings = nullptr;
     AlertEngine *alerts = nullptr;
     UserDefaults *defaults = nullptr;
 };

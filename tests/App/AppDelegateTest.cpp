@@ -159,7 +159,7 @@ TEST(Application, TerminationRunsTheShutdownOnce)
     delegate->applicationWillTerminate();
     delegate->applicationWillTerminate();
     EXPECT_EQ(f.log.calls.join(' '), "hotkey.release widget.close");
-    EXPECT_EQ(delegate->settingsApplier().statusTimer(), nullptr);
+    EXPECT_EQ(delegate->settingsApplier().heartbeatStep(), nullptr);
 }
 
 // The widget is told about a mute only while it lasts, in the heartbeat's

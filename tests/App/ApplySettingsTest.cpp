@@ -1,9 +1,9 @@
 #include "App/AppDelegateTestFixture.h"
+#include "Core/Collector.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ struct Launched
 TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
 {
     Launched l;
-    const QPointer<const QTimer> statusTimer = l.delegate->settingsApplier().statusTimer();
+    const QPointer<const CollectedStep> heartbeatStep = l.delegate->settingsApplier().heartbeatStep();
     const int cpuReads = l.f.cpu->reads;
     const int memoryReads = l.f.memory->reads;
     const int thermalReads = l.f.thermalState->reads;
@@ -67,25 +67,25 @@ TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
 
     EXPECT_EQ(l.delegate->monitors().network->pingSchedule().configuredInterval(), 15);
     EXPECT_EQ(l.delegate->settingsApplier().activePlan()->ping, 15);
-    // No monitor was started again (a start samples at once) and the heartbeat timer kept its phase.
+    // No monitor was started again (a start samples at once) and the heartbeat kept its phase.
     EXPECT_EQ(l.f.cpu->reads, cpuReads);
     EXPECT_EQ(l.f.memory->reads, memoryReads);
     EXPECT_EQ(l.f.thermalState->reads, thermalReads);
-    EXPECT_FALSE(statusTimer.isNull());
+    EXPECT_FALSE(heartbeatStep.isNull());
 }
 
 TEST(ApplySettings, AnotherIntervalRestartsEveryMonitorAndTheHeartbeatTimer)
 {
     Launched l;
-    const QPointer<const QTimer> statusTimer = l.delegate->settingsApplier().statusTimer();
+    const QPointer<const CollectedStep> heartbeatStep = l.delegate->settingsApplier().heartbeatStep();
     const int cpuReads = l.f.cpu->reads;
 
     l.f.defaults.setValue(SettingsKey::refreshInterval, 2.0);
     ASSERT_TRUE(l.applied());
 
-    EXPECT_TRUE(statusTimer.isNull());
-    ASSERT_NE(l.delegate->settingsApplier().statusTimer(), nullptr);
-    EXPECT_EQ(l.delegate->settingsApplier().statusTimer()->interval(), 2000);
+    EXPECT_TRUE(heartbeatStep.isNull());
+    ASSERT_NE(l.delegate->settingsApplier().heartbeatStep(), nullptr);
+    EXPECT_EQ(l.delegate->settingsApplier().heartbeatStep()->intervalMilliseconds(), 2000);
     ASSERT_TRUE(TestSupport::sampled(*l.delegate->monitors().cpu));
     EXPECT_EQ(l.f.cpu->reads, cpuReads + 1);
 }

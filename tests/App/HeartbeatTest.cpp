@@ -8,6 +8,7 @@
 #include "Alerts/Pillar.h"
 #include "App/Heartbeat.h"
 #include "App/Monitors.h"
+#include "Core/Collector.h"
 #include "Intents/AppIntentHost.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -270,4 +271,82 @@ TEST(Heartbeat, PublishesTheOneReadingEachBeatEvaluated)
         EXPECT_EQ(readings.thermal, monitors.thermal->reading());
         EXPECT_EQ(readings.network.hasPath, monitors.network->link().hasPath());
     }
+}
+
+// The heartbeat falls on the monitors' beats and evaluates the readings of
+// its own beat's pass, never those of the beat before: each beat's processor
+// figure is new, and the published one is the monitor's of that beat.
+TEST(Heartbeat, EvaluatesThePassOfItsOwnBeat)
+{
+    DelegateFixture f;
+    f.defaults.setValue(SettingsKey::refreshInterval, 5.0); // the beats are the test's own
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(f.sampled(*delegate));
+    ASSERT_TRUE(TestSupport::drainEvents()); // the launch's own application of the settings
+    Collector &collector = *delegate->monitors().collector;
+    const CPUMonitor &cpu = *delegate->monitors().cpu;
+    QSignalSpy published(&delegate->heartbeat().feed(), &ReadingsFeed::changed);
+
+    CpuTicks ticks; // a first sample to count from
+    ticks.columns[CpuTicks::idle] = 1000;
+    f.cpu->next.machine = ticks;
+    ASSERT_TRUE(TestSupport::sampleOnce(*delegate->monitors().cpu));
+    std::optional<double> before;
+    for (const std::uint64_t busy : {100, 200, 300}) {
+        SCOPED_TRACE(busy);
+        ticks.columns[CpuTicks::user] += busy;
+        ticks.columns[CpuTicks::idle] += 400 - busy;
+        f.cpu->next.machine = ticks;
+        published.clear();
+        collector.beat();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !published.isEmpty() && !collector.isPassUnderWay(); }));
+        EXPECT_EQ(published.count(), 1);
+        const double evaluated = delegate->heartbeat().readings().cpu.totalUsage;
+        EXPECT_DOUBLE_EQ(evaluated, double(busy) / 400);
+        EXPECT_DOUBLE_EQ(evaluated, cpu.totalUsage());
+        EXPECT_NE(evaluated, before);
+        before = evaluated;
+    }
+}
+
+// The widget's rows are the published beat's figures: a reading that lands
+// between two beats shows at the next beat, in the widget as in the tray, and
+// the snapshot written at a beat is that beat's.
+TEST(Heartbeat, TheWidgetShowsThePublishedBeat)
+{
+    DelegateFixture f;
+    f.defaults.setValue(SettingsKey::refreshInterval, 5.0);
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(f.sampled(*delegate));
+    ASSERT_TRUE(TestSupport::drainEvents()); // the launch's own application of the settings
+    CPUMonitor &cpu = *delegate->monitors().cpu;
+    const auto cpuText = [](const QList<WidgetValue> &values) {
+        for (const WidgetValue &value : values)
+            if (value.id == QStringLiteral("cpu"))
+                return value.text;
+        return QString();
+    };
+    CpuTicks ticks; // a first sample to count from
+    ticks.columns[CpuTicks::idle] = 1000;
+    f.cpu->next.machine = ticks;
+    ASSERT_TRUE(TestSupport::sampleOnce(cpu));
+    const auto load = [&](std::uint64_t busy) {
+        ticks.columns[CpuTicks::user] += busy;
+        ticks.columns[CpuTicks::idle] += 400 - busy;
+        f.cpu->next.machine = ticks;
+        return TestSupport::sampleOnce(cpu);
+    };
+
+    ASSERT_TRUE(load(100));
+    delegate->heartbeat().tick();
+    EXPECT_EQ(cpuText(f.widgets->lastValues), QStringLiteral("25%"));
+
+    ASSERT_TRUE(load(300)); // between two beats
+    EXPECT_EQ(cpuText(delegate->heartbeat().widgetValues()), QStringLiteral("25%"));
+
+    delegate->heartbeat().tick();
+    EXPECT_EQ(cpuText(f.widgets->lastValues), QStringLiteral("75%"));
+    EXPECT_EQ(cpuText(delegate->heartbeat().widgetValues()), QStringLiteral("75%"));
 }

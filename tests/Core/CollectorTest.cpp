@@ -226,3 +226,86 @@ TEST(Collector, ASourceThatIsGoneIsNotReadAndItsReadLeftRunningHoldsWhatItTouche
     ASSERT_TRUE(passBack(collector));
     EXPECT_EQ(stayingTrace->applied, std::vector<int>{2});
 }
+
+// A step (the heartbeat) runs on the readings of the beat it falls on: after
+// that beat's pass is applied, whether it was scheduled before the sources or
+// after them; on a beat that reads nothing, at the beat itself.
+TEST(Collector, AStepRunsOnTheReadingsOfItsBeat)
+{
+    struct Case
+    {
+        const char *name;
+        bool stepFirst;
+        double sourceInterval;
+        std::vector<size_t> seen; // readings applied when the step ran, at beats 1…4
+        std::vector<bool> atBeat; // whether it ran within the beat itself
+    };
+    const std::vector<Case> cases = {
+        {"scheduled before the source", true, hour, {1, 2, 3, 4}, {false, false, false, false}},
+        {"scheduled after the source", false, hour, {1, 2, 3, 4}, {false, false, false, false}},
+        {"beats without reads", true, 2 * hour, {0, 1, 1, 2}, {true, false, true, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Collector collector(Collector::Role::Shared);
+        auto trace = std::make_shared<Trace>();
+        Source source(0, trace);
+        CollectedStep step;
+        std::vector<size_t> seen;
+        const auto start = [&] { step.start(hour, [&] { seen.push_back(trace->applied.size()); }); };
+        if (c.stepFirst)
+            start();
+        source.start(c.sourceInterval);
+        if (!c.stepFirst)
+            start();
+
+        std::vector<bool> atBeat;
+        for (size_t beat = 1; beat <= c.seen.size(); ++beat) {
+            collector.beat();
+            atBeat.push_back(seen.size() == beat);
+            ASSERT_TRUE(spinUntil([&] { return seen.size() == beat; }));
+            ASSERT_TRUE(passBack(collector));
+        }
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(atBeat, c.atBeat);
+    }
+}
+
+// A pass held up in the kernel holds the step no longer than the collector's
+// wait: it runs on what was applied so far, and not again when the pass comes
+// back; at the next beat it waits for that beat's pass again.
+TEST(Collector, APassHeldUpHoldsAStepNoLongerThanItsWait)
+{
+    Collector collector(Collector::Role::Shared);
+    StuckReads stuck;
+    auto trace = std::make_shared<Trace>();
+    trace->stuck = &stuck;
+    Source held(0, trace);
+    held.start(hour);
+    std::vector<size_t> seen;
+    CollectedStep step;
+    step.start(hour, [&] { seen.push_back(trace->applied.size()); });
+
+    collector.beat();
+    EXPECT_TRUE(seen.empty()) << "the step did not wait for its beat's pass";
+    ASSERT_TRUE(spinUntil([&] { return !seen.empty(); }));
+    EXPECT_TRUE(stuck.isHolding());
+    EXPECT_TRUE(collector.isPassUnderWay());
+    EXPECT_EQ(seen, std::vector<size_t>{0});
+
+    stuck.release();
+    ASSERT_TRUE(passBack(collector));
+    ASSERT_TRUE(TestSupport::drainEvents());
+    EXPECT_EQ(seen, std::vector<size_t>{0}) << "the late pass ran the step again";
+
+    collector.beat();
+    EXPECT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(passBack(collector));
+    EXPECT_EQ(seen, (std::vector<size_t>{0, 2}));
+
+    // Stopped, the step no longer runs.
+    step.stop();
+    collector.beat();
+    ASSERT_TRUE(passBack(collector));
+    EXPECT_EQ(seen.size(), 2u);
+}

@@ -14,15 +14,16 @@ namespace Orlicat {
 
 namespace {
 
-// Holds the views' refreshes while a beat's readings are being read. At a beat
-// the heartbeat publishes its statuses a moment before the collector's pass
-// hands back the readings: drawn apart, one beat would paint the open views
-// twice. Held refreshes run together once the pass is in, so their repaints
-// make one; a pass held up in the kernel holds no view past `longestWait`.
+// Holds the views' refreshes while a beat's readings are being read: a
+// refresh asked for meanwhile would paint the beat before, and the pass's
+// readings with the heartbeat's statuses of the beat (which runs once they
+// are in) would paint again a moment later. Held refreshes run together once
+// the pass is in, so their repaints make one; a pass held up in the kernel
+// holds no view past `longestWait`.
 class BeatHold final : public QObject
 {
 public:
-    static constexpr int longestWait = 250; // ms
+    static constexpr int longestWait = Collector::longestStepWait; // as long as the heartbeat waits
 
     static BeatHold &shared()
     {

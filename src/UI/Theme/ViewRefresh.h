@@ -15,8 +15,8 @@ namespace Orlicat {
 // again, before it is painted. A palette change schedules a refresh too.
 //
 // While a beat's readings are being read (the collector's pass), a refresh
-// waits for them: the statuses the heartbeat published a moment earlier and
-// the readings then draw in one paint, not two.
+// waits for them: the readings and the statuses the heartbeat publishes from
+// them then draw in one paint, not two.
 //
 // The refresh itself builds the view's model with a pure function of the
 // inputs, compares it with the model shown and touches widgets only where

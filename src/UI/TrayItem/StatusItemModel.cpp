@@ -5,13 +5,7 @@
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
-#include "Monitors/System/ThermalMonitor.h"
+#include "Readings/BeatReadings.h"
 #include "Kit/Theme.h"
 
 #include <QCoreApplication>
@@ -47,29 +41,28 @@ QString percent(double fraction)
 
 } // namespace
 
-StatusReadings StatusReadings::read(const CPUMonitor &cpu, const MemoryMonitor &memory, const NetworkMonitor &network,
-                                    const DiskMonitor &disk, const GPUMonitor &gpu, const BatteryMonitor &battery,
-                                    const ThermalMonitor &thermal)
+StatusReadings StatusReadings::read(const BeatReadings &beat)
 {
     StatusReadings r;
-    r.cpuUsage = cpu.totalUsage();
-    r.memoryUsedBytes = memory.usedBytes();
-    r.isConnected = network.link().isConnected();
-    if (!network.pings().targets().isEmpty())
-        r.latencyMs = network.pings().targets().first().latencyMs;
-    r.downloadBytesPerSecond = network.throughput().downloadBytesPerSecond();
-    r.uploadBytesPerSecond = network.throughput().uploadBytesPerSecond();
-    r.meteredKind = network.link().meteredKind();
-    r.hasVPN = !network.detailsReader().details().vpns.isEmpty();
-    r.readIOPS = disk.activity().readIOPS();
-    r.writeIOPS = disk.activity().writeIOPS();
-    r.availableBytes = disk.root().availableBytes();
-    r.gpuAvailable = gpu.isAvailable();
-    r.gpuUsage = gpu.usage();
-    r.hasBattery = battery.powerSource().hasBattery();
-    r.batteryPercent = battery.powerSource().percent();
-    r.hasSensors = thermal.hasSensors();
-    r.cpuTemperature = thermal.cpuTemperature();
+    r.cpuUsage = beat.cpu.totalUsage;
+    r.memoryUsedBytes = beat.memory.usedBytes;
+    const NetworkReading &network = beat.network;
+    r.isConnected = network.isConnected;
+    if (!network.targets.isEmpty())
+        r.latencyMs = network.targets.first().latencyMs;
+    r.downloadBytesPerSecond = network.downloadBytesPerSecond;
+    r.uploadBytesPerSecond = network.uploadBytesPerSecond;
+    r.meteredKind = network.meteredKind;
+    r.hasVPN = network.hasVPN;
+    r.readIOPS = beat.disk.readIOPS;
+    r.writeIOPS = beat.disk.writeIOPS;
+    r.availableBytes = beat.disk.availableBytes;
+    r.gpuAvailable = beat.gpu.isAvailable;
+    r.gpuUsage = beat.gpu.usage;
+    r.hasBattery = beat.battery.hasBattery;
+    r.batteryPercent = beat.battery.percent;
+    r.hasSensors = beat.thermal.hasSensors;
+    r.cpuTemperature = beat.thermal.cpuTemperature;
     return r;
 }
 

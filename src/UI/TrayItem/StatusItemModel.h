@@ -17,18 +17,11 @@
 
 namespace Orlicat {
 
-class AlertEngine;
-class BatteryMonitor;
-class CPUMonitor;
-class DiskMonitor;
-class GPUMonitor;
-class MemoryMonitor;
-class NetworkMonitor;
-class ThermalMonitor;
 class UserDefaults;
+struct BeatReadings;
 
-// The monitor values the tray item shows, copied out of the monitors so that
-// what the item draws can be worked out (and tested) without them.
+// The figures the tray item shows, copied out of one beat's readings so that
+// what the item draws can be worked out (and tested) on its own.
 struct StatusReadings
 {
     double cpuUsage = 0; // 0…1
@@ -49,9 +42,7 @@ struct StatusReadings
     bool hasSensors = false;
     std::optional<double> cpuTemperature;
 
-    static StatusReadings read(const CPUMonitor &cpu, const MemoryMonitor &memory, const NetworkMonitor &network,
-                               const DiskMonitor &disk, const GPUMonitor &gpu, const BatteryMonitor &battery,
-                               const ThermalMonitor &thermal);
+    static StatusReadings read(const BeatReadings &beat);
 };
 
 // The settings the tray item follows.

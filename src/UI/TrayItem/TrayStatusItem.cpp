@@ -1,6 +1,7 @@
 #include "UI/TrayItem/TrayStatusItem.h"
 
 #include "Alerts/AlertEngine.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/UserDefaults.h"
 #include "UI/TrayItem/TrayPlace.h"
 
@@ -10,10 +11,7 @@
 
 namespace Orlicat {
 
-TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const MemoryMonitor &memory,
-                                                     const NetworkMonitor &network, const DiskMonitor &disk,
-                                                     const GPUMonitor &gpu, const BatteryMonitor &battery,
-                                                     const ThermalMonitor &thermal, const AlertEngine &engine,
+TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const ReadingsFeed &readings, const AlertEngine &engine,
                                                      const UserDefaults &defaults,
                                                      std::function<bool()> differentiateWithoutColor)
 {
@@ -21,7 +19,7 @@ TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const
     inputs.settings = [&defaults, differentiate = std::move(differentiateWithoutColor)] {
         return StatusSettings::read(defaults, differentiate && differentiate());
     };
-    inputs.readings = [&] { return StatusReadings::read(cpu, memory, network, disk, gpu, battery, thermal); };
+    inputs.readings = [&readings] { return StatusReadings::read(readings.current()); };
     inputs.worstLevel = [&engine] { return engine.worstLevel(); };
     inputs.active = [&engine] { return engine.active(); };
     return inputs;

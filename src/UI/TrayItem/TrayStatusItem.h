@@ -19,6 +19,9 @@ class QMenu;
 
 namespace Orlicat {
 
+class AlertEngine;
+class ReadingsFeed;
+
 // The tray item: the glyph lit in the worst level's colour, the chosen
 // readouts and a connection badge, and a tooltip with the readouts and the
 // pillars above normal. Redraws only when what it shows changes.
@@ -32,9 +35,9 @@ namespace Orlicat {
 // bus without waiting; a watcher that comes later moves the item to it.
 //
 // How to wire (from the tray factory the composition hands the application,
-// whose library has no widgets): create it after the monitors and the alert engine with
-// `Inputs::from(...)`, call `show()`, call `update()` at the end of every
-// heartbeat, `accessibilityDisplayChanged()` when the colour-differentiation
+// whose library has no widgets): create it after the readings feed and the alert engine with
+// `Inputs::from(...)`, call `show()`, call `update()` at each beat the feed
+// publishes, `accessibilityDisplayChanged()` when the colour-differentiation
 // preference changes, connect `clicks().clicked(contextClick)` to
 // `PopoverHost::statusItemClicked` and hand the context menu to
 // `setContextMenu`. `show()` works before the desktop has a tray: the item
@@ -52,10 +55,8 @@ public:
         std::function<AlertLevel()> worstLevel;
         std::function<QList<PillarStatus>()> active;
 
-        // The monitors, the engine and the settings store, read live.
-        static Inputs from(const CPUMonitor &cpu, const MemoryMonitor &memory, const NetworkMonitor &network,
-                           const DiskMonitor &disk, const GPUMonitor &gpu, const BatteryMonitor &battery,
-                           const ThermalMonitor &thermal, const AlertEngine &engine, const UserDefaults &defaults,
+        // The beat's readings, the engine and the settings store, read at each update.
+        static Inputs from(const ReadingsFeed &readings, const AlertEngine &engine, const UserDefaults &defaults,
                            std::function<bool()> differentiateWithoutColor);
     };
 

@@ -2,9 +2,9 @@
 
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/BatteryExtras.h"
+#include "Monitors/System/MemoryMonitor.h" // the pressure's label
+#include "Readings/BatteryReading.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Theme.h"
@@ -202,9 +202,19 @@ QString batteryStateText(const QString &powerText, bool powerSaver)
     return powerText + dot + QCoreApplication::translate("OverviewPage", "Power Saver");
 }
 
-QString batteryStateText(const BatteryMonitor &battery)
+QString batteryStateText(const BatteryReading &battery)
 {
-    return batteryStateText(StatusTexts::batteryPowerText(battery), battery.isLowPowerMode());
+    return batteryStateText(StatusTexts::batteryPowerText(battery.isCharging, battery.externalPower, battery.watts,
+                                                          battery.minutesRemaining),
+                            battery.isLowPowerMode);
+}
+
+std::optional<QString> batteryHealthText(const BatteryReading &battery)
+{
+    BatteryExtras extras;
+    extras.cycleCount = battery.cycleCount;
+    extras.healthPercent = battery.healthPercent;
+    return StatusTexts::batteryHealthText(extras);
 }
 
 } // namespace Orlicat

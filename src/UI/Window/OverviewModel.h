@@ -18,9 +18,8 @@
 
 namespace Orlicat {
 
-class BatteryMonitor;
-class CPUMonitor;
 class SectionSeries;
+struct BatteryReading;
 
 // The texts of one overview cell: heading, large figure and details line.
 struct OverviewFigures
@@ -107,6 +106,8 @@ OverviewTrend percentChart(const QString &name, const QList<Sample> &samples, Al
 
 // The battery's power line, with " · Power Saver" while that is on.
 QString batteryStateText(const QString &powerText, bool powerSaver);
-QString batteryStateText(const BatteryMonitor &battery);
+QString batteryStateText(const BatteryReading &battery);
+// "412 cycles · Health 91%" of the reading; none when neither is known.
+std::optional<QString> batteryHealthText(const BatteryReading &battery);
 
 } // namespace Orlicat

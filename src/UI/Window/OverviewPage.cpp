@@ -5,6 +5,7 @@
 #include "Alerts/PillarSlot.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
+#include "Readings/ReadingsFeed.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -65,11 +66,11 @@ void setTextColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
-OverviewNetworkInputs networkInputs(const NetworkMonitor &network, const AlertEngine &alerts)
+OverviewNetworkInputs networkInputs(const NetworkReading &network, const AlertEngine &alerts)
 {
     OverviewNetworkInputs in;
-    in.isConnected = network.link().isConnected();
-    const QList<PingTarget> &targets = network.pings().targets();
+    in.isConnected = network.isConnected;
+    const QList<PingTarget> &targets = network.targets;
     in.hasTarget = !targets.isEmpty();
     if (in.hasTarget) {
         const PingTarget &first = targets.first();
@@ -78,12 +79,10 @@ OverviewNetworkInputs networkInputs(const NetworkMonitor &network, const AlertEn
         in.lossPercent = first.lossPercent;
         in.jitterMs = first.jitterMs();
     }
-    if (network.link().meteredKind()) {
-        if (const std::optional<MeteredSession> session = network.meteredSessions().session())
-            in.sessionUsage = session->usageText();
-    }
-    in.download = network.throughput().downloadBytesPerSecond();
-    in.upload = network.throughput().uploadBytesPerSecond();
+    if (network.metered)
+        in.sessionUsage = network.metered->usageText();
+    in.download = network.downloadBytesPerSecond;
+    in.upload = network.uploadBytesPerSecond;
     in.status = alerts.status(Pillar::network);
     return in;
 }
@@ -304,41 +303,9 @@ OverviewPage::OverviewPage(Sources sources, std::function<void(const WindowSecti
         for (const Pillar pillar : allCases<Pillar>())
             watch(alerts->slot(pillar), {&PillarSlot::statusChanged, &PillarSlot::levelChanged}, m_refresh);
     }
-    if (NetworkMonitor *network = m_sources.network) {
-        watch(&network->pings(), {&PingRounds::targetsChanged}, m_refresh);
-        watch(&network->link(), {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged}, m_refresh);
-        watch(&network->meteredSessions(), {&MeteredSessionKeeper::sessionChanged}, m_refresh);
-        watch(&network->throughput(),
-              {&ThroughputMeter::downloadBytesPerSecondChanged, &ThroughputMeter::uploadBytesPerSecondChanged,
-               &ThroughputMeter::downloadHistoryChanged},
-              m_refresh);
-    }
-    watch(m_sources.cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
-          m_refresh);
-    using M = MemoryMonitor;
-    watch(m_sources.memory,
-          {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::swapUsedBytesChanged},
-          m_refresh);
-    watch(m_sources.memory ? &m_sources.memory->pressure() : nullptr, {&MemoryPressureState::levelChanged},
-          m_refresh);
-    watch(m_sources.memory ? &m_sources.memory->histories() : nullptr, {&MemoryHistories::pressureHistoryChanged},
-          m_refresh);
-    watch(m_sources.disk ? &m_sources.disk->activity() : nullptr,
-          {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged, &DiskActivity::readHistoryChanged,
-           &DiskActivity::openFileCountChanged},
-          m_refresh);
-    watch(m_sources.disk ? &m_sources.disk->root() : nullptr,
-          {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged}, m_refresh);
-    watch(m_sources.gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
-          m_refresh);
-    using P = PowerSourceState;
-    watch(m_sources.battery ? &m_sources.battery->powerSource() : nullptr,
-          {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged},
-          m_refresh);
-    watch(m_sources.battery ? &m_sources.battery->details() : nullptr, {&BatteryDetails::extrasChanged}, m_refresh);
-    watch(m_sources.battery, {&BatteryMonitor::isLowPowerModeChanged}, m_refresh);
-    watch(m_sources.battery ? &m_sources.battery->histories() : nullptr, {&BatteryHistories::percentHistoryChanged},
-          m_refresh);
+    // The figures and the charts' newest points come with each beat.
+    if (m_sources.readings)
+        connect(m_sources.readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     if (m_sources.defaults)
         connect(m_sources.defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
             if (key == SettingsKey::timeRange || isPillarPageKey(key))
@@ -382,10 +349,12 @@ void OverviewPage::refresh()
     if (rows != m_rows)
         rebuildGrid(rows);
 
+    static const BeatReadings noBeatYet;
+    const BeatReadings &beat = m_sources.readings ? m_sources.readings->current() : noBeatYet;
     SectionSeries series(m_sources.history, m_sources.clock->now());
     const Palette &palette = ThemeState::shared().palette();
     for (OverviewCell *cell : std::as_const(m_cells))
-        applyCell(*cell, series, palette);
+        applyCell(*cell, beat, series, palette);
     follow(series.entries());
 }
 
@@ -485,7 +454,8 @@ OverviewCell *OverviewPage::makeCell(Pillar pillar)
     return cell;
 }
 
-void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Palette &palette)
+void OverviewPage::applyCell(OverviewCell &cell, const BeatReadings &beat, SectionSeries &series,
+                             const Palette &palette)
 {
     using namespace OverviewCells;
     const AlertEngine &alerts = *m_sources.alerts;
@@ -511,7 +481,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
             up = series.of(QStringLiteral("networkUp"), network.throughput().uploadHistory(), range, 1, OverviewCells::chartPoints);
         }
         showTrend(parts.trend, networkChart(latency, down, up, level, limits.latency, palette), range);
-        figures = OverviewCells::network(networkInputs(network, alerts));
+        figures = OverviewCells::network(networkInputs(beat.network, alerts));
         break;
     }
     case Pillar::cpu: {
@@ -525,21 +495,24 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
                                           color), range, 0, 100, std::nullopt, true, false,
                              OverviewTrend{}.format());
         if (parts.cores)
-            parts.cores->setUsage(cpu.perCoreUsage(), limits.cpu);
-        figures = OverviewCells::cpu(cpu.totalUsage(), cpu.userUsage(), cpu.systemUsage());
+            parts.cores->setUsage(beat.cpu.perCore, limits.cpu);
+        figures = OverviewCells::cpu(beat.cpu.totalUsage, beat.cpu.userUsage, beat.cpu.systemUsage);
         break;
     }
     case Pillar::memory: {
         const MemoryMonitor &memory = *m_sources.memory;
+        const MemoryReading &reading = beat.memory;
         if (parts.composition)
-            parts.composition->setComposition(StatusTexts::memorySegments(memory, palette), 4, Format::gigabyte);
+            parts.composition->setComposition(StatusTexts::memorySegments(reading.appBytes, reading.wiredBytes,
+                                                                          reading.compressedBytes, reading.freeBytes,
+                                                                          palette),
+                                              4, Format::gigabyte);
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Pressure"),
                                series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, OverviewCells::chartPoints),
                                level, std::nullopt, palette),
                   range);
-        figures = OverviewCells::memory(memory.usedBytes(), memory.totalBytes(), memory.pressure().level(),
-                                        memory.swapUsedBytes());
+        figures = OverviewCells::memory(reading.usedBytes, reading.totalBytes, reading.pressure, reading.swapUsedBytes);
         break;
     }
     case Pillar::disk: {
@@ -547,8 +520,9 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         if (parts.bars)
             parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, OverviewCells::diskPoints),
                            series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
-        figures = OverviewCells::disk(disk.activity().readIOPS(), disk.activity().writeIOPS(), disk.root().volumeName(), disk.root().availableBytes(),
-                                      disk.activity().openFileCount());
+        const DiskReading &reading = beat.disk;
+        figures = OverviewCells::disk(reading.readIOPS, reading.writeIOPS, reading.volumeName, reading.availableBytes,
+                                      reading.openFiles);
         break;
     }
     case Pillar::gpu: {
@@ -557,7 +531,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
                   percentChart(QStringLiteral("GPU"), series.of(QStringLiteral("gpu"), gpu.usageHistory(), range, 100, OverviewCells::chartPoints),
                                level, limits.gpu, palette),
                   range);
-        figures = OverviewCells::gpu(gpu.name(), gpu.usage(), gpu.usedMemoryBytes());
+        figures = OverviewCells::gpu(beat.gpu.name, beat.gpu.usage, beat.gpu.usedMemoryBytes);
         break;
     }
     case Pillar::battery: {
@@ -567,8 +541,8 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
                                series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, OverviewCells::chartPoints),
                                level, limits.batteryLow, palette),
                   range);
-        figures = OverviewCells::battery(battery.powerSource().percent(), StatusTexts::batteryHealthText(battery.details().extras()),
-                                         batteryStateText(battery));
+        figures = OverviewCells::battery(beat.battery.percent, batteryHealthText(beat.battery),
+                                         batteryStateText(beat.battery));
         break;
     }
     case Pillar::thermal:

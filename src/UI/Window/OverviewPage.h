@@ -33,10 +33,12 @@ class NetworkMonitor;
 class TrendChart;
 class ProcessMonitor;
 class ProcessTable;
+class ReadingsFeed;
 class SectionSeries;
 class SymbolView;
 class UserDefaults;
 class ViewRefresh;
+struct BeatReadings;
 struct PageContext;
 
 // One pillar's compact cell of the overview: heading, one large figure with
@@ -90,7 +92,7 @@ private:
 // The window's first page: a cell for each watched pillar but the thermal
 // state, two to a row, over the five heaviest processes. A cell opens its
 // pillar's page, a process its own page, "Show all" the process list. Every
-// figure follows the monitors and the alert engine.
+// figure is the published beat's; the levels follow the alert engine.
 class OverviewPage final : public QScrollArea
 {
     Q_OBJECT
@@ -112,6 +114,8 @@ public:
         HistoryStore *history = nullptr;
         UserDefaults *defaults = nullptr;
         const Clock *clock = nullptr;
+        // The beat's figures; the monitors give the charts' kept series.
+        const ReadingsFeed *readings = nullptr;
     };
 
     OverviewPage(Sources sources, std::function<void(const WindowSection &)> onSelect, QWidget *parent = nullptr);
@@ -137,7 +141,7 @@ private:
     int cellsPerRow() const;
     void rebuildGrid(const QList<QList<Pillar>> &rows);
     OverviewCell *makeCell(Pillar pillar);
-    void applyCell(OverviewCell &cell, SectionSeries &series, const Palette &palette);
+    void applyCell(OverviewCell &cell, const BeatReadings &beat, SectionSeries &series, const Palette &palette);
     void follow(const QList<std::shared_ptr<StoredSeriesNotifier>> &entries);
 
     Sources m_sources;
