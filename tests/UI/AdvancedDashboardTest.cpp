@@ -748,5 +748,6 @@ TEST(AdvancedDashboardView, BlocksDrawThePublishedBeatNotTheMonitorsLaterRead)
     view.refreshNow();
     EXPECT_EQ(view.header()->shown().line, QStringLiteral("No connection"));
     feed.publish(take());
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return view.header()->shown().line != QStringLiteral("No connection"); }, 2000));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return view.header()->shown().line == QStringLiteral("Wi-Fi · wlan0"); }, 2000))
+        << view.header()->shown().line.toStdString();
 }
