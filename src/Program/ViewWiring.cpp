@@ -6,6 +6,7 @@
 #include "App/AlertScriptRunner.h"
 #include "App/Application.h"
 #include "App/GlobalHotkey.h"
+#include "App/Heartbeat.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
@@ -210,6 +211,7 @@ TrayContext trayContext(Application &app)
     context.icon = {&app.heartbeat().feed(), m.alerts.get(), &defaults};
     PopoverSources &popover = context.popover;
     popover.engine = m.alerts.get();
+    popover.readings = &app.heartbeat().feed();
     popover.network = m.network.get();
     popover.cpu = m.cpu.get();
     popover.events = &app.historyStore().events();

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <optional>
 
 namespace Orlicat {
 
@@ -23,6 +24,7 @@ struct MemoryReading
     std::uint64_t appBytes = 0;
     std::uint64_t wiredBytes = 0;
     std::uint64_t compressedBytes = 0;
+    std::optional<double> swapChange; // bytes over the last hour; none before an hour is kept
 
     bool operator==(const MemoryReading &) const = default;
 };

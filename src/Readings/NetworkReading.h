@@ -6,6 +6,8 @@
 #include "Readings/OfflineReason.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,6 +33,19 @@ struct NetworkReading
     std::optional<MeteredKind> meteredKind;
     double downloadBytesPerSecond = 0;
     double uploadBytesPerSecond = 0;
+    QString interfaceType;                // "Wi-Fi", "Ethernet" …
+    std::optional<QString> interfaceName;
+    std::optional<int> wifiRSSI;          // dBm
+    std::optional<QString> wifiName;
+    std::optional<QString> gateway;
+    QStringList dnsServers;
+    QStringList vpns;                     // "name · interface" each
+    QStringList vpnNames;
+    double pingInterval = 0;              // seconds between automatic rounds; 0: on demand only
+    bool publicIPEnabled = false;         // the public-address lookup is on
+    std::optional<QString> publicIPv4;
+    std::optional<QString> publicIPv6;
+    bool publicIPChecking = false;        // a lookup is under way
 };
 
 } // namespace Orlicat

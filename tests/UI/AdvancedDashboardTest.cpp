@@ -6,6 +6,7 @@
 #include "UI/Popover/AdvancedDashboard.h"
 #include "UI/Popover/EventsSection.h"
 #include "UI/Popover/PillarSections.h"
+#include "UI/Popover/PopoverHeader.h"
 #include "UI/Popover/PopoverRoot.h"
 #include "UI/Popover/ProcessSection.h"
 #include "UI/Popover/SectionView.h"
@@ -18,8 +19,12 @@
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Theme/MenuPicker.h"
 #include "UI/Theme/ScrollIfTall.h"
+#include "Readings/ReadingsFeed.h"
 #include "fakes/Alerts/EngineFixture.h"
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
+#include "fakes/Network/FakeNetworkPlatform.h"
+#include "fakes/Window/PillarPagesFixture.h"
+#include "fakes/Window/PowerThermalFixture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -621,4 +626,128 @@ TEST(AdvancedDashboardView, HeadlineFadesAndLimitsApplyAtOnce)
     ASSERT_TRUE(stripLimit().has_value());
     d.f.defaults->setValue(SettingsKey::cpuLimit, 55);
     EXPECT_TRUE(TestSupport::spinUntil([&] { return stripLimit() == 55.0; }, 2000));
+}
+
+// A block draws the figures of the beat published, even after its monitor has
+// read again: a pass that lands between two beats changes no figure until the
+// next beat, which redraws the block by itself.
+TEST(AdvancedDashboardView, BlocksDrawThePublishedBeatNotTheMonitorsLaterRead)
+{
+    PillarPagesFixture system; // processor, memory, graphics
+    PowerThermalFixture power; // battery, thermal
+    FakeClock networkClock;
+    Fakes::FakeNetwork networkFakes;
+    NetworkMonitor network(networkClock, networkFakes.platform());
+    network.onMeteredKind = [](std::optional<MeteredKind>) {};
+    const auto connected = [&](bool on) {
+        network.apply(ConnectionPath(PathSnapshot{on, on ? QList<PathInterface>{{"wlan0", InterfaceType::wifi}}
+                                                         : QList<PathInterface>{},
+                                                  false, false, UnsatisfiedReason::notAvailable}));
+    };
+    ReadingsFeed feed;
+    const auto take = [&] {
+        BeatReadings readings;
+        readings.cpu = system.cpu.reading();
+        readings.memory = system.memory->reading();
+        readings.gpu = system.gpu.reading();
+        readings.battery = power.battery.reading();
+        readings.thermal = power.thermal.reading();
+        readings.network = network.reading();
+        return readings;
+    };
+
+    SilenceCenter center(*system.f.defaults, system.f.clock.now());
+    PopoverSources sources;
+    sources.engine = system.f.engine.get();
+    sources.readings = &feed;
+    sources.network = &network;
+    sources.cpu = &system.cpu;
+    sources.defaults = system.f.defaults.get();
+    sources.clock = &system.f.clock;
+    sources.silence = {system.f.defaults.get(), &center, &system.f.clock};
+    sources.processActions = ProcessActions::Environment::system(nullptr);
+    system.f.defaults->setValue(SettingsKey::advancedHiddenSections, QStringLiteral("processes,events"));
+    AdvancedMonitors monitors;
+    monitors.memory = system.memory.get();
+    monitors.gpu = &system.gpu;
+    monitors.battery = &power.battery;
+    monitors.thermal = &power.thermal;
+    AdvancedDashboard view(sources, {}, monitors);
+    view.resize(view.sizeHint());
+    view.show();
+
+    system.sampleCpu({0, 0}); // the baseline
+    const auto percentOf = [](double share) { return QStringLiteral("%1%").arg(qRound(share * 100)); };
+    const struct
+    {
+        DashboardSection section;
+        std::function<void()> beat; // what the published beat reads
+        std::function<void()> then; // a later read of the monitor, before the next beat
+        std::function<QString(const BeatReadings &)> figure; // the block's headline for a beat
+    } cases[] = {
+        {DashboardSection::cpu, [&] { system.sampleCpu({0.25, 0.25}); }, [&] { system.sampleCpu({0.9, 0.9}); },
+         [&](const BeatReadings &r) { return percentOf(r.cpu.totalUsage); }},
+        {DashboardSection::memory, [&] { system.sampleMemory(2ull << 30, 1ull << 30, 0); },
+         [&] { system.sampleMemory(9ull << 30, 2ull << 30, 0); },
+         [](const BeatReadings &r) { return Format::number(double(r.memory.usedBytes) / Format::gigabyte, 1); }},
+        {DashboardSection::gpu, [&] { system.sampleGpu(30, 1 << 30, 4ull << 30); },
+         [&] { system.sampleGpu(70, 1 << 30, 4ull << 30); },
+         [&](const BeatReadings &r) { return percentOf(r.gpu.usage); }},
+        {DashboardSection::battery,
+         [&] {
+             power.useSupplies(QStringLiteral("sensors-battery-charging"));
+             ASSERT_TRUE(power.tickBattery());
+         },
+         [&] {
+             power.useSupplies(QStringLiteral("sensors-battery-full"));
+             ASSERT_TRUE(power.tickBattery());
+         },
+         [](const BeatReadings &r) { return QStringLiteral("%1%").arg(qRound(r.battery.percent)); }},
+        {DashboardSection::thermal,
+         [&] {
+             power.useSensors(61, std::nullopt, {});
+             ASSERT_TRUE(power.passThermal());
+         },
+         [&] {
+             power.useSensors(88, std::nullopt, {});
+             ASSERT_TRUE(power.passThermal());
+         },
+         [](const BeatReadings &r) { return Format::temperature(r.thermal.cpuTemperature.value_or(-1)); }},
+        {DashboardSection::network, [&] { connected(true); }, [&] { connected(false); },
+         [](const BeatReadings &r) {
+             return r.network.isConnected ? SectionTexts::rate(r.network.downloadBytesPerSecond)
+                                          : QStringLiteral("Offline");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(rawValue(c.section).toStdString());
+        c.beat();
+        const BeatReadings published = take();
+        feed.publish(published);
+        view.refreshNow();
+        auto *block = qobject_cast<PillarSectionView *>(view.blocks().section(c.section));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->shown().frame.value, c.figure(published));
+
+        c.then();
+        const BeatReadings later = take();
+        ASSERT_NE(c.figure(later), c.figure(published)) << "the monitor has moved on";
+        QCoreApplication::processEvents();
+        view.refreshNow();
+        EXPECT_EQ(block->shown().frame.value, c.figure(published)) << "still the published beat's";
+
+        feed.publish(later);
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return block->shown().frame.value == c.figure(later); }, 2000))
+            << "the next beat redraws the block: " << block->shown().frame.value.toStdString();
+    }
+
+    // The header's connection line too: offline as published, until a beat says otherwise.
+    ASSERT_EQ(view.header()->shown().line, QStringLiteral("No connection"));
+    connected(true);
+    QCoreApplication::processEvents();
+    view.refreshNow();
+    EXPECT_EQ(view.header()->shown().line, QStringLiteral("No connection"));
+    feed.publish(take());
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return view.header()->shown().line == QStringLiteral("Wi-Fi · wlan0"); }, 2000))
+        << view.header()->shown().line.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PublicIPLookup.h"
 
 namespace Orlicat {
 
@@ -23,6 +24,22 @@ NetworkReading NetworkMonitor::reading() const
     reading.meteredKind = link().meteredKind();
     reading.downloadBytesPerSecond = throughput().downloadBytesPerSecond();
     reading.uploadBytesPerSecond = throughput().uploadBytesPerSecond();
+    reading.interfaceType = link().interfaceType();
+    reading.interfaceName = link().interfaceName();
+    reading.wifiRSSI = wifi().rssi();
+    reading.wifiName = wifi().name();
+    const NetworkDetails &details = detailsReader().details();
+    reading.gateway = details.gateway;
+    reading.dnsServers = details.dnsServers;
+    reading.vpns = details.vpns;
+    reading.vpnNames = details.vpnNames();
+    reading.pingInterval = pingSchedule().interval();
+    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&detailsReader().publicIP())) {
+        reading.publicIPEnabled = lookup->isEnabled();
+        reading.publicIPv4 = lookup->ipv4();
+        reading.publicIPv6 = lookup->ipv6();
+        reading.publicIPChecking = lookup->isChecking();
+    }
     return reading;
 }
 

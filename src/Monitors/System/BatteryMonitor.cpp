@@ -298,7 +298,8 @@ BatteryReading BatteryMonitor::reading() const
             .systemWattsHistory = newest(histories().systemWattsHistory(), 30),
             .typicalDrainWatts = details().typicalDrainWatts(),
             .hasBattery = powerSource().hasBattery(),
-            .watts = details().extras().watts};
+            .watts = details().extras().watts,
+            .systemWatts = details().extras().systemWatts};
 }
 
 BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events,

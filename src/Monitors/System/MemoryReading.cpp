@@ -14,7 +14,8 @@ MemoryReading MemoryMonitor::reading() const
             .hasReading = m_hasReading,
             .appBytes = m_appBytes,
             .wiredBytes = m_wiredBytes,
-            .compressedBytes = m_compressedBytes};
+            .compressedBytes = m_compressedBytes,
+            .swapChange = m_histories.swapChange(3600)};
 }
 
 } // namespace Orlicat

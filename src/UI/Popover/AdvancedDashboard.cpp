@@ -5,13 +5,13 @@
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -91,7 +91,7 @@ namespace {
 
 // Connects each of `signals` of `sender` to `receiver`'s schedule.
 template <typename Sender, typename Receiver>
-void watch(Sender *sender, std::initializer_list<void (Sender::*)()> changes, Receiver *receiver)
+void watch(const Sender *sender, std::initializer_list<void (Sender::*)()> changes, Receiver *receiver)
 {
     if (!sender)
         return;
@@ -135,7 +135,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     , m_actions(std::move(actions))
     , m_monitors(monitors)
     , m_blocks(m_sources, m_actions, m_monitors)
-    , m_header(new PopoverHeader(m_sources.network, true))
+    , m_header(new PopoverHeader(m_sources.readings, true))
     , m_range(new MenuPicker(tr("Time range")))
     , m_banner(new SilenceBanner(m_sources.silence, m_actions.openPreferences))
     , m_headline(new StatusHeadline(true))
@@ -224,8 +224,8 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
         for (const Pillar pillar : allCases<Pillar>())
             watch(engine->slot(pillar), {&PillarSlot::levelChanged}, m_refresh);
     }
-    watch(m_monitors.battery ? &m_monitors.battery->powerSource() : nullptr, {&PowerSourceState::hasBatteryChanged}, m_refresh);
-    watch(m_monitors.gpu, {&GPUMonitor::isAvailableChanged}, m_refresh);
+    // A battery or graphics processor that comes or goes shows at the beat that reads it.
+    watch(m_sources.readings, {&ReadingsFeed::changed}, m_refresh);
     watch(m_sources.silence.center, {&SilenceCenter::activeChanged}, m_refresh);
     if (m_sources.defaults)
         connect(m_sources.defaults, &UserDefaults::changed, this, [this](const QString &key) {
@@ -262,9 +262,9 @@ bool AdvancedDashboard::isPresent(DashboardSection section) const
     if (m_present)
         return m_present(section);
     if (section == DashboardSection::battery)
-        return m_monitors.battery && m_monitors.battery->powerSource().hasBattery();
+        return m_monitors.battery && m_sources.beat().battery.hasBattery;
     if (section == DashboardSection::gpu)
-        return m_monitors.gpu && m_monitors.gpu->isAvailable();
+        return m_monitors.gpu && m_sources.beat().gpu.isAvailable;
     return true;
 }
 
@@ -340,45 +340,34 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
                &PillarSlot::actionChanged},
               view);
     }
+    // One redraw a beat, of that beat's figures; the charts read the monitors' kept histories then.
+    watch(m_sources.readings, {&ReadingsFeed::changed}, view);
+    const PopoverSources *sources = &m_sources;
     const UserDefaults *defaults = m_sources.defaults;
     const auto rangeOf = [defaults] { return storedRange(defaults); };
     std::function<SectionModel(SectionSeries &)> read;
     switch (section) {
     case DashboardSection::network:
         if (NetworkMonitor *network = m_sources.network) {
-            watch(&network->pings(), {&PingRounds::targetsChanged, &PingRounds::isMeasuringChanged}, view);
-            watch(&network->link(), {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged}, view);
-            watch(&network->routerProber(), {&RouterProber::routerChanged}, view);
-            watch(&network->dnsChecker(), {&DNSChecker::dnsChanged}, view);
-            watch(&network->detailsReader(), {&NetworkDetailsReader::detailsChanged}, view);
-            watch(&network->meteredSessions(), {&MeteredSessionKeeper::sessionChanged}, view);
-            watch(&network->wifi(), {&WiFiSignalMeter::rssiChanged, &WiFiSignalMeter::nameChanged}, view);
-            watch(&network->throughput(),
-                  {&ThroughputMeter::downloadBytesPerSecondChanged, &ThroughputMeter::uploadBytesPerSecondChanged,
-                   &ThroughputMeter::downloadHistoryChanged},
-                  view);
-            if (auto *lookup = dynamic_cast<PublicIPLookup *>(&network->detailsReader().publicIP()))
-                watch(lookup,
-                      {&PublicIPLookup::isEnabledChanged, &PublicIPLookup::ipv4Changed, &PublicIPLookup::ipv6Changed,
-                       &PublicIPLookup::isCheckingChanged},
-                      view);
+            // The "Test now" link answers its press at once.
+            watch(&network->pings(), {&PingRounds::isMeasuringChanged}, view);
             watch(engine, {&AlertEngine::pillarsChanged}, view);
             view->setLatencyTest([network] { network->pings().send(3, true); });
-            read = [history = m_monitors.history, defaults, network, engine, rangeOf](SectionSeries &series) {
-                return PillarSections::network(
-                    NetworkSectionInputs::read(*network, engine, history, series, rangeOf(),
-                                               storedNumber(defaults, SettingsKey::latencyLimit, 150)),
-                    ThemeState::shared().palette());
+            read = [history = m_monitors.history, sources, defaults, network, engine, rangeOf](SectionSeries &series) {
+                NetworkSectionInputs in = NetworkSectionInputs::read(
+                    sources->beat().network, engine, history, series, network->throughput().downloadHistory(),
+                    rangeOf(), storedNumber(defaults, SettingsKey::latencyLimit, 150));
+                in.isMeasuring = network->pings().isMeasuring();
+                return PillarSections::network(in, ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::cpu:
         if (CPUMonitor *cpu = m_sources.cpu) {
-            watch(cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
-                  view);
-            read = [defaults, cpu, engine, rangeOf](SectionSeries &series) {
+            read = [sources, defaults, cpu, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::cpu(
-                    CPUSectionInputs::read(*cpu, engine, series, rangeOf(),
+                    CPUSectionInputs::read(sources->beat().cpu, engine, series, cpu->userHistory(),
+                                           cpu->systemHistory(), rangeOf(),
                                            storedNumber(defaults, SettingsKey::cpuLimit, 80)),
                     ThemeState::shared().palette());
             };
@@ -386,71 +375,51 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
         break;
     case DashboardSection::memory:
         if (MemoryMonitor *memory = m_monitors.memory) {
-            using M = MemoryMonitor;
-            watch(memory, {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::swapUsedBytesChanged},
-                  view);
-            watch(&memory->pressure(), {&MemoryPressureState::levelChanged}, view);
-            watch(&memory->histories(), {&MemoryHistories::pressureHistoryChanged}, view);
-            read = [memory, engine, rangeOf](SectionSeries &series) {
-                return PillarSections::memory(MemorySectionInputs::read(*memory, engine, series, rangeOf()),
-                                              ThemeState::shared().palette());
+            read = [sources, memory, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::memory(
+                    MemorySectionInputs::read(sources->beat().memory, engine, series,
+                                              memory->histories().pressureHistory(), rangeOf()),
+                    ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::disk:
         if (DiskMonitor *disk = m_monitors.disk) {
-            watch(&disk->activity(),
-                  {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged,
-                   &DiskActivity::readHistoryChanged, &DiskActivity::openFileCountChanged},
-                  view);
-            watch(&disk->root(),
-                  {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged,
-                   &RootVolume::purgeableBytesChanged},
-                  view);
-            watch(&disk->externalVolumes(), {&ExternalVolumeList::volumesChanged}, view);
-            watch(&disk->ssd(), {&SSDHealthWatch::healthChanged}, view);
             watch(engine, {&AlertEngine::pillarsChanged}, view);
-            read = [disk, engine, rangeOf](SectionSeries &series) {
-                return PillarSections::disk(DiskSectionInputs::read(*disk, engine, series, rangeOf()),
-                                            ThemeState::shared().palette());
+            read = [sources, disk, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::disk(
+                    DiskSectionInputs::read(sources->beat().disk, engine, series, disk->activity().readHistory(),
+                                            disk->activity().writeHistory(), rangeOf()),
+                    ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::gpu:
         if (GPUMonitor *gpu = m_monitors.gpu) {
-            watch(gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
-                  view);
-            read = [gpu, engine, rangeOf](SectionSeries &series) {
-                return PillarSections::gpu(GPUSectionInputs::read(*gpu, engine, series, rangeOf()),
-                                           ThemeState::shared().palette());
+            read = [sources, gpu, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::gpu(
+                    GPUSectionInputs::read(sources->beat().gpu, engine, series, gpu->usageHistory(), rangeOf()),
+                    ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::battery:
         if (BatteryMonitor *battery = m_monitors.battery) {
-            using P = PowerSourceState;
-            watch(&battery->powerSource(),
-                  {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged},
-                  view);
-            watch(&battery->details(), {&BatteryDetails::extrasChanged, &BatteryDetails::sensorTemperatureChanged}, view);
-            watch(battery, {&BatteryMonitor::isLowPowerModeChanged}, view);
-            watch(&battery->accessories(), {&AccessoryBatteryList::batteriesChanged}, view);
-            watch(&battery->histories(), {&BatteryHistories::percentHistoryChanged}, view);
-            read = [battery, engine, rangeOf](SectionSeries &series) {
-                return PillarSections::battery(BatterySectionInputs::read(*battery, engine, series, rangeOf()),
-                                               ThemeState::shared().palette());
+            read = [sources, battery, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::battery(
+                    BatterySectionInputs::read(sources->beat().battery, engine, series,
+                                               battery->histories().percentHistory(), rangeOf()),
+                    ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::thermal:
         if (ThermalMonitor *thermal = m_monitors.thermal) {
-            using T = ThermalMonitor;
-            watch(thermal, {&T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged}, view);
-            watch(&thermal->state(), {&ThermalStateWatch::thermalStateChanged}, view);
-            watch(&thermal->histories(), {&ThermalHistories::cpuHistoryChanged}, view);
-            read = [thermal, engine, rangeOf](SectionSeries &series) {
-                return PillarSections::thermal(ThermalSectionInputs::read(*thermal, engine, series, rangeOf()),
-                                               ThemeState::shared().palette());
+            read = [sources, thermal, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::thermal(
+                    ThermalSectionInputs::read(sources->beat().thermal, engine, series,
+                                               thermal->histories().cpuHistory(), rangeOf()),
+                    ThemeState::shared().palette());
             };
         }
         break;
@@ -551,7 +520,7 @@ void AdvancedBlocks::show(const QList<DashboardSection> &next)
 void AdvancedDashboard::populateMenu(QMenu *menu)
 {
     const MoreMenuEntries::State settings = MoreMenuEntries::withProfiles(m_sources.defaults);
-    const bool connected = m_sources.network && m_sources.network->link().isConnected();
+    const bool connected = m_sources.beat().network.isConnected;
     const bool running = m_sources.speedTestRunning && m_sources.speedTestRunning();
     populateMoreMenu(menu,
                      menuEntries(connected, running, m_sources.canCheckForUpdates, settings.profiles,

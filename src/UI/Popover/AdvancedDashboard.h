@@ -28,7 +28,9 @@ class ProcessMonitor;
 class ScrollIfTall;
 class ThermalMonitor;
 
-// The monitors the Advanced dashboard reads beyond the popover's sources; any may be null.
+// What the Advanced dashboard reads beyond the popover's sources; any may be null.
+// A pillar's block shows while its monitor is there: it charts the monitor's
+// kept history, its figures come from the beat's readings.
 struct AdvancedMonitors
 {
     MemoryMonitor *memory = nullptr;

@@ -4,15 +4,9 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/Network/PublicIPLookup.h"
+#include "Readings/BeatReadings.h"
 #include "Readings/WiFiQuality.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
-#include "Monitors/System/ThermalMonitor.h"
+#include "Monitors/System/MemoryMonitor.h" // the pressure's label
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Theme.h"
@@ -117,13 +111,14 @@ std::optional<AdviceAction> actionOf(const AlertEngine *engine, Pillar pillar)
 
 } // namespace
 
-NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, const AlertEngine *engine,
-                                                HistoryStore *history, SectionSeries &series, TimeRange range,
+NetworkSectionInputs NetworkSectionInputs::read(const NetworkReading &network, const AlertEngine *engine,
+                                                HistoryStore *history, SectionSeries &series,
+                                                const TimeSeries &downloadHistory, TimeRange range,
                                                 double latencyLimit)
 {
     NetworkSectionInputs in;
-    in.isConnected = network.link().isConnected();
-    for (const PingTarget &target : network.pings().targets()) {
+    in.isConnected = network.isConnected;
+    for (const PingTarget &target : network.targets) {
         Target t;
         t.host = target.host;
         t.latencyMs = target.latencyMs;
@@ -145,33 +140,29 @@ NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, c
         in.fault = engine->networkFault();
         in.signal = engine->networkSignal();
     }
-    if (const std::optional<RouterProbe> &router = network.routerProber().router()) {
+    if (const std::optional<RouterProbe> &router = network.router) {
         in.routerProbed = router->measuredAt.has_value();
         in.routerBlocked = router->isBlocked;
         in.routerValue = StatusTexts::routerValueText(*router);
         in.routerNote = StatusTexts::routerNote(*router);
     }
-    const NetworkDetails &details = network.detailsReader().details();
-    in.gateway = details.gateway;
-    in.dnsServers = details.dnsServers;
-    in.vpns = details.vpns;
-    if (const std::optional<DNSCheck> dns = network.dnsChecker().dns())
-        in.dns = dns->outcome;
-    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network.detailsReader().publicIP())) {
-        in.publicIPEnabled = lookup->isEnabled();
-        in.ipv4 = lookup->ipv4();
-        in.ipv6 = lookup->ipv6();
-        in.publicIPChecking = lookup->isChecking();
-    }
-    in.meteredKind = network.link().meteredKind();
-    if (const std::optional<MeteredSession> session = network.meteredSessions().session())
-        in.sessionUsage = session->usageText();
-    in.wifiRSSI = network.wifi().rssi();
-    in.wifiName = network.wifi().name();
-    in.download = network.throughput().downloadBytesPerSecond();
-    in.upload = network.throughput().uploadBytesPerSecond();
-    in.pingInterval = network.pingSchedule().interval();
-    in.isMeasuring = network.pings().isMeasuring();
+    in.gateway = network.gateway;
+    in.dnsServers = network.dnsServers;
+    in.vpns = network.vpns;
+    if (network.dns)
+        in.dns = network.dns->outcome;
+    in.publicIPEnabled = network.publicIPEnabled;
+    in.ipv4 = network.publicIPv4;
+    in.ipv6 = network.publicIPv6;
+    in.publicIPChecking = network.publicIPChecking;
+    in.meteredKind = network.meteredKind;
+    if (network.metered)
+        in.sessionUsage = network.metered->usageText();
+    in.wifiRSSI = network.wifiRSSI;
+    in.wifiName = network.wifiName;
+    in.download = network.downloadBytesPerSecond;
+    in.upload = network.uploadBytesPerSecond;
+    in.pingInterval = network.pingInterval;
     if (history) {
         const auto [down, up] = history->reads().dataToday();
         in.todayDown = down;
@@ -179,47 +170,49 @@ NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, c
     }
     in.latencyLimit = latencyLimit;
     in.range = range;
-    const QList<PingTarget> &targets = network.pings().targets();
+    const QList<PingTarget> &targets = network.targets;
     const bool tcp = !targets.isEmpty() && targets.first().method == LatencyMethod::tcp;
     const TimeSeries none(TimeSeries::monitorCapacity);
     in.latencySeries = series.of(tcp ? QStringLiteral("latencyTCP") : QStringLiteral("latency"),
                                  targets.isEmpty() ? none : targets.first().history, range, 1, chartPoints);
     if (in.latencySeries.isEmpty())
-        in.downloadSeries = series.of(QStringLiteral("networkDown"), network.throughput().downloadHistory(), range, 1, chartPoints);
+        in.downloadSeries = series.of(QStringLiteral("networkDown"), downloadHistory, range, 1, chartPoints);
     return in;
 }
 
-CPUSectionInputs CPUSectionInputs::read(const CPUMonitor &cpu, const AlertEngine *engine, SectionSeries &series,
+CPUSectionInputs CPUSectionInputs::read(const CPUReading &cpu, const AlertEngine *engine, SectionSeries &series,
+                                        const TimeSeries &userHistory, const TimeSeries &systemHistory,
                                         TimeRange range, double cpuLimit)
 {
     CPUSectionInputs in;
-    in.total = cpu.totalUsage();
-    in.user = cpu.userUsage();
-    in.system = cpu.systemUsage();
-    in.perCore = cpu.perCoreUsage();
+    in.total = cpu.totalUsage;
+    in.user = cpu.userUsage;
+    in.system = cpu.systemUsage;
+    in.perCore = cpu.perCore;
     in.level = levelOf(engine, Pillar::cpu);
     in.advice = adviceOf(engine, Pillar::cpu);
     in.action = actionOf(engine, Pillar::cpu);
     in.cpuLimit = cpuLimit;
     in.range = range;
-    in.userSeries = series.of(QStringLiteral("cpuUser"), cpu.userHistory(), range, 100, chartPoints);
-    in.systemSeries = series.of(QStringLiteral("cpuSystem"), cpu.systemHistory(), range, 100, chartPoints);
+    in.userSeries = series.of(QStringLiteral("cpuUser"), userHistory, range, 100, chartPoints);
+    in.systemSeries = series.of(QStringLiteral("cpuSystem"), systemHistory, range, 100, chartPoints);
     return in;
 }
 
-MemorySectionInputs MemorySectionInputs::read(const MemoryMonitor &memory, const AlertEngine *engine,
-                                              SectionSeries &series, TimeRange range)
+MemorySectionInputs MemorySectionInputs::read(const MemoryReading &memory, const AlertEngine *engine,
+                                              SectionSeries &series, const TimeSeries &pressureHistory,
+                                              TimeRange range)
 {
     MemorySectionInputs in;
-    in.used = memory.usedBytes();
-    in.total = memory.totalBytes();
-    in.app = memory.appBytes();
-    in.wired = memory.wiredBytes();
-    in.compressed = memory.compressedBytes();
-    in.free = memory.freeBytes();
-    in.pressure = memory.pressure().level();
-    in.swapUsed = memory.swapUsedBytes();
-    in.swapChange = memory.histories().swapChange(3600);
+    in.used = memory.usedBytes;
+    in.total = memory.totalBytes;
+    in.app = memory.appBytes;
+    in.wired = memory.wiredBytes;
+    in.compressed = memory.compressedBytes;
+    in.free = memory.freeBytes;
+    in.pressure = memory.pressure;
+    in.swapUsed = memory.swapUsedBytes;
+    in.swapChange = memory.swapChange;
     if (engine) {
         if (const std::optional<PillarStatus> status = engine->status(Pillar::memory))
             in.swapLevel = status->swapLevel;
@@ -228,82 +221,85 @@ MemorySectionInputs MemorySectionInputs::read(const MemoryMonitor &memory, const
     in.advice = adviceOf(engine, Pillar::memory);
     in.action = actionOf(engine, Pillar::memory);
     in.range = range;
-    in.pressureSeries = series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, chartPoints);
+    in.pressureSeries = series.of(QStringLiteral("memoryPressure"), pressureHistory, range, 1, chartPoints);
     return in;
 }
 
-DiskSectionInputs DiskSectionInputs::read(const DiskMonitor &disk, const AlertEngine *engine, SectionSeries &series,
+DiskSectionInputs DiskSectionInputs::read(const DiskReading &disk, const AlertEngine *engine, SectionSeries &series,
+                                          const TimeSeries &readHistory, const TimeSeries &writeHistory,
                                           TimeRange range)
 {
     DiskSectionInputs in;
-    in.readIOPS = disk.activity().readIOPS();
-    in.writeIOPS = disk.activity().writeIOPS();
-    in.volumeName = disk.root().volumeName();
-    in.availableBytes = disk.root().availableBytes();
-    in.purgeableBytes = disk.root().purgeableBytes();
-    if (const std::optional<SSDHealth> &health = disk.ssd().health())
-        in.driveHealth = DiskEvaluator::driveHealth(*health).brief;
-    for (const ExternalVolume &volume : disk.externalVolumes().volumes())
+    in.readIOPS = disk.readIOPS;
+    in.writeIOPS = disk.writeIOPS;
+    in.volumeName = disk.volumeName;
+    in.availableBytes = disk.availableBytes;
+    in.purgeableBytes = disk.purgeableBytes;
+    if (disk.ssdHealth)
+        in.driveHealth = DiskEvaluator::driveHealth(*disk.ssdHealth).brief;
+    for (const ExternalVolume &volume : disk.externalVolumes)
         in.volumes.append({volume.path, volume.name, volume.availableBytes,
                            engine ? engine->disk().level(volume) : AlertLevel::normal});
-    in.openFiles = disk.activity().openFileCount();
+    in.openFiles = disk.openFiles;
     in.level = levelOf(engine, Pillar::disk);
     in.advice = adviceOf(engine, Pillar::disk);
     in.range = range;
-    in.readSeries = series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, diskPoints);
-    in.writeSeries = series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, diskPoints);
+    in.readSeries = series.of(QStringLiteral("diskRead"), readHistory, range, 1, diskPoints);
+    in.writeSeries = series.of(QStringLiteral("diskWrite"), writeHistory, range, 1, diskPoints);
     return in;
 }
 
-GPUSectionInputs GPUSectionInputs::read(const GPUMonitor &gpu, const AlertEngine *engine, SectionSeries &series,
-                                        TimeRange range)
+GPUSectionInputs GPUSectionInputs::read(const GPUReading &gpu, const AlertEngine *engine, SectionSeries &series,
+                                        const TimeSeries &usageHistory, TimeRange range)
 {
     GPUSectionInputs in;
-    in.usage = gpu.usage();
-    in.usedMemory = gpu.usedMemoryBytes();
-    in.name = gpu.name();
+    in.usage = gpu.usage;
+    in.usedMemory = gpu.usedMemoryBytes;
+    in.name = gpu.name;
     in.level = levelOf(engine, Pillar::gpu);
     in.range = range;
-    in.usageSeries = series.of(QStringLiteral("gpu"), gpu.usageHistory(), range, 100, chartPoints);
+    in.usageSeries = series.of(QStringLiteral("gpu"), usageHistory, range, 100, chartPoints);
     return in;
 }
 
-BatterySectionInputs BatterySectionInputs::read(const BatteryMonitor &battery, const AlertEngine *engine,
-                                                SectionSeries &series, TimeRange range)
+BatterySectionInputs BatterySectionInputs::read(const BatteryReading &battery, const AlertEngine *engine,
+                                                SectionSeries &series, const TimeSeries &percentHistory,
+                                                TimeRange range)
 {
     BatterySectionInputs in;
-    in.percent = battery.powerSource().percent();
+    in.percent = battery.percent;
     in.powerText = StatusTexts::batteryPowerText(battery);
-    in.healthText = StatusTexts::batteryHealthText(battery.details().extras());
-    in.registryTemperature = battery.details().extras().temperatureCelsius;
-    in.sensorTemperature = battery.details().sensorTemperature();
-    in.systemWatts = battery.details().extras().systemWatts;
-    in.powerSaver = battery.isLowPowerMode();
-    for (const AccessoryBattery &accessory : battery.accessories().batteries())
+    in.healthText = StatusTexts::batteryHealthText(battery);
+    // The reading's temperature is already the sensor's where the battery reports none.
+    in.registryTemperature = battery.temperatureCelsius;
+    in.systemWatts = battery.systemWatts;
+    in.powerSaver = battery.isLowPowerMode;
+    for (const AccessoryBattery &accessory : battery.accessories)
         in.accessories.append({accessory.name, accessory.percent});
     in.level = levelOf(engine, Pillar::battery);
     in.advice = adviceOf(engine, Pillar::battery);
     in.action = actionOf(engine, Pillar::battery);
     in.range = range;
-    in.percentSeries = series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, chartPoints);
+    in.percentSeries = series.of(QStringLiteral("battery"), percentHistory, range, 1, chartPoints);
     return in;
 }
 
-ThermalSectionInputs ThermalSectionInputs::read(const ThermalMonitor &thermal, const AlertEngine *engine,
-                                                SectionSeries &series, TimeRange range)
+ThermalSectionInputs ThermalSectionInputs::read(const ThermalReading &thermal, const AlertEngine *engine,
+                                                SectionSeries &series, const TimeSeries &cpuHistory,
+                                                TimeRange range)
 {
     ThermalSectionInputs in;
-    in.cpuTemperature = thermal.cpuTemperature();
-    in.gpuTemperature = thermal.gpuTemperature();
-    in.stateLabel = thermal.state().thermalStateLabel();
-    in.explanation = thermal.state().stateExplanation();
-    in.fanText = thermal.fanText();
+    in.cpuTemperature = thermal.cpuTemperature;
+    in.gpuTemperature = thermal.gpuTemperature;
+    in.stateLabel = thermal.stateLabel;
+    in.explanation = thermal.stateExplanation;
+    in.fanText = thermal.fanText;
     in.level = levelOf(engine, Pillar::thermal);
     in.advice = adviceOf(engine, Pillar::thermal);
     in.action = actionOf(engine, Pillar::thermal);
     in.range = range;
     if (in.cpuTemperature)
-        in.cpuSeries = series.of(QStringLiteral("cpuTemperature"), thermal.histories().cpuHistory(), range, 1, chartPoints);
+        in.cpuSeries = series.of(QStringLiteral("cpuTemperature"), cpuHistory, range, 1, chartPoints);
     return in;
 }
 

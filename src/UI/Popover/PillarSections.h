@@ -24,14 +24,14 @@
 namespace Orlicat {
 
 class AlertEngine;
-class BatteryMonitor;
-class CPUMonitor;
-class DiskMonitor;
-class GPUMonitor;
 class HistoryStore;
-class MemoryMonitor;
-class NetworkMonitor;
-class ThermalMonitor;
+struct BatteryReading;
+struct CPUReading;
+struct DiskReading;
+struct GPUReading;
+struct MemoryReading;
+struct NetworkReading;
+struct ThermalReading;
 
 // One line of a pillar block's detail column.
 struct DetailLine
@@ -126,6 +126,10 @@ private:
     QList<std::shared_ptr<StoredSeriesNotifier>> m_entries;
 };
 
+// Each block's inputs `read` its figures from one beat's reading of the
+// pillar, its levels and advice from the engine, and its chart from the
+// monitor's kept history (or the stored one for the long ranges).
+
 // The network block.
 struct NetworkSectionInputs
 {
@@ -176,9 +180,10 @@ struct NetworkSectionInputs
     QList<Sample> latencySeries;
     QList<Sample> downloadSeries;
 
-    static NetworkSectionInputs read(const NetworkMonitor &network, const AlertEngine *engine,
-                                     HistoryStore *history, SectionSeries &series, TimeRange range,
-                                     double latencyLimit);
+    // `downloadHistory` charts the traffic while no target has a latency series.
+    static NetworkSectionInputs read(const NetworkReading &network, const AlertEngine *engine,
+                                     HistoryStore *history, SectionSeries &series,
+                                     const TimeSeries &downloadHistory, TimeRange range, double latencyLimit);
 };
 
 // The processor block.
@@ -196,8 +201,9 @@ struct CPUSectionInputs
     QList<Sample> userSeries;
     QList<Sample> systemSeries;
 
-    static CPUSectionInputs read(const CPUMonitor &cpu, const AlertEngine *engine, SectionSeries &series,
-                                 TimeRange range, double cpuLimit);
+    static CPUSectionInputs read(const CPUReading &cpu, const AlertEngine *engine, SectionSeries &series,
+                                 const TimeSeries &userHistory, const TimeSeries &systemHistory, TimeRange range,
+                                 double cpuLimit);
 };
 
 // The memory block.
@@ -219,8 +225,8 @@ struct MemorySectionInputs
     TimeRange range = TimeRange::fiveMinutes;
     QList<Sample> pressureSeries;
 
-    static MemorySectionInputs read(const MemoryMonitor &memory, const AlertEngine *engine, SectionSeries &series,
-                                    TimeRange range);
+    static MemorySectionInputs read(const MemoryReading &memory, const AlertEngine *engine, SectionSeries &series,
+                                    const TimeSeries &pressureHistory, TimeRange range);
 };
 
 // The disk block.
@@ -248,8 +254,8 @@ struct DiskSectionInputs
     QList<Sample> readSeries;
     QList<Sample> writeSeries;
 
-    static DiskSectionInputs read(const DiskMonitor &disk, const AlertEngine *engine, SectionSeries &series,
-                                  TimeRange range);
+    static DiskSectionInputs read(const DiskReading &disk, const AlertEngine *engine, SectionSeries &series,
+                                  const TimeSeries &readHistory, const TimeSeries &writeHistory, TimeRange range);
 };
 
 // The graphics block.
@@ -262,8 +268,8 @@ struct GPUSectionInputs
     TimeRange range = TimeRange::fiveMinutes;
     QList<Sample> usageSeries;
 
-    static GPUSectionInputs read(const GPUMonitor &gpu, const AlertEngine *engine, SectionSeries &series,
-                                 TimeRange range);
+    static GPUSectionInputs read(const GPUReading &gpu, const AlertEngine *engine, SectionSeries &series,
+                                 const TimeSeries &usageHistory, TimeRange range);
 };
 
 // The battery block.
@@ -289,8 +295,8 @@ struct BatterySectionInputs
     TimeRange range = TimeRange::fiveMinutes;
     QList<Sample> percentSeries;
 
-    static BatterySectionInputs read(const BatteryMonitor &battery, const AlertEngine *engine,
-                                     SectionSeries &series, TimeRange range);
+    static BatterySectionInputs read(const BatteryReading &battery, const AlertEngine *engine,
+                                     SectionSeries &series, const TimeSeries &percentHistory, TimeRange range);
 };
 
 // The thermal block.
@@ -307,8 +313,8 @@ struct ThermalSectionInputs
     TimeRange range = TimeRange::fiveMinutes;
     QList<Sample> cpuSeries;
 
-    static ThermalSectionInputs read(const ThermalMonitor &thermal, const AlertEngine *engine,
-                                     SectionSeries &series, TimeRange range);
+    static ThermalSectionInputs read(const ThermalReading &thermal, const AlertEngine *engine,
+                                     SectionSeries &series, const TimeSeries &cpuHistory, TimeRange range);
 };
 
 // What each pillar block shows for its inputs.

@@ -1,8 +1,8 @@
 #include "UI/Popover/PopoverHeader.h"
 
 #include "Core/Clock.h"
-#include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Theme/AppBrand.h"
 #include "Kit/ButtonStyles.h"
 #include "UI/Theme/FitLabel.h"
@@ -34,9 +34,9 @@ PopoverHeader::Model PopoverHeader::model(const ConnectionFacts &facts, bool sho
             StatusTexts::connectionLabel(facts, showsInterfaceName, !showsInterfaceName)};
 }
 
-PopoverHeader::PopoverHeader(NetworkMonitor *network, bool showsInterfaceName, QWidget *parent)
+PopoverHeader::PopoverHeader(const ReadingsFeed *readings, bool showsInterfaceName, QWidget *parent)
     : QWidget(parent)
-    , m_network(network)
+    , m_readings(readings)
     , m_showsInterfaceName(showsInterfaceName)
     , m_dot(new StatusDot)
     , m_line(new FitLabel)
@@ -56,12 +56,8 @@ PopoverHeader::PopoverHeader(NetworkMonitor *network, bool showsInterfaceName, Q
     layout->addSpacing(8);
     m_actions->setSpacing(2);
     layout->addLayout(m_actions);
-    if (m_network) {
-        for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceTypeChanged,
-                            &NetworkLink::interfaceNameChanged})
-            connect(&m_network->link(), signal, m_refresh, &ViewRefresh::schedule);
-        connect(&m_network->wifi(), &WiFiSignalMeter::nameChanged, m_refresh, &ViewRefresh::schedule);
-    }
+    if (m_readings)
+        connect(m_readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, m_refresh, &ViewRefresh::schedule);
     refresh();
 }
@@ -84,7 +80,9 @@ void PopoverHeader::refreshNow()
 
 void PopoverHeader::refresh()
 {
-    const ConnectionFacts facts = m_facts ? *m_facts : m_network ? ConnectionFacts::of(*m_network) : ConnectionFacts();
+    const ConnectionFacts facts = m_facts       ? *m_facts
+                                  : m_readings ? ConnectionFacts::of(m_readings->current().network)
+                                               : ConnectionFacts();
     const Palette &palette = ThemeState::shared().palette();
     const Model next = model(facts, m_showsInterfaceName, palette);
     m_line->setColor(palette.secondary);

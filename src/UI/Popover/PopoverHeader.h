@@ -21,7 +21,7 @@ class CPUMonitor;
 class Clock;
 class FitLabel;
 class IconButton;
-class NetworkMonitor;
+class ReadingsFeed;
 class StatusDot;
 class ViewRefresh;
 struct Palette;
@@ -43,8 +43,9 @@ public:
     // Green and the connection line while connected, else red and "No connection".
     static Model model(const ConnectionFacts &facts, bool showsInterfaceName, const Palette &palette);
 
-    // `network` may be null: the header then shows `facts()` as set.
-    PopoverHeader(NetworkMonitor *network, bool showsInterfaceName, QWidget *parent = nullptr);
+    // Shows the connection of each beat's reading; `readings` may be null: the
+    // header then shows the facts as set.
+    PopoverHeader(const ReadingsFeed *readings, bool showsInterfaceName, QWidget *parent = nullptr);
 
     // Adds a button after the ones already there.
     void addAction(QWidget *action);
@@ -57,7 +58,7 @@ public:
 private:
     void refresh();
 
-    NetworkMonitor *m_network;
+    const ReadingsFeed *m_readings;
     bool m_showsInterfaceName;
     std::optional<ConnectionFacts> m_facts;
     StatusDot *m_dot;

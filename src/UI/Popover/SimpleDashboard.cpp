@@ -7,6 +7,7 @@
 #include "History/EventStore.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -38,17 +39,25 @@
 
 namespace Orlicat {
 
+const BeatReadings &PopoverSources::beat() const
+{
+    static const BeatReadings none;
+    return readings ? readings->current() : none;
+}
+
 SimpleDashboardInputs SimpleDashboardInputs::read(const PopoverSources &sources, bool hasDetails)
 {
     SimpleDashboardInputs in;
     in.now = sources.clock ? sources.clock->now() : QDateTime::currentDateTimeUtc();
-    if (const NetworkMonitor *network = sources.network) {
-        in.connection = ConnectionFacts::of(*network);
-        in.pingInterval = network->pingSchedule().interval();
-        in.isMeasuring = network->pings().isMeasuring();
-        in.lastMeasuredAt = network->pings().lastMeasuredAt();
-        in.vpns = network->detailsReader().details().vpns;
-        in.vpnNames = network->detailsReader().details().vpnNames();
+    const NetworkReading &network = sources.beat().network;
+    in.connection = ConnectionFacts::of(network);
+    in.pingInterval = network.pingInterval;
+    in.vpns = network.vpns;
+    in.vpnNames = network.vpnNames;
+    // "Test now" and when it last measured answer the press at once, not at the next beat.
+    if (const NetworkMonitor *monitor = sources.network) {
+        in.isMeasuring = monitor->pings().isMeasuring();
+        in.lastMeasuredAt = monitor->pings().lastMeasuredAt();
     }
     if (const AlertEngine *engine = sources.engine) {
         in.worstLevel = engine->worstLevel();
@@ -421,7 +430,7 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
     : QWidget(parent)
     , m_sources(std::move(sources))
     , m_actions(std::move(actions))
-    , m_header(new PopoverHeader(m_sources.network, false))
+    , m_header(new PopoverHeader(m_sources.readings, false))
     , m_headline(new StatusHeadline(false))
     , m_banner(new SilenceBanner(m_sources.silence, m_actions.openPreferences))
     , m_rows(new QVBoxLayout)
@@ -518,11 +527,9 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
                 connect(slot, &PillarSlot::statusChanged, m_refresh, &ViewRefresh::schedule);
         }
     }
+    if (m_sources.readings)
+        connect(m_sources.readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     if (NetworkMonitor *network = m_sources.network) {
-        for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged})
-            connect(&network->link(), signal, m_refresh, &ViewRefresh::schedule);
-        connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, m_refresh, &ViewRefresh::schedule);
-        connect(&network->pingSchedule(), &PingSchedule::pausesOnMeteredChanged, m_refresh, &ViewRefresh::schedule);
         for (auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
             connect(&network->pings(), signal, m_refresh, &ViewRefresh::schedule);
     }

@@ -2,6 +2,7 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Intents/WindowSection.h"
+#include "Readings/BeatReadings.h"
 #include "History/ProblemEvent.h"
 #include "Settings/AlertProfile.h"
 #include "UI/Charts/Sparkline.h"
@@ -36,6 +37,7 @@ class EventStore;
 class FitLabel;
 class NetworkMonitor;
 class PopoverHeader;
+class ReadingsFeed;
 class StatusDot;
 class StoredSeriesNotifier;
 class StatusHeadline;
@@ -65,6 +67,8 @@ struct PopoverActions
 struct PopoverSources
 {
     AlertEngine *engine = nullptr;
+    // Each beat's figures; the monitors serve for their kept histories and actions.
+    const ReadingsFeed *readings = nullptr;
     NetworkMonitor *network = nullptr;
     CPUMonitor *cpu = nullptr;
     EventStore *events = nullptr;
@@ -77,6 +81,9 @@ struct PopoverSources
     // The speed tests the Internet row shows and starts; no centre: no speed row.
     SpeedTestSources speedTests;
     bool canCheckForUpdates = false;
+
+    // The latest beat's readings; without a feed, readings of nothing measured yet.
+    const BeatReadings &beat() const;
 };
 
 // Everything the Simple dashboard shows, read at one moment.

@@ -6,6 +6,8 @@
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
+#include "Readings/BatteryReading.h"
+#include "Readings/NetworkReading.h"
 #include "Kit/Palette.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,18 @@ namespace {
 
 const QString separator = QStringLiteral(" · ");
 
+std::optional<QString> healthText(std::optional<int> cycleCount, std::optional<double> healthPercent)
+{
+    QStringList parts;
+    if (cycleCount)
+        parts.append(QCoreApplication::translate("StatusTexts", "%1 cycles").arg(Format::number(*cycleCount, 0)));
+    if (healthPercent)
+        parts.append(QCoreApplication::translate("StatusTexts", "Health %1")
+                         .arg(Format::number(*healthPercent, 0) + QLatin1Char('%')));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(separator);
+}
 
 } // namespace
 
@@ -28,12 +42,22 @@ ConnectionFacts ConnectionFacts::of(const NetworkMonitor &network)
     return {network.link().isConnected(), network.link().interfaceType(), network.wifi().name(), network.link().interfaceName()};
 }
 
+ConnectionFacts ConnectionFacts::of(const NetworkReading &network)
+{
+    return {network.isConnected, network.interfaceType, network.wifiName, network.interfaceName};
+}
+
 namespace StatusTexts {
 
 QString batteryPowerText(const BatteryMonitor &battery)
 {
     return batteryPowerText(battery.powerSource().isCharging(), battery.powerSource().externalPower(), battery.details().extras().watts,
                             battery.powerSource().minutesRemaining());
+}
+
+QString batteryPowerText(const BatteryReading &battery)
+{
+    return batteryPowerText(battery.isCharging, battery.externalPower, battery.watts, battery.minutesRemaining);
 }
 
 QString batteryPowerText(bool isCharging, bool externalPower, std::optional<double> watts,
@@ -58,16 +82,12 @@ QString batteryPowerText(bool isCharging, bool externalPower, std::optional<doub
 
 std::optional<QString> batteryHealthText(const BatteryExtras &extras)
 {
-    QStringList parts;
-    if (extras.cycleCount)
-        parts.append(
-            QCoreApplication::translate("StatusTexts", "%1 cycles").arg(Format::number(*extras.cycleCount, 0)));
-    if (extras.healthPercent)
-        parts.append(QCoreApplication::translate("StatusTexts", "Health %1")
-                         .arg(Format::number(*extras.healthPercent, 0) + QLatin1Char('%')));
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(separator);
+    return healthText(extras.cycleCount, extras.healthPercent);
+}
+
+std::optional<QString> batteryHealthText(const BatteryReading &battery)
+{
+    return healthText(battery.cycleCount, battery.healthPercent);
 }
 
 QList<MemorySegment> memorySegments(const MemoryMonitor &memory, const Palette &palette)

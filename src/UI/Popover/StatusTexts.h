@@ -15,6 +15,8 @@ class CPUMonitor;
 class MemoryMonitor;
 class NetworkMonitor;
 struct BatteryExtras;
+struct BatteryReading;
+struct NetworkReading;
 struct Palette;
 struct RouterProbe;
 
@@ -29,6 +31,7 @@ struct ConnectionFacts
     bool operator==(const ConnectionFacts &) const = default;
 
     static ConnectionFacts of(const NetworkMonitor &network);
+    static ConnectionFacts of(const NetworkReading &network);
 };
 
 // The status texts shared by the popover and the main window's pages.
@@ -36,10 +39,12 @@ namespace StatusTexts {
 
 // "Charging · 45.2 W · 1h 30min", "On power", "On battery" …
 QString batteryPowerText(const BatteryMonitor &battery);
+QString batteryPowerText(const BatteryReading &battery);
 QString batteryPowerText(bool isCharging, bool externalPower, std::optional<double> watts,
                          std::optional<int> minutesRemaining);
 // "812 cycles · Health 91%"; none when neither is known.
 std::optional<QString> batteryHealthText(const BatteryExtras &extras);
+std::optional<QString> batteryHealthText(const BatteryReading &battery);
 // App, Wired, Comp., Free: the four parts of the memory composition bar.
 QList<MemorySegment> memorySegments(const MemoryMonitor &memory, const Palette &palette);
 QList<MemorySegment> memorySegments(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed,
