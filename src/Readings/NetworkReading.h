@@ -6,6 +6,7 @@
 #include "Readings/OfflineReason.h"
 
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -31,6 +32,12 @@ struct NetworkReading
     std::optional<MeteredKind> meteredKind;
     double downloadBytesPerSecond = 0;
     double uploadBytesPerSecond = 0;
+    std::optional<QString> wifiInterface; // the Wi-Fi interface, whether or not it carries the link
+    bool isWired = false;                 // the link runs over a cable
+    std::optional<int> wifiRSSI;          // dBm, while on Wi-Fi
+    std::optional<QString> wifiName;      // the Wi-Fi network's name
+    QString interfaceType;                // the link's kind, as the connection's label names it
+    std::optional<QString> interfaceName; // the interface carrying the link
 };
 
 } // namespace Orlicat

@@ -23,6 +23,12 @@ NetworkReading NetworkMonitor::reading() const
     reading.meteredKind = link().meteredKind();
     reading.downloadBytesPerSecond = throughput().downloadBytesPerSecond();
     reading.uploadBytesPerSecond = throughput().uploadBytesPerSecond();
+    reading.wifiInterface = link().wifiInterface();
+    reading.isWired = link().isWired();
+    reading.wifiRSSI = wifi().rssi();
+    reading.wifiName = wifi().name();
+    reading.interfaceType = link().interfaceType();
+    reading.interfaceName = link().interfaceName();
     return reading;
 }
 

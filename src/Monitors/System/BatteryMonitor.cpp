@@ -297,7 +297,9 @@ BatteryReading BatteryMonitor::reading() const
             .wattsHistory = newest(histories().wattsHistory(), 30),
             .systemWattsHistory = newest(histories().systemWattsHistory(), 30),
             .typicalDrainWatts = details().typicalDrainWatts(),
-            .hasBattery = powerSource().hasBattery()};
+            .hasBattery = powerSource().hasBattery(),
+            .watts = details().extras().watts,
+            .systemWatts = details().extras().systemWatts};
 }
 
 BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events,

@@ -14,7 +14,8 @@ MemoryReading MemoryMonitor::reading() const
             .hasReading = m_hasReading,
             .appBytes = m_appBytes,
             .wiredBytes = m_wiredBytes,
-            .compressedBytes = m_compressedBytes};
+            .compressedBytes = m_compressedBytes,
+            .swapTotalBytes = m_swapTotalBytes};
 }
 
 } // namespace Orlicat
