@@ -261,14 +261,13 @@ TEST(PillarPages, FiguresAreThePublishedBeatsEvenWhenTheMonitorMovedOn)
     for (const auto &c : pages) {
         SCOPED_TRACE(c.name);
         PublishedBeat::PageUnderTest page = c.make();
-        const QString published = page.shown();
-        ASSERT_FALSE(published.isEmpty());
+        const std::string published = page.shown().toStdString();
+        ASSERT_FALSE(published.empty());
 
         page.moveOn();
-        EXPECT_EQ(page.shown(), published) << "the figures of a beat stay until the next";
+        EXPECT_EQ(page.shown().toStdString(), published) << "the figures of a beat stay until the next";
 
         page.publish();
-        const QString next = page.shown();
-        EXPECT_NE(next, published) << "the next beat brings the monitor's new figures";
+        EXPECT_NE(page.shown().toStdString(), published) << "the next beat brings the monitor's new figures";
     }
 }
