@@ -1,6 +1,6 @@
-// The window's pillar pages draw a beat's figures from the reading the
-// heartbeat published for it, never from their monitor read at a moment of
-// their own.
+// The window's pillar pages and its sidebar draw a beat's figures from the
+// reading the heartbeat published for it, never from their monitor read at a
+// moment of their own.
 
 #include "UI/Window/Pillars/BatteryPage.h"
 #include "UI/Window/Pillars/CPUPage.h"
@@ -11,10 +11,13 @@
 #include "UI/Window/Pillars/ThermalPage.h"
 
 #include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/MachineInfo.h"
 #include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/MainWindowModel.h"
+#include "UI/Window/WindowSidebar.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
@@ -270,4 +273,32 @@ TEST(PillarPages, FiguresAreThePublishedBeatsEvenWhenTheMonitorMovedOn)
         page.publish();
         EXPECT_NE(page.shown().toStdString(), published) << "the next beat brings the monitor's new figures";
     }
+}
+
+// The sidebar's connection line is the published beat's, and changes with the next.
+TEST(WindowSidebar, ConnectionFollowsThePublishedBeat)
+{
+    ReadingsFeed feed;
+    MainWindowModel model;
+    const MachineInfo machine;
+    WindowSidebar sidebar({nullptr, &feed, nullptr, nullptr}, model, machine);
+
+    BeatReadings beat;
+    beat.network.isConnected = true;
+    beat.network.interfaceType = QStringLiteral("Wi-Fi");
+    beat.network.wifiName = QStringLiteral("Casa Azul");
+    beat.network.interfaceName = QStringLiteral("wlp2s0");
+    feed.publish(beat);
+    sidebar.refreshNow();
+    EXPECT_TRUE(sidebar.footer().isConnected);
+    EXPECT_TRUE(sidebar.footer().connection.startsWith(QStringLiteral("Wi-Fi")))
+        << sidebar.footer().connection.toStdString();
+    EXPECT_TRUE(sidebar.footer().connection.contains(QStringLiteral("Casa Azul")));
+    EXPECT_TRUE(sidebar.footer().connection.contains(QStringLiteral("wlp2s0")));
+
+    beat.network.isConnected = false;
+    feed.publish(beat);
+    sidebar.refreshNow();
+    EXPECT_FALSE(sidebar.footer().isConnected);
+    EXPECT_EQ(sidebar.footer().connection, QStringLiteral("No connection"));
 }
