@@ -41,7 +41,7 @@ MainWindowController::Sources windowSources(Application &app)
 {
     const Monitors &m = app.monitors();
     MainWindowController::Sources sources;
-    sources.window.shell.sidebar = {m.alerts.get(), m.network.get(), m.cpu.get(), &app.clock()};
+    sources.window.shell.sidebar = {m.alerts.get(), &app.heartbeat().feed(), m.cpu.get(), &app.clock()};
     sources.window.shell.header = {m.alerts.get(), &app.historyStore(), m.silence.get(), &app.defaults(), &app.clock()};
     sources.window.alerts = m.alerts.get();
     sources.processes = m.processes.get();
@@ -61,7 +61,7 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
     UserDefaults *defaults = &app.defaults();
     const Clock *clock = &app.clock();
     const std::optional<PillarPageSources> pillar
-        = PillarPageSources::of(m.alerts.get(), history, clock, defaults, m.processes.get());
+        = PillarPageSources::of(m.alerts.get(), history, clock, defaults, m.processes.get(), &app.heartbeat().feed());
 
     MachinePageSources machine;
     machine.disk = m.disk.get();
@@ -74,8 +74,10 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
     machine.clock = clock;
 
     const NetworkPage::Sources network{m.network.get(), m.processes.get(), m.alerts.get(), history, m.battery.get(),
-                                       defaults, clock, m.speedTests.get(), app.powerSaver()};
-    const DiskPage::Sources disk{m.disk.get(), m.alerts.get(), history, m.processes.get(), defaults, clock};
+                                       defaults, clock, m.speedTests.get(), app.powerSaver(),
+                                       &app.heartbeat().feed()};
+    const DiskPage::Sources disk{m.disk.get(), m.alerts.get(), history, m.processes.get(), defaults, clock,
+                                 &app.heartbeat().feed()};
     const OverviewPage::Sources overview{m.cpu.get(), m.memory.get(), m.disk.get(), m.network.get(),
                                          m.processes.get(), m.gpu.get(), m.battery.get(), m.alerts.get(),
                                          history, defaults, clock, &app.heartbeat().feed()};

@@ -32,7 +32,7 @@ struct BatteryReading
     std::optional<double> typicalDrainWatts;
     bool hasBattery = false; // a present internal battery
     std::optional<double> watts;       // the battery's power, negative while discharging
-    std::optional<double> systemWatts; // the whole computer's draw
+    std::optional<double> systemWatts; // the whole computer's power, where the battery reports it
 };
 
 } // namespace Orlicat

@@ -15,6 +15,7 @@ struct GPUReading
     double usage = 0;         // 0…1
     std::uint64_t usedMemoryBytes = 0;
     std::optional<QString> name;
+    std::uint64_t allocatedMemoryBytes = 0; // reserved by the driver, in use or not
 
     bool operator==(const GPUReading &) const = default;
 };

@@ -25,6 +25,7 @@ struct MemoryReading
     std::uint64_t wiredBytes = 0;
     std::uint64_t compressedBytes = 0;
     std::optional<double> swapChange; // bytes over the last hour; none before an hour is kept
+    std::uint64_t swapTotalBytes = 0; // the swap space set up; 0 without swap
 
     bool operator==(const MemoryReading &) const = default;
 };

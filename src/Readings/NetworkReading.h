@@ -33,10 +33,10 @@ struct NetworkReading
     std::optional<MeteredKind> meteredKind;
     double downloadBytesPerSecond = 0;
     double uploadBytesPerSecond = 0;
-    QString interfaceType;                // "Wi-Fi", "Ethernet" …
-    std::optional<QString> interfaceName;
-    std::optional<int> wifiRSSI;          // dBm
-    std::optional<QString> wifiName;
+    QString interfaceType;                // the link's kind, as the connection's label names it
+    std::optional<QString> interfaceName; // the interface carrying the link
+    std::optional<int> wifiRSSI;          // dBm, while on Wi-Fi
+    std::optional<QString> wifiName;      // the Wi-Fi network's name
     std::optional<QString> gateway;
     QStringList dnsServers;
     QStringList vpns;                     // "name · interface" each
@@ -46,6 +46,8 @@ struct NetworkReading
     std::optional<QString> publicIPv4;
     std::optional<QString> publicIPv6;
     bool publicIPChecking = false;        // a lookup is under way
+    std::optional<QString> wifiInterface; // the Wi-Fi interface, whether or not it carries the link
+    bool isWired = false;                 // the link runs over a cable
 };
 
 } // namespace Orlicat

@@ -40,6 +40,8 @@ NetworkReading NetworkMonitor::reading() const
         reading.publicIPv6 = lookup->ipv6();
         reading.publicIPChecking = lookup->isChecking();
     }
+    reading.wifiInterface = link().wifiInterface();
+    reading.isWired = link().isWired();
     return reading;
 }
 

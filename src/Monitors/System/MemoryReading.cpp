@@ -15,7 +15,8 @@ MemoryReading MemoryMonitor::reading() const
             .appBytes = m_appBytes,
             .wiredBytes = m_wiredBytes,
             .compressedBytes = m_compressedBytes,
-            .swapChange = m_histories.swapChange(3600)};
+            .swapChange = m_histories.swapChange(3600),
+            .swapTotalBytes = m_swapTotalBytes};
 }
 
 } // namespace Orlicat

@@ -22,7 +22,8 @@ GPUReading GPUMonitor::reading() const
             .hasReading = m_hasReading,
             .usage = m_usage,
             .usedMemoryBytes = m_usedMemoryBytes,
-            .name = m_name};
+            .name = m_name,
+            .allocatedMemoryBytes = m_allocatedMemoryBytes};
 }
 
 ThermalReading ThermalMonitor::reading() const
@@ -34,7 +35,8 @@ ThermalReading ThermalMonitor::reading() const
             .cpuTemperature = m_cpuTemperature,
             .gpuTemperature = m_gpuTemperature,
             .batteryTemperature = m_batteryTemperature,
-            .fanText = fanText()};
+            .fanText = fanText(),
+            .fans = m_fans};
 }
 
 } // namespace Orlicat

@@ -30,15 +30,7 @@ class ThermalMonitor final : public QObject
     Q_OBJECT
 
 public:
-    // One readable fan.
-    struct Fan
-    {
-        double rpm = 0;
-        std::optional<double> minRPM;
-        std::optional<double> maxRPM;
-
-        bool operator==(const Fan &) const = default;
-    };
+    using Fan = ThermalFan;
 
     // The outcome of one sensor pass.
     struct Reading

@@ -2,8 +2,8 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
-#include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/MachineInfo.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Popover/PopoverHeader.h"
 #include "UI/Popover/StatusTexts.h"
 #include "UI/Theme/AppBrand.h"
@@ -335,12 +335,8 @@ WindowSidebar::WindowSidebar(Sources sources, MainWindowModel &model, const Mach
             if (PillarSlot *slot = alerts->slot(pillar))
                 connect(slot, &PillarSlot::levelChanged, m_refresh, &ViewRefresh::schedule);
     }
-    if (NetworkMonitor *network = m_sources.network) {
-        for (const auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceTypeChanged,
-                                  &NetworkLink::interfaceNameChanged})
-            connect(&network->link(), signal, m_refresh, &ViewRefresh::schedule);
-        connect(&network->wifi(), &WiFiSignalMeter::nameChanged, m_refresh, &ViewRefresh::schedule);
-    }
+    if (const ReadingsFeed *readings = m_sources.readings)
+        connect(readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &WindowSidebar::applyPalette);
     applyPalette();
     refresh();
@@ -376,9 +372,11 @@ void WindowSidebar::refresh()
     }
 
     SidebarFooter footer = m_footer;
-    if (const NetworkMonitor *network = m_sources.network) {
-        footer.isConnected = network->link().isConnected();
-        footer.connection = StatusTexts::connectionLabel(ConnectionFacts::of(*network), true, true);
+    if (const ReadingsFeed *readings = m_sources.readings) {
+        const NetworkReading &network = readings->current().network;
+        footer.isConnected = network.isConnected;
+        const ConnectionFacts facts{network.isConnected, network.interfaceType, network.wifiName, network.interfaceName};
+        footer.connection = StatusTexts::connectionLabel(facts, true, true);
     } else {
         footer.connection = StatusTexts::connectionLabel({}, true, true);
     }

@@ -18,7 +18,7 @@ class CPUMonitor;
 class Clock;
 class FitLabel;
 class MainWindowModel;
-class NetworkMonitor;
+class ReadingsFeed;
 class StatusDot;
 class UpdatedLabel;
 class ViewRefresh;
@@ -101,7 +101,7 @@ public:
     struct Sources
     {
         AlertEngine *alerts = nullptr;
-        NetworkMonitor *network = nullptr;
+        const ReadingsFeed *readings = nullptr; // the footer's connection, once a beat
         CPUMonitor *cpu = nullptr;
         const Clock *clock = nullptr;
     };

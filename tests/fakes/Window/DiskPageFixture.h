@@ -5,6 +5,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/Storage/FolderScanner.h"
 #include "Monitors/System/DiskMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
@@ -106,10 +107,22 @@ struct DiskPageFixture
         write(QStringLiteral("/proc/self/mountinfo"), text);
     }
 
-    // Waits for the disk monitor's reads of the volumes, which run off the event loop.
-    void settle() const
+    // Waits for the disk monitor's reads of the volumes, which run off the event
+    // loop, and publishes its reading as the beat's unless `publishes` is false.
+    void settle(bool publishes = true)
     {
         TestSupport::spinUntil([this] { return !disk->isReadingVolumes(); });
+        if (publishes)
+            publishReadings();
+    }
+
+    // The disk monitor's reading as the beat's, as the heartbeat publishes it.
+    void publishReadings()
+    {
+        BeatReadings readings;
+        readings.takenAt = clock.now();
+        readings.disk = disk->reading();
+        feed.publish(readings);
     }
 
     // A plugged-in USB volume's facts.
@@ -124,6 +137,7 @@ struct DiskPageFixture
     std::shared_ptr<FakeFileSystemSpace> space = std::make_shared<FakeFileSystemSpace>();
     std::shared_ptr<FakeBlockDevices> devices = std::make_shared<FakeBlockDevices>();
     std::unique_ptr<DiskMonitor> disk;
+    ReadingsFeed feed;
     std::shared_ptr<FakeProcessSource> processSource = std::make_shared<FakeProcessSource>();
     std::unique_ptr<ProcessMonitor> processes;
     std::unique_ptr<AlertEngine> alerts;

@@ -4,6 +4,7 @@
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
@@ -53,12 +54,25 @@ struct PillarPagesFixture
 
     PillarPageSources sources()
     {
-        return {f.engine.get(), history.get(), &f.clock, f.defaults.get(), ProcessActions::Environment::system(nullptr)};
+        return {f.engine.get(), history.get(), &f.clock,  f.defaults.get(), ProcessActions::Environment::system(nullptr),
+                nullptr,        &feed};
+    }
+
+    // The monitors' readings as the beat's, as the heartbeat publishes them.
+    void publishReadings()
+    {
+        BeatReadings readings;
+        readings.takenAt = f.clock.now();
+        readings.cpu = cpu.reading();
+        readings.memory = memory->reading();
+        readings.gpu = gpu.reading();
+        feed.publish(readings);
     }
 
     // One processor sample 2 s on, each core busy by the given fraction
-    // (a third of it in the system); the first call only sets the baseline.
-    void sampleCpu(const QList<double> &cores)
+    // (a third of it in the system), published unless `publishes` is false;
+    // the first call only sets the baseline.
+    void sampleCpu(const QList<double> &cores, bool publishes = true)
     {
         f.clock.advance(2);
         CpuTicks machine;
@@ -75,27 +89,34 @@ struct PillarPagesFixture
         }
         cpuSource.next = {machine, perCore};
         TestSupport::sampleOnce(cpu);
+        if (publishes)
+            publishReadings();
     }
 
-    // One memory sample 2 s on.
+    // One memory sample 2 s on, published.
     void sampleMemory(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed,
-                      std::optional<SwapUsage> swap = std::nullopt, MemoryPressure pressure = MemoryPressure::normal)
+                      std::optional<SwapUsage> swap = std::nullopt, MemoryPressure pressure = MemoryPressure::normal,
+                      bool publishes = true)
     {
         f.clock.advance(2);
         memorySource->next.composition = MemoryComposition{app, wired, compressed, 0};
         memorySource->next.swap = swap;
         memorySource->next.pressure = pressure;
         TestSupport::sampleOnce(*memory);
+        if (publishes)
+            publishReadings();
     }
 
-    // One graphics sample 2 s on; no utilisation: the driver publishes none.
+    // One graphics sample 2 s on, published; no utilisation: the driver publishes none.
     void sampleGpu(std::optional<double> percent, std::uint64_t used, std::uint64_t allocated,
-                   GPUModelValue model = QStringLiteral("AMD Radeon RX 6600"))
+                   GPUModelValue model = QStringLiteral("AMD Radeon RX 6600"), bool publishes = true)
     {
         f.clock.advance(2);
         gpuSource.devices = QList<GPUAccelerator>{{QStringLiteral("card0"), GPUPerformanceStatistics{percent, used, allocated}}};
         gpuSource.models.insert(QStringLiteral("card0"), model);
         TestSupport::sampleOnce(gpu);
+        if (publishes)
+            publishReadings();
     }
 
     // A page of `Page` in a frame of the pillar; the frame owns the page.
@@ -111,6 +132,7 @@ struct PillarPagesFixture
     }
 
     EngineFixture f;
+    ReadingsFeed feed;
     std::unique_ptr<HistoryStore> history;
     FakeCpuLoadSource cpuSource;
     CPUMonitor cpu;

@@ -5,6 +5,7 @@
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Power/PowerSupplies.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Window/Pillars/PageFrame.h"
@@ -36,13 +37,18 @@ struct PowerThermalFixture
         supplies->supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(fixture))).read();
     }
 
-    // One battery sample `seconds` after the last, with its accessory read back.
-    bool tickBattery(double seconds = 2)
+    // One battery sample `seconds` after the last, with its accessory read
+    // back, published unless `publishes` is false.
+    bool tickBattery(double seconds = 2, bool publishes = true)
     {
         clock.advance(seconds);
         battery.start(3600); // samples at once
         battery.stop();
-        return TestSupport::spinUntil([&] { return !battery.accessories().isReading() && !battery.isSampling(); });
+        const bool done
+            = TestSupport::spinUntil([&] { return !battery.accessories().isReading() && !battery.isSampling(); });
+        if (publishes)
+            publishReadings();
+        return done;
     }
 
     // Sensors: a processor and a graphics temperature and the given fans
@@ -67,8 +73,9 @@ struct PowerThermalFixture
         sensors.set = set;
     }
 
-    // One sensor pass and a look at the state, `seconds` after the last.
-    bool passThermal(double seconds = 2)
+    // One sensor pass and a look at the state, `seconds` after the last,
+    // published unless `publishes` is false.
+    bool passThermal(double seconds = 2, bool publishes = true)
     {
         clock.advance(seconds);
         thermal.state().refresh();
@@ -77,7 +84,19 @@ struct PowerThermalFixture
             return !thermal.isReadingSensors() && thermal.state().thermalState() == state.state.load();
         });
         thermal.stop();
+        if (publishes)
+            publishReadings();
         return done;
+    }
+
+    // The monitors' readings as the beat's, as the heartbeat publishes them.
+    void publishReadings()
+    {
+        BeatReadings readings;
+        readings.takenAt = clock.now();
+        readings.battery = battery.reading();
+        readings.thermal = thermal.reading();
+        feed.publish(readings);
     }
 
     // Publishes one status of `pillar` in the engine.
@@ -86,7 +105,7 @@ struct PowerThermalFixture
     // What the battery and thermal pages read besides their monitor.
     PillarPageSources sources()
     {
-        return {&engine, &history, &clock, &defaults, ProcessActions::Environment::system(nullptr)};
+        return {&engine, &history, &clock, &defaults, ProcessActions::Environment::system(nullptr), nullptr, &feed};
     }
 
     QTemporaryDir dir;
@@ -103,6 +122,7 @@ struct PowerThermalFixture
     FakeThermalSensorSource sensors;
     FakeThermalStateSource state;
     ThermalMonitor thermal{TestSupport::borrowed(sensors), TestSupport::borrowed(state), clock};
+    ReadingsFeed feed;
 };
 
 } // namespace Orlicat

@@ -6,6 +6,7 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "Kit/ClampedText.h"
@@ -105,17 +106,8 @@ BatteryPage::BatteryPage(BatteryMonitor &battery, const PillarPageSources &sourc
     connect(m_processes, &ActiveProcessesBlock::processSelected, &frame, &PillarPage::selectProcess);
 
     const auto schedule = [this] { m_refresh->schedule(); };
-    using P = PowerSourceState;
-    for (auto change : {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged})
-        connect(&battery.powerSource(), change, this, schedule);
-    for (auto change : {&BatteryDetails::extrasChanged, &BatteryDetails::sensorTemperatureChanged})
-        connect(&battery.details(), change, this, schedule);
-    connect(&battery, &BatteryMonitor::isLowPowerModeChanged, this, schedule);
-    using H = BatteryHistories;
-    for (auto change : {&H::percentHistoryChanged, &H::wattsHistoryChanged, &H::systemWattsHistoryChanged,
-                        &H::temperatureHistoryChanged})
-        connect(&battery.histories(), change, this, schedule);
-    connect(&battery.accessories(), &AccessoryBatteryList::batteriesChanged, this, schedule);
+    // Once a beat: its figures, and the charts with the samples kept until then.
+    connect(sources.readings, &ReadingsFeed::changed, this, schedule);
     if (PillarSlot *slot = sources.alerts->slot(Pillar::battery)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
@@ -159,8 +151,9 @@ void BatteryPage::refresh()
         m_healthDays = days;
         connect(days.get(), &StoredSeriesNotifier::valueChanged, m_refresh, &ViewRefresh::schedule);
     }
-    const BatteryPageInputs in = BatteryPageInputs::read(m_battery, m_sources.alerts, *m_sources.history,
-                                                         m_sources.processes, m_frame.inputs(), m_healthDays->value());
+    const BatteryPageInputs in
+        = BatteryPageInputs::read(m_sources.readings->current().battery, m_battery, m_sources.alerts,
+                                  *m_sources.history, m_sources.processes, m_frame.inputs(), m_healthDays->value());
     m_model = batteryPageModel(in, palette);
     const TimeRange range = in.range;
 

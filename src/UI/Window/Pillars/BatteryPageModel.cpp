@@ -6,6 +6,7 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
+#include "Readings/BatteryReading.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Theme.h"
@@ -25,18 +26,25 @@ const QString emDash = QStringLiteral("—");
 
 } // namespace
 
-BatteryPageInputs BatteryPageInputs::read(const BatteryMonitor &battery, const AlertEngine *engine,
-                                          HistoryStore &history, const ProcessMonitor *processes,
-                                          const PillarPageInputs &frame, const QList<Sample> &healthDays)
+BatteryPageInputs BatteryPageInputs::read(const BatteryReading &reading, const BatteryMonitor &battery,
+                                          const AlertEngine *engine, HistoryStore &history,
+                                          const ProcessMonitor *processes, const PillarPageInputs &frame,
+                                          const QList<Sample> &healthDays)
 {
     BatteryPageInputs in;
-    in.percent = battery.powerSource().percent();
-    in.powerText = StatusTexts::batteryPowerText(battery);
-    in.externalPower = battery.powerSource().externalPower();
-    in.extras = battery.details().extras();
-    in.sensorTemperature = battery.details().sensorTemperature();
-    in.isPowerSaver = battery.isLowPowerMode();
-    in.accessories = battery.accessories().batteries();
+    in.percent = reading.percent;
+    in.powerText = StatusTexts::batteryPowerText(reading.isCharging, reading.externalPower, reading.watts,
+                                                 reading.minutesRemaining);
+    in.externalPower = reading.externalPower;
+    in.extras.cycleCount = reading.cycleCount;
+    in.extras.designCycleCount = reading.designCycleCount;
+    in.extras.healthPercent = reading.healthPercent;
+    in.extras.watts = reading.watts;
+    in.extras.systemWatts = reading.systemWatts;
+    // The reading's temperature is the battery's own, else the sensor's.
+    in.sensorTemperature = reading.temperatureCelsius;
+    in.isPowerSaver = reading.isLowPowerMode;
+    in.accessories = reading.accessories;
     if (engine) {
         in.status = engine->status(Pillar::battery);
         in.level = engine->level(Pillar::battery);

@@ -22,8 +22,9 @@ class AlertEngine;
 class BatteryMonitor;
 class HistoryStore;
 class ProcessMonitor;
+struct BatteryReading;
 
-// What the battery page reads of the monitors, the engine and the history.
+// What the battery page reads of the beat's reading, the monitors, the engine and the history.
 struct BatteryPageInputs
 {
     double percent = 0;
@@ -46,10 +47,11 @@ struct BatteryPageInputs
     // Whether any process reports its energy; Linux has no such counter.
     bool reportsProcessEnergy = false;
 
-    // `engine` and `processes` may be null.
-    static BatteryPageInputs read(const BatteryMonitor &battery, const AlertEngine *engine, HistoryStore &history,
-                                  const ProcessMonitor *processes, const PillarPageInputs &frame,
-                                  const QList<Sample> &healthDays);
+    // The figures of `reading`, the charts of `battery`'s kept samples; `engine`
+    // and `processes` may be null.
+    static BatteryPageInputs read(const BatteryReading &reading, const BatteryMonitor &battery,
+                                  const AlertEngine *engine, HistoryStore &history, const ProcessMonitor *processes,
+                                  const PillarPageInputs &frame, const QList<Sample> &healthDays);
 };
 
 // One accessory's line.

@@ -4,6 +4,7 @@
 #include "Alerts/PillarSlot.h"
 #include "History/HistoryStore.h"
 #include "Monitors/System/CPUMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
@@ -34,12 +35,8 @@ CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &
     column->addStretch(1);
 
     const auto schedule = [this] { m_refresh->schedule(); };
-    connect(&cpu, &CPUMonitor::totalUsageChanged, this, schedule);
-    connect(&cpu, &CPUMonitor::userUsageChanged, this, schedule);
-    connect(&cpu, &CPUMonitor::systemUsageChanged, this, schedule);
-    connect(&cpu, &CPUMonitor::perCoreUsageChanged, this, schedule);
-    connect(&cpu, &CPUMonitor::userHistoryChanged, this, schedule);
-    connect(&cpu, &CPUMonitor::systemHistoryChanged, this, schedule);
+    // Once a beat: its figures, and the charts with the samples kept until then.
+    connect(sources.readings, &ReadingsFeed::changed, this, schedule);
     if (PillarSlot *slot = sources.alerts->slot(Pillar::cpu)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
@@ -58,8 +55,9 @@ void CPUPage::refresh()
 {
     const Palette &palette = ThemeState::shared().palette();
     const PillarPageInputs &inputs = m_frame.inputs();
-    const CPUPageModel next
-        = CPUPageModel::make(CPUPageInputs::of(m_cpu, *m_sources.alerts, inputs.limits.cpu), palette);
+    const CPUPageInputs in
+        = CPUPageInputs::of(m_sources.readings->current().cpu, *m_sources.alerts, inputs.limits.cpu);
+    const CPUPageModel next = CPUPageModel::make(in, palette);
     if (next.hero != m_model.hero)
         m_hero->setModel(next.hero);
     if (next.stats != m_stats->stats())

@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "Monitors/System/CPUMonitor.h"
+#include "Readings/CPUReading.h"
 #include "Kit/Palette.h"
 #include "Kit/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
@@ -44,13 +45,13 @@ QList<CoreBar> coreBars(const QList<double> &usage, double limit, const Palette 
     return bars;
 }
 
-CPUPageInputs CPUPageInputs::of(const CPUMonitor &cpu, const AlertEngine &alerts, double cpuLimit)
+CPUPageInputs CPUPageInputs::of(const CPUReading &cpu, const AlertEngine &alerts, double cpuLimit)
 {
     CPUPageInputs in;
-    in.totalUsage = cpu.totalUsage();
-    in.userUsage = cpu.userUsage();
-    in.systemUsage = cpu.systemUsage();
-    in.perCoreUsage = cpu.perCoreUsage();
+    in.totalUsage = cpu.totalUsage;
+    in.userUsage = cpu.userUsage;
+    in.systemUsage = cpu.systemUsage;
+    in.perCoreUsage = cpu.perCore;
     in.status = alerts.status(Pillar::cpu);
     in.level = alerts.level(Pillar::cpu);
     in.cpuLimit = cpuLimit;

@@ -18,6 +18,7 @@ namespace Orlicat {
 class AlertEngine;
 class CPUMonitor;
 class HistoryStore;
+struct CPUReading;
 struct Palette;
 
 // Reads one chart series by its stored key, with the monitor's own memory of it,
@@ -42,7 +43,7 @@ struct CoreBar
 // percent: the alert engine's warning and critical rule applied to each core.
 QList<CoreBar> coreBars(const QList<double> &usage, double limit, const Palette &palette);
 
-// What the processor page reads of its monitor and the engine.
+// What the processor page reads of the beat's reading and the engine.
 struct CPUPageInputs
 {
     double totalUsage = 0;
@@ -53,7 +54,7 @@ struct CPUPageInputs
     AlertLevel level = AlertLevel::normal;
     double cpuLimit = 80;
 
-    static CPUPageInputs of(const CPUMonitor &cpu, const AlertEngine &alerts, double cpuLimit);
+    static CPUPageInputs of(const CPUReading &cpu, const AlertEngine &alerts, double cpuLimit);
 };
 
 // What the processor page shows, but for the chart's samples.

@@ -5,6 +5,7 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Popover/PillarSections.h"
@@ -41,19 +42,19 @@ QString percent(double value)
 
 } // namespace
 
-DiskPageInputs DiskPageInputs::of(const DiskMonitor &disk, const AlertEngine &alerts)
+DiskPageInputs DiskPageInputs::of(const DiskReading &disk, const AlertEngine &alerts)
 {
     DiskPageInputs in;
-    in.readIOPS = disk.activity().readIOPS();
-    in.writeIOPS = disk.activity().writeIOPS();
-    in.openFileCount = disk.activity().openFileCount();
-    in.volumeName = disk.root().volumeName();
-    in.availableBytes = disk.root().availableBytes();
-    in.totalBytes = disk.root().totalBytes();
-    in.purgeableBytes = disk.root().purgeableBytes();
+    in.readIOPS = disk.readIOPS;
+    in.writeIOPS = disk.writeIOPS;
+    in.openFileCount = disk.openFiles;
+    in.volumeName = disk.volumeName;
+    in.availableBytes = disk.availableBytes;
+    in.totalBytes = disk.totalBytes;
+    in.purgeableBytes = disk.purgeableBytes;
     in.status = alerts.status(Pillar::disk);
-    in.ssdHealth = disk.ssd().health();
-    in.externalVolumes = disk.externalVolumes().volumes();
+    in.ssdHealth = disk.ssdHealth;
+    in.externalVolumes = disk.externalVolumes;
     for (const ExternalVolume &volume : in.externalVolumes)
         in.volumeLevels.append(alerts.disk().level(volume));
     return in;
@@ -249,12 +250,13 @@ QList<QWidget *> ExternalVolumesBlock::ejectButtons() const
     return buttons;
 }
 
-DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, HistoryStore &history,
-                   ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults, const Clock &clock,
-                   DiskPageServices services, QWidget *parent)
+DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, const ReadingsFeed &readings, AlertEngine &alerts,
+                   HistoryStore &history, ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults,
+                   const Clock &clock, DiskPageServices services, QWidget *parent)
     : QWidget(parent)
     , m_frame(frame)
     , m_disk(disk)
+    , m_readings(readings)
     , m_alerts(alerts)
     , m_history(history)
     , m_processMonitor(processes)
@@ -304,18 +306,12 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
 
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };
-    for (auto signal : {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged,
-                        &DiskActivity::openFileCountChanged, &DiskActivity::readHistoryChanged,
-                        &DiskActivity::writeHistoryChanged})
-        connect(&disk.activity(), signal, this, schedule);
-    for (auto signal : {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged,
-                        &RootVolume::totalBytesChanged, &RootVolume::purgeableBytesChanged})
-        connect(&disk.root(), signal, this, schedule);
-    connect(&disk.ssd(), &SSDHealthWatch::healthChanged, this, schedule);
+    // Once a beat: its figures, and the chart with the samples kept until then.
+    connect(&readings, &ReadingsFeed::changed, this, schedule);
+    // An ejection's outcome goes with its volume, as soon as the volume goes.
     connect(&disk.externalVolumes(), &ExternalVolumeList::volumesChanged, this, [this] {
         if (m_ejection)
             m_ejection->prune(m_disk.externalVolumes().volumes());
-        m_refresh->schedule();
     });
     connect(&alerts, &AlertEngine::pillarsChanged, this, schedule);
     connect(&processes.rankings(), &ProcessRankings::topDiskChanged, this, schedule);
@@ -337,7 +333,8 @@ DiskPage::~DiskPage()
 
 QWidget *DiskPage::make(const Sources &m, const PageContext &context)
 {
-    if (!m.disk || !m.alerts || !m.history || !m.processes || !m.defaults || !m.clock || !context.model)
+    if (!m.disk || !m.alerts || !m.history || !m.processes || !m.defaults || !m.clock || !m.readings
+        || !context.model)
         return nullptr;
     FolderScanner &scanner = context.model->folderScanner(*m.defaults);
     DiskPageServices services;
@@ -346,8 +343,8 @@ QWidget *DiskPage::make(const Sources &m, const PageContext &context)
         return std::make_unique<PageEjectControls>(*disk, EjectionServices::system(processes, *defaults));
     };
     auto *frame = new PillarPage(Pillar::disk, *m.defaults, [&](PillarPage &page) {
-        return new DiskPage(page, *m.disk, *m.alerts, *m.history, *m.processes, scanner, *m.defaults, *m.clock,
-                            services);
+        return new DiskPage(page, *m.disk, *m.readings, *m.alerts, *m.history, *m.processes, scanner, *m.defaults,
+                            *m.clock, services);
     });
     QObject::connect(frame, &PillarPage::processSelected, frame,
                      [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
@@ -356,6 +353,7 @@ QWidget *DiskPage::make(const Sources &m, const PageContext &context)
 
 void DiskPage::refreshNow()
 {
+    m_refresh->schedule();
     m_refresh->flush();
 }
 
@@ -390,7 +388,7 @@ void DiskPage::end()
 void DiskPage::refresh()
 {
     const Palette &palette = ThemeState::shared().palette();
-    const DiskPageModel next = diskPageModel(DiskPageInputs::of(m_disk, m_alerts), palette);
+    const DiskPageModel next = diskPageModel(DiskPageInputs::of(m_readings.current().disk, m_alerts), palette);
     if (next.hero != m_model.hero)
         m_hero->setModel(next.hero);
     m_spaceBlock->setSpace(next.space, next.purgeableNote);

@@ -32,12 +32,14 @@ class DiskMonitor;
 class DriveHealthBlock;
 class HistoryStore;
 class ProcessMonitor;
+class ReadingsFeed;
 class SectionLabel;
 class TrendChart;
 class ViewRefresh;
+struct DiskReading;
 struct PageContext;
 
-// What the disk page reads of the disk monitor and the alert engine.
+// What the disk page reads of the beat's reading and the alert engine.
 struct DiskPageInputs
 {
     double readIOPS = 0;
@@ -52,7 +54,7 @@ struct DiskPageInputs
     QList<ExternalVolume> externalVolumes;
     QList<AlertLevel> volumeLevels; // one per external volume
 
-    static DiskPageInputs of(const DiskMonitor &disk, const AlertEngine &alerts);
+    static DiskPageInputs of(const DiskReading &disk, const AlertEngine &alerts);
 };
 
 // The drive-health block: the engine's verdict and the drive's figures.
@@ -145,9 +147,10 @@ class DiskPage final : public QWidget
     Q_OBJECT
 
 public:
-    DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, HistoryStore &history,
-             ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults, const Clock &clock,
-             DiskPageServices services, QWidget *parent = nullptr);
+    // The figures come from `readings`; the chart and the volume listing from `disk`.
+    DiskPage(PillarPage &frame, DiskMonitor &disk, const ReadingsFeed &readings, AlertEngine &alerts,
+             HistoryStore &history, ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults,
+             const Clock &clock, DiskPageServices services, QWidget *parent = nullptr);
     ~DiskPage() override;
 
     // What the window's disk section reads; without any of them, no page.
@@ -159,12 +162,14 @@ public:
         ProcessMonitor *processes = nullptr;
         UserDefaults *defaults = nullptr;
         const Clock *clock = nullptr;
+        const ReadingsFeed *readings = nullptr;
     };
 
     // The page for the window's disk section.
     static QWidget *make(const Sources &sources, const PageContext &context);
 
     const DiskPageModel &model() const { return m_model; }
+    // Refreshes now, shown or not (tests, rendering to images).
     void refreshNow();
 
     // For tests.
@@ -189,6 +194,7 @@ private:
 
     PillarPage &m_frame;
     DiskMonitor &m_disk;
+    const ReadingsFeed &m_readings;
     AlertEngine &m_alerts;
     HistoryStore &m_history;
     ProcessMonitor &m_processMonitor;

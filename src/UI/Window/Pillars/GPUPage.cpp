@@ -4,6 +4,7 @@
 #include "Alerts/PillarSlot.h"
 #include "History/HistoryStore.h"
 #include "Monitors/System/GPUMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
@@ -33,11 +34,8 @@ GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &
     column->addStretch(1);
 
     const auto schedule = [this] { m_refresh->schedule(); };
-    for (const auto signal : {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged,
-                              &GPUMonitor::allocatedMemoryBytesChanged, &GPUMonitor::nameChanged,
-                              &GPUMonitor::usageHistoryChanged, &GPUMonitor::memoryHistoryChanged,
-                              &GPUMonitor::isAvailableChanged})
-        connect(&gpu, signal, this, schedule);
+    // Once a beat: its figures, and the charts with the samples kept until then.
+    connect(sources.readings, &ReadingsFeed::changed, this, schedule);
     if (PillarSlot *slot = sources.alerts->slot(Pillar::gpu)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
@@ -56,7 +54,8 @@ void GPUPage::refresh()
 {
     const Palette &palette = ThemeState::shared().palette();
     const PillarPageInputs &inputs = m_frame.inputs();
-    const GPUPageModel next = GPUPageModel::make(GPUPageInputs::of(m_gpu, *m_sources.alerts), palette);
+    const GPUPageModel next
+        = GPUPageModel::make(GPUPageInputs::of(m_sources.readings->current().gpu, *m_sources.alerts), palette);
     if (next.hero != m_model.hero)
         m_hero->setModel(next.hero);
     if (next.stats != m_stats->stats())

@@ -1,7 +1,7 @@
 #include "UI/Window/Pillars/GPUPageModel.h"
 
 #include "Alerts/AlertEngine.h"
-#include "Monitors/System/GPUMonitor.h"
+#include "Readings/GPUReading.h"
 #include "Kit/Palette.h"
 #include "Kit/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
@@ -17,14 +17,14 @@ const QString unknown = QStringLiteral("—");
 
 } // namespace
 
-GPUPageInputs GPUPageInputs::of(const GPUMonitor &gpu, const AlertEngine &alerts)
+GPUPageInputs GPUPageInputs::of(const GPUReading &gpu, const AlertEngine &alerts)
 {
     GPUPageInputs in;
-    in.usage = gpu.usage();
-    in.publishesUsage = gpu.isAvailable();
-    in.name = gpu.name();
-    in.usedMemoryBytes = gpu.usedMemoryBytes();
-    in.allocatedMemoryBytes = gpu.allocatedMemoryBytes();
+    in.usage = gpu.usage;
+    in.publishesUsage = gpu.isAvailable;
+    in.name = gpu.name;
+    in.usedMemoryBytes = gpu.usedMemoryBytes;
+    in.allocatedMemoryBytes = gpu.allocatedMemoryBytes;
     in.status = alerts.status(Pillar::gpu);
     in.level = alerts.level(Pillar::gpu);
     return in;

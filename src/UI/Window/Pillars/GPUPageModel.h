@@ -13,10 +13,10 @@
 namespace Orlicat {
 
 class AlertEngine;
-class GPUMonitor;
+struct GPUReading;
 struct Palette;
 
-// What the graphics page reads of its monitor and the engine.
+// What the graphics page reads of the beat's reading and the engine.
 struct GPUPageInputs
 {
     double usage = 0;              // fraction 0…1
@@ -27,7 +27,7 @@ struct GPUPageInputs
     std::optional<PillarStatus> status;
     AlertLevel level = AlertLevel::normal;
 
-    static GPUPageInputs of(const GPUMonitor &gpu, const AlertEngine &alerts);
+    static GPUPageInputs of(const GPUReading &gpu, const AlertEngine &alerts);
 };
 
 // What the graphics page shows, but for the charts' samples.

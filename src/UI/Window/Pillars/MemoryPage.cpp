@@ -5,6 +5,7 @@
 #include "Alerts/PillarSlot.h"
 #include "History/HistoryStore.h"
 #include "Monitors/System/MemoryMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Theme/MemoryCompositionBar.h"
 #include "Kit/ThemeState.h"
@@ -48,15 +49,8 @@ MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, 
     column->addStretch(1);
 
     const auto schedule = [this] { m_refresh->schedule(); };
-    for (const auto signal : {&MemoryMonitor::usedBytesChanged, &MemoryMonitor::appBytesChanged,
-                              &MemoryMonitor::freeBytesChanged, &MemoryMonitor::wiredBytesChanged,
-                              &MemoryMonitor::compressedBytesChanged, &MemoryMonitor::swapUsedBytesChanged,
-                              &MemoryMonitor::swapTotalBytesChanged})
-        connect(&memory, signal, this, schedule);
-    connect(&memory.pressure(), &MemoryPressureState::levelChanged, this, schedule);
-    for (const auto signal : {&MemoryHistories::pressureHistoryChanged, &MemoryHistories::usedHistoryChanged,
-                              &MemoryHistories::swapHistoryChanged})
-        connect(&memory.histories(), signal, this, schedule);
+    // Once a beat: its figures, and the charts with the samples kept until then.
+    connect(sources.readings, &ReadingsFeed::changed, this, schedule);
     if (PillarSlot *slot = sources.alerts->slot(Pillar::memory)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
@@ -75,8 +69,9 @@ void MemoryPage::refresh()
 {
     const Palette &palette = ThemeState::shared().palette();
     const PillarPageInputs &inputs = m_frame.inputs();
-    const MemoryPageModel next
-        = MemoryPageModel::make(MemoryPageInputs::of(m_memory, *m_sources.alerts, inputs.limits), palette);
+    const MemoryPageInputs in
+        = MemoryPageInputs::of(m_sources.readings->current().memory, *m_sources.alerts, inputs.limits);
+    const MemoryPageModel next = MemoryPageModel::make(in, palette);
     if (next.hero != m_model.hero)
         m_hero->setModel(next.hero);
     m_composition->setComposition(next.segments, 4, Format::gigabyte);

@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "Monitors/System/MemoryMonitor.h"
+#include "Readings/MemoryReading.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Palette.h"
@@ -24,19 +25,19 @@ double limitBytes(std::uint64_t totalBytes, double percent)
     return double(totalBytes) * percent / 100;
 }
 
-MemoryPageInputs MemoryPageInputs::of(const MemoryMonitor &memory, const AlertEngine &alerts,
+MemoryPageInputs MemoryPageInputs::of(const MemoryReading &memory, const AlertEngine &alerts,
                                       const PillarLimits &limits)
 {
     MemoryPageInputs in;
-    in.totalBytes = memory.totalBytes();
-    in.usedBytes = memory.usedBytes();
-    in.appBytes = memory.appBytes();
-    in.wiredBytes = memory.wiredBytes();
-    in.compressedBytes = memory.compressedBytes();
-    in.freeBytes = memory.freeBytes();
-    in.swapUsedBytes = memory.swapUsedBytes();
-    in.swapTotalBytes = memory.swapTotalBytes();
-    in.pressure = memory.pressure().level();
+    in.totalBytes = memory.totalBytes;
+    in.usedBytes = memory.usedBytes;
+    in.appBytes = memory.appBytes;
+    in.wiredBytes = memory.wiredBytes;
+    in.compressedBytes = memory.compressedBytes;
+    in.freeBytes = memory.freeBytes;
+    in.swapUsedBytes = memory.swapUsedBytes;
+    in.swapTotalBytes = memory.swapTotalBytes;
+    in.pressure = memory.pressure;
     in.status = alerts.status(Pillar::memory);
     in.level = alerts.level(Pillar::memory);
     in.memoryLimit = limits.memory;

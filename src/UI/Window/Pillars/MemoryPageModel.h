@@ -14,10 +14,10 @@
 namespace Orlicat {
 
 class AlertEngine;
-class MemoryMonitor;
+struct MemoryReading;
 struct Palette;
 
-// What the memory page reads of its monitor, the engine and the limits.
+// What the memory page reads of the beat's reading, the engine and the limits.
 struct MemoryPageInputs
 {
     std::uint64_t totalBytes = 0;
@@ -34,7 +34,7 @@ struct MemoryPageInputs
     double memoryLimit = 85; // percent of physical memory
     double swapLimit = 50;   // percent of physical memory
 
-    static MemoryPageInputs of(const MemoryMonitor &memory, const AlertEngine &alerts, const PillarLimits &limits);
+    static MemoryPageInputs of(const MemoryReading &memory, const AlertEngine &alerts, const PillarLimits &limits);
 };
 
 // What the memory page shows, but for the charts' samples.

@@ -13,11 +13,13 @@
 namespace Orlicat {
 
 std::optional<PillarPageSources> PillarPageSources::of(AlertEngine *alerts, HistoryStore *history, const Clock *clock,
-                                                       UserDefaults *defaults, ProcessMonitor *processes)
+                                                       UserDefaults *defaults, ProcessMonitor *processes,
+                                                       const ReadingsFeed *readings)
 {
-    if (!alerts || !history || !clock || !defaults)
+    if (!alerts || !history || !clock || !defaults || !readings)
         return std::nullopt;
-    return PillarPageSources{alerts, history, clock, defaults, ProcessActions::Environment::system(processes), processes};
+    return PillarPageSources{alerts,    history, clock, defaults, ProcessActions::Environment::system(processes),
+                             processes, readings};
 }
 
 namespace PillarPageParts {

@@ -18,12 +18,14 @@ namespace Orlicat {
 class AlertEngine;
 class Clock;
 class HistoryStore;
+class ReadingsFeed;
 class TrendChart;
 class UserDefaults;
 struct PageContext;
 struct Palette;
 
-// What a machine pillar's page reads besides its own monitor.
+// What a machine pillar's page reads besides its own monitor, whose stored
+// series it charts: the beat's figures come from `readings`.
 struct PillarPageSources
 {
     AlertEngine *alerts = nullptr;
@@ -32,10 +34,12 @@ struct PillarPageSources
     UserDefaults *defaults = nullptr;
     ProcessActions::Environment actions; // the hero's advice button
     ProcessMonitor *processes = nullptr; // may be null
+    const ReadingsFeed *readings = nullptr;
 
-    // None without an engine, a history store, a clock or settings.
+    // None without an engine, a history store, a clock, settings or readings.
     static std::optional<PillarPageSources> of(AlertEngine *alerts, HistoryStore *history, const Clock *clock,
-                                               UserDefaults *defaults, ProcessMonitor *processes);
+                                               UserDefaults *defaults, ProcessMonitor *processes,
+                                               const ReadingsFeed *readings);
 };
 
 namespace PillarPageParts {

@@ -4,6 +4,7 @@
 #include "Alerts/PillarSlot.h"
 #include "Core/Format.h"
 #include "History/HistoryStore.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "Kit/ClampedText.h"
@@ -182,13 +183,8 @@ ThermalPage::ThermalPage(ThermalMonitor &thermal, const PillarPageSources &sourc
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, applyPalette);
 
     const auto schedule = [this] { m_refresh->schedule(); };
-    using T = ThermalMonitor;
-    for (auto change : {&T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged, &T::hasSensorsChanged})
-        connect(&thermal, change, this, schedule);
-    connect(&thermal.state(), &ThermalStateWatch::thermalStateChanged, this, schedule);
-    for (auto change : {&ThermalHistories::cpuHistoryChanged, &ThermalHistories::gpuHistoryChanged,
-                        &ThermalHistories::fanHistoryChanged})
-        connect(&thermal.histories(), change, this, schedule);
+    // Once a beat: its figures, and the charts with the samples kept until then.
+    connect(sources.readings, &ReadingsFeed::changed, this, schedule);
     if (PillarSlot *slot = sources.alerts->slot(Pillar::thermal)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
@@ -212,7 +208,8 @@ void ThermalPage::refreshNow()
 
 void ThermalPage::refresh()
 {
-    const ThermalPageInputs in = ThermalPageInputs::read(m_thermal, m_sources.alerts, *m_sources.history, m_frame.inputs());
+    const ThermalPageInputs in = ThermalPageInputs::read(m_sources.readings->current().thermal, m_thermal,
+                                                         m_sources.alerts, *m_sources.history, m_frame.inputs());
     const ThermalPageModel model = thermalPageModel(in, ThemeState::shared().palette());
     m_model = model;
     if (model.hero != m_hero->model())

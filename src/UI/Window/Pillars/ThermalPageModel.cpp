@@ -62,17 +62,18 @@ QString ThermalScale::currentLabel() const
     return steps.at(currentIndex()).second;
 }
 
-ThermalPageInputs ThermalPageInputs::read(const ThermalMonitor &thermal, const AlertEngine *engine,
-                                          HistoryStore &history, const PillarPageInputs &frame)
+ThermalPageInputs ThermalPageInputs::read(const ThermalReading &reading, const ThermalMonitor &thermal,
+                                          const AlertEngine *engine, HistoryStore &history,
+                                          const PillarPageInputs &frame)
 {
     ThermalPageInputs in;
-    in.state = thermal.state().thermalState();
-    in.stateLabel = thermal.state().thermalStateLabel();
-    in.explanation = thermal.state().stateExplanation();
-    in.cpuTemperature = thermal.cpuTemperature();
-    in.gpuTemperature = thermal.gpuTemperature();
-    in.fans = thermal.fans();
-    in.hasSensors = thermal.hasSensors();
+    in.state = reading.state;
+    in.stateLabel = reading.stateLabel;
+    in.explanation = reading.stateExplanation;
+    in.cpuTemperature = reading.cpuTemperature;
+    in.gpuTemperature = reading.gpuTemperature;
+    in.fans = reading.fans;
+    in.hasSensors = reading.hasSensors;
     if (engine) {
         in.status = engine->status(Pillar::thermal);
         in.level = engine->level(Pillar::thermal);

@@ -46,7 +46,7 @@ struct ThermalScale
     QString currentLabel() const;
 };
 
-// What the thermal page reads of the monitor and the engine.
+// What the thermal page reads of the beat's reading, the monitor and the engine.
 struct ThermalPageInputs
 {
     ThermalState state = ThermalState::nominal;
@@ -63,9 +63,9 @@ struct ThermalPageInputs
     QList<Sample> gpuSamples;
     QList<Sample> fanSamples;
 
-    // `engine` may be null.
-    static ThermalPageInputs read(const ThermalMonitor &thermal, const AlertEngine *engine, HistoryStore &history,
-                                  const PillarPageInputs &frame);
+    // The figures of `reading`, the charts of `thermal`'s kept samples; `engine` may be null.
+    static ThermalPageInputs read(const ThermalReading &reading, const ThermalMonitor &thermal,
+                                  const AlertEngine *engine, HistoryStore &history, const PillarPageInputs &frame);
 };
 
 // The fan chart: its series and the top of its scale.

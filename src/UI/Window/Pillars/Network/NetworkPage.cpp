@@ -8,6 +8,7 @@
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DeviceMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "UI/SpeedTest/SpeedTestFlow.h"
@@ -48,7 +49,11 @@ NetworkPage::NetworkPage(Sources sources, DeviceMonitor *devices, const PillarPa
     , m_sources(sources)
     , m_devices(devices)
     , m_inputs(inputs)
-    , m_read([this] { return NetworkPageState::read({m_sources.network, m_sources.alerts, m_sources.processes, m_sources.history}, m_devices); })
+    , m_read([this] {
+        const NetworkReading *reading = m_sources.readings ? &m_sources.readings->current().network : nullptr;
+        return NetworkPageState::read(
+            {reading, m_sources.network, m_sources.alerts, m_sources.processes, m_sources.history}, m_devices);
+    })
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("networkPage"));
@@ -118,29 +123,19 @@ void NetworkPage::build()
     });
     column->addWidget(m_details);
     divider();
-    column->addWidget(new PingTargetTable({m_sources.network, m_sources.alerts}));
+    column->addWidget(new PingTargetTable({m_sources.readings, m_sources.alerts}));
     column->addStretch(1);
 }
 
 void NetworkPage::connectSources()
 {
     const auto schedule = [this] { m_refresh->schedule(); };
+    // Once a beat: its figures, and the charts with the samples kept until then.
+    if (const ReadingsFeed *readings = m_sources.readings)
+        connect(readings, &ReadingsFeed::changed, this, schedule);
+    // The details and the public address come when asked for.
     if (NetworkMonitor *network = m_sources.network) {
-        connect(&network->pings(), &PingRounds::targetsChanged, this, schedule);
-        for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceNameChanged,
-                            &NetworkLink::offlineReasonChanged, &NetworkLink::meteredKindChanged,
-                            &NetworkLink::isWiredChanged})
-            connect(&network->link(), signal, this, schedule);
-        for (auto signal : {&WiFiSignalMeter::rssiChanged, &WiFiSignalMeter::signalHistoryChanged,
-                            &WiFiSignalMeter::nameChanged})
-            connect(&network->wifi(), signal, this, schedule);
-        for (auto signal : {&ThroughputMeter::downloadBytesPerSecondChanged, &ThroughputMeter::uploadBytesPerSecondChanged,
-                            &ThroughputMeter::downloadHistoryChanged, &ThroughputMeter::uploadHistoryChanged})
-            connect(&network->throughput(), signal, this, schedule);
         connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, this, schedule);
-        connect(&network->routerProber(), &RouterProber::routerChanged, this, schedule);
-        connect(&network->dnsChecker(), &DNSChecker::dnsChanged, this, schedule);
-        connect(&network->meteredSessions(), &MeteredSessionKeeper::sessionChanged, this, schedule);
         if (auto *lookup = dynamic_cast<PublicIPLookup *>(&network->detailsReader().publicIP())) {
             for (auto signal : {&PublicIPLookup::isEnabledChanged, &PublicIPLookup::ipv4Changed,
                                 &PublicIPLookup::ipv6Changed, &PublicIPLookup::isCheckingChanged,

@@ -26,6 +26,7 @@ class NetworkFigures;
 class PageHero;
 class PowerSaverSource;
 class ProcessMonitor;
+class ReadingsFeed;
 class SpeedTestBlock;
 class SpeedTestCenter;
 class TracerouteBlock;
@@ -35,8 +36,9 @@ class ViewRefresh;
 // The network pillar's page: the header, the connection path, the latency
 // and speed tests, the figures, the Wi-Fi link, the charts, the route trace,
 // the applications using the network, the connection details and the ping
-// targets. It reads the monitors and redraws once per event-loop turn while
-// shown; while shown it also keeps the Wi-Fi link details refreshing.
+// targets. It draws the beat's figures from the readings and redraws once per
+// event-loop turn while shown; while shown it also keeps the Wi-Fi link
+// details refreshing.
 class NetworkPage final : public QWidget
 {
     Q_OBJECT
@@ -55,6 +57,7 @@ public:
         const Clock *clock = nullptr;
         SpeedTestCenter *speedTests = nullptr;  // none: no speed tests
         PowerSaverSource *powerSaver = nullptr; // none: never in Power Saver
+        const ReadingsFeed *readings = nullptr;  // none: no figures
     };
 
     // `devices` may be none (no Wi-Fi link details).

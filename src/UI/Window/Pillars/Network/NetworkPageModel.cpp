@@ -29,24 +29,26 @@ const QString dash = QStringLiteral("\u2014");
 NetworkPageState NetworkPageState::read(const Sources &sources, const DeviceMonitor *devices)
 {
     NetworkPageState s;
+    if (const NetworkReading *reading = sources.reading) {
+        s.isConnected = reading->isConnected;
+        s.targets = reading->targets;
+        s.offlineReason = reading->offlineReason;
+        s.hasWiFiInterface = reading->wifiInterface.has_value();
+        s.isWired = reading->isWired;
+        s.router = reading->router;
+        s.dns = reading->dns;
+        s.downloadBytesPerSecond = reading->downloadBytesPerSecond;
+        s.uploadBytesPerSecond = reading->uploadBytesPerSecond;
+        s.meteredKind = reading->meteredKind;
+        s.session = reading->metered;
+        s.wifiRSSI = reading->wifiRSSI;
+        s.wifiName = reading->wifiName;
+    }
     if (const NetworkMonitor *network = sources.network) {
-        s.isConnected = network->link().isConnected();
-        s.targets = network->pings().targets();
-        s.offlineReason = network->link().offlineReason();
-        s.hasWiFiInterface = network->link().wifiInterface().has_value();
-        s.isWired = network->link().isWired();
-        s.router = network->routerProber().router();
-        s.dns = network->dnsChecker().dns();
-        s.downloadBytesPerSecond = network->throughput().downloadBytesPerSecond();
-        s.uploadBytesPerSecond = network->throughput().uploadBytesPerSecond();
         s.downloadHistory = network->throughput().downloadHistory();
         s.uploadHistory = network->throughput().uploadHistory();
         s.signalHistory = network->wifi().signalHistory();
         s.details = network->detailsReader().details();
-        s.meteredKind = network->link().meteredKind();
-        s.session = network->meteredSessions().session();
-        s.wifiRSSI = network->wifi().rssi();
-        s.wifiName = network->wifi().name();
         s.configuredPingInterval = network->pingSchedule().configuredInterval();
         if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network->detailsReader().publicIP())) {
             s.publicIP.isEnabled = lookup->isEnabled();

@@ -5,6 +5,7 @@
 #include "Readings/MeteredSession.h"
 #include "Monitors/Network/NetworkDetails.h"
 #include "Readings/NetworkMonitorTypes.h"
+#include "Readings/NetworkReading.h"
 #include "Readings/OfflineReason.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
 #include "Readings/ProcessRecords.h"
@@ -43,7 +44,8 @@ struct PublicIPState
     bool operator==(const PublicIPState &) const = default;
 };
 
-// Everything the network page shows, read from the monitors at one moment.
+// Everything the network page shows: the beat's figures from its reading, the
+// kept series, the details asked for and the lookups from the monitors.
 // Lists share their data with the monitors' (copies are cheap).
 struct NetworkPageState
 {
@@ -75,9 +77,10 @@ struct NetworkPageState
     QList<AppNetworkTotals::Usage> topToday;
     QList<AppNetworkTotals::Usage> topSession;
 
-    // The live objects the page's state is read from; any may be none.
+    // What the page's state is read from; any may be none.
     struct Sources
     {
+        const NetworkReading *reading = nullptr; // the beat's figures
         const NetworkMonitor *network = nullptr;
         const AlertEngine *alerts = nullptr;
         const ProcessMonitor *processes = nullptr;

@@ -2,7 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "Monitors/Network/NetworkMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "Kit/Fonts.h"
 #include "Kit/Theme.h"
@@ -152,15 +152,15 @@ PingTargetTable::PingTargetTable(Sources sources, QWidget *parent)
     column->addLayout(caption);
     column->addWidget(m_rows);
 
-    if (m_sources.network)
-        m_targets = m_sources.network->pings().targets();
+    if (m_sources.readings)
+        m_targets = m_sources.readings->current().network.targets;
     m_refresh = new ViewRefresh(this, [this] {
-        if (m_sources.network)
-            m_targets = m_sources.network->pings().targets();
+        if (m_sources.readings)
+            m_targets = m_sources.readings->current().network.targets;
         refresh();
     });
-    if (m_sources.network)
-        connect(&m_sources.network->pings(), &PingRounds::targetsChanged, m_refresh, &ViewRefresh::schedule);
+    if (m_sources.readings)
+        connect(m_sources.readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     refresh();
 }
 

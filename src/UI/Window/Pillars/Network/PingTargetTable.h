@@ -12,7 +12,7 @@
 namespace Orlicat {
 
 class AlertEngine;
-class NetworkMonitor;
+class ReadingsFeed;
 class SectionLabel;
 class ViewRefresh;
 struct Palette;
@@ -75,17 +75,17 @@ class PingTargetTable final : public QWidget
     Q_OBJECT
 
 public:
-    // The targets come from `network` and their colours from `alerts`' limits;
-    // either may be none.
+    // The targets come from the beat's `readings` and their colours from
+    // `alerts`' limits; either may be none.
     struct Sources
     {
-        NetworkMonitor *network = nullptr;
+        const ReadingsFeed *readings = nullptr;
         AlertEngine *alerts = nullptr;
     };
 
     explicit PingTargetTable(Sources sources, QWidget *parent = nullptr);
 
-    // Shows these targets until the monitor next changes (gallery, tests).
+    // Shows these targets until the next beat (gallery, tests).
     void setTargets(const QList<PingTarget> &targets);
     PingTargetRowsView *rowsView() const { return m_rows; }
 
