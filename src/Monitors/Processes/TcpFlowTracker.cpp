@@ -93,16 +93,18 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
     const double now = m_clock.monotonicSeconds();
     // Read before the sockets: a connection that opens meanwhile shows at the next look.
     const std::optional<TcpCounters> counters = m_counters ? m_counters() : std::nullopt;
-    const bool moving = !counters || !m_lastRead || counters->segments != m_lastRead->segments;
+    // Connections open in bursts: while they open, the next one is looked
+    // for soon. Known sockets that merely move are followed at their own pace.
+    const bool opening = !counters || !m_lastRead || counters->opens != m_lastRead->opens;
     m_lastRead = counters;
     // While not one segment has gone by, no socket has moved, opened or closed.
     const bool moved = !counters || !m_atSockets || counters->segments != m_atSockets->segments;
     const bool opened = !counters || !m_atDump || counters->opens != m_atDump->opens || !m_lookUp;
     Look result;
-    double next = moving ? movingLook : slowestLook;
-    // While segments go by, looks come at a steady pace: known sockets due
+    double next = opening ? openingLook : slowestLook;
+    // While connections open, looks come at a steady pace: known sockets due
     // before the next look are followed at this one, so that the pace holds.
-    const double early = moving ? movingLook : 0;
+    const double early = opening ? openingLook : 0;
     bool read = false;
     if (moved && opened) {
         // The walk costs the same however few sockets there are (the kernel

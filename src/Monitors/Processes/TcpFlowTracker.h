@@ -22,8 +22,10 @@ namespace Orlicat {
 // kernel announces closes to us) until the next sample has taken them.
 // Sockets it knows are followed by exact requests for them; the kernel's
 // whole table is walked only when TCP's opens counter says a connection has
-// opened since the last walk. Owners are looked up only for sockets not seen
-// before. Used on one thread at a time.
+// opened since the last walk. Looks come quickly only while connections open
+// or young sockets are followed: long-lived ones that trickle cost a look a
+// second. Owners are looked up only for sockets not seen before. Used on one
+// thread at a time.
 class TcpFlowTracker
 {
 public:
@@ -47,8 +49,10 @@ public:
     static constexpr double followShare = 0.02;
     static constexpr double quickestLook = 0.01;
     static constexpr double slowestLook = 1.0;
-    // While segments go by: how soon a new connection is noticed.
-    static constexpr double movingLook = 0.1;
+    // While connections open: how soon the next new one is noticed. Otherwise
+    // a new one is noticed within `slowestLook`, or sooner while young
+    // sockets are being followed.
+    static constexpr double openingLook = 0.1;
 
     enum class Closes { heard, notHeard };
 
