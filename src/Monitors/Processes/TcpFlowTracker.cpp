@@ -30,12 +30,13 @@ TcpFlowTracker::OwnersFunction ownersOnThisMachine(uid_t uid)
 TcpFlowTracker::Sources thisMachine(TcpFlowTracker::Closes closes)
 {
     auto table = std::make_shared<SockDiag::TcpTable>();
+    auto counters = std::make_shared<const SockDiag::TcpCountersFile>();
     return TcpFlowTracker::Sources{
         [table] { return table->dump(); },
         [table](std::span<const TcpSocketInfo> known) { return table->lookUp(known); },
         closesOf(closes),
         ownersOnThisMachine(::geteuid()),
-        &SockDiag::tcpCounters,
+        [counters] { return counters->read(); },
     };
 }
 

@@ -583,6 +583,8 @@ TEST(SockDiag, FollowsARealLoopbackSocketByAnExactRequest)
     socklen_t length = sizeof address;
     ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
     const auto opensBefore = SockDiag::tcpCounters();
+    const SockDiag::TcpCountersFile kept;
+    const auto keptBefore = kept.read();
     const int client = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     const int accepted = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
@@ -590,6 +592,10 @@ TEST(SockDiag, FollowsARealLoopbackSocketByAnExactRequest)
     const auto opensAfter = SockDiag::tcpCounters();
     ASSERT_TRUE(opensBefore && opensAfter);
     EXPECT_GE(opensAfter->opens, opensBefore->opens + 2); // one active, one passive
+    // A file kept open reads what is there now, not what it read first.
+    const auto keptAfter = kept.read();
+    ASSERT_TRUE(keptBefore && keptAfter);
+    EXPECT_GE(keptAfter->opens, keptBefore->opens + 2);
 
     struct stat info;
     ASSERT_EQ(::fstat(accepted, &info), 0);
