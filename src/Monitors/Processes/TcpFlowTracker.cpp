@@ -126,20 +126,27 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
             read = true;
         }
     } else if (moved && (everySocket || now + early >= m_nextFollow)) {
+        // Between samples only the sockets whose bytes count are followed:
+        // a loopback connection that closes unseen loses nothing.
         std::vector<TcpSocketInfo> known;
         known.reserve(size_t(m_live.size()));
         for (const Tracked &tracked : std::as_const(m_live))
-            known.push_back(tracked.socket);
+            if (everySocket || tracked.counted)
+                known.push_back(tracked.socket);
         auto sockets = known.empty() ? std::optional(std::vector<TcpSocketInfo>{}) : m_lookUp(known);
         if (!sockets)
             return std::nullopt;
-        m_atSockets = counters;
-        result.moved = apply(*sockets, false, now);
+        const bool everyOne = known.size() == size_t(m_live.size());
+        // Those not asked for are as they were: the next sample asks for them.
+        if (everyOne)
+            m_atSockets = counters;
+        result.moved = apply(*sockets, false, now, !everyOne);
         read = true;
     }
     double follow = slowestLook;
     for (const Tracked &tracked : std::as_const(m_live))
-        follow = std::min(follow, followInterval(tracked, now));
+        if (tracked.counted)
+            follow = std::min(follow, followInterval(tracked, now));
     if (read)
         m_nextFollow = now + follow;
     // Young sockets are looked at soon even while nothing moves: the answer
@@ -156,7 +163,7 @@ double TcpFlowTracker::followInterval(const Tracked &tracked, double now) const
     return std::clamp(followShare * (now - *tracked.firstSeen), quickestLook, slowestLook);
 }
 
-bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now)
+bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly)
 {
     // Sockets of the first walk were there before: how old, nobody knows.
     const std::optional<double> firstSeen = m_walked ? std::optional(now) : std::nullopt;
@@ -170,8 +177,9 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
             // Closed before it was ever seen: nobody is left to count it for.
             if (!whole || socket.inode == 0)
                 continue;
+            const QString key = NetworkUsage::fourTupleKey(socket);
             it = m_live.insert(socket.cookie,
-                               Tracked{socket, std::nullopt, NetworkUsage::fourTupleKey(socket), {}, firstSeen});
+                               Tracked{socket, std::nullopt, key, {}, firstSeen, !NetworkUsage::isLoopback(key)});
             moved = true;
         }
         // Its process may have let go of it (inode 0): no descriptor to find it by.
@@ -205,7 +213,7 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
         }
     }
     for (auto it = m_live.begin(); it != m_live.end();)
-        it = present.contains(it.key()) ? std::next(it) : close(it);
+        it = present.contains(it.key()) || (countedOnly && !it->counted) ? std::next(it) : close(it);
     return moved;
 }
 

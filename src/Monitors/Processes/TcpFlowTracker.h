@@ -107,6 +107,7 @@ private:
         QString key;
         NetworkUsage::Flow bytes;
         std::optional<double> firstSeen; // none: there before the first look, of unknown age
+        bool counted = true;             // its bytes count: not a loopback connection
     };
     struct Closed
     {
@@ -116,7 +117,8 @@ private:
     };
 
     std::optional<Look> lookAt(bool everySocket);
-    bool apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now);
+    // `countedOnly`: `sockets` answers requests for the counted ones alone.
+    bool apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly = false);
     double followInterval(const Tracked &tracked, double now) const;
     QHash<std::uint64_t, Tracked>::iterator close(QHash<std::uint64_t, Tracked>::iterator it);
     void lookUpOwners(bool evenIfScannedLately);

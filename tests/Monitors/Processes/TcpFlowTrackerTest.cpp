@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <deque>
+#include <set>
 #include <span>
 
 using namespace Orlicat;
@@ -432,4 +433,61 @@ TEST(TcpFlowTracker, TricklingKnownSocketsAreLookedAtOnceASecondUntilAConnection
         EXPECT_GE(look->nextLookSeconds, step.nextAtLeast - 1e-9);
         EXPECT_LE(look->nextLookSeconds, step.nextAtMost + 1e-9);
     }
+}
+
+// Loopback connections count no bytes: between samples they are neither
+// asked for nor followed closely while young; a sample asks for every
+// socket, so that one closed meanwhile is gone from the next.
+TEST(TcpFlowTracker, BetweenSamplesFollowsOnlySocketsWhoseBytesCount)
+{
+    using namespace TcpFlowTrackerTest;
+    const auto loopback = [](std::uint64_t cookie, std::uint16_t port) {
+        TcpSocketInfo socket = FakeTcpTable::at(cookie, port, 1000);
+        ::inet_pton(AF_INET, "127.0.0.1", socket.localAddress.data());
+        ::inet_pton(AF_INET, "127.0.0.1", socket.remoteAddress.data());
+        return socket;
+    };
+    const auto cookies = [](const std::vector<TcpSocketInfo> &sockets) {
+        std::set<std::uint64_t> found;
+        for (const TcpSocketInfo &socket : sockets)
+            found.insert(socket.cookie);
+        return found;
+    };
+    FakeClock clock;
+    FakeTcpTable table;
+    table.sockets = {FakeTcpTable::at(1, 50000, 1000), loopback(2, 50001)};
+    TcpFlowTracker tracker(table.sources(), me, clock);
+    ASSERT_TRUE(tracker.look());
+
+    const auto trickle = [&](double seconds) {
+        clock.advance(seconds);
+        for (TcpSocketInfo &socket : table.sockets)
+            socket.bytesReceived += 1000;
+        table.counters.segments += 40;
+    };
+    trickle(1);
+    ASSERT_TRUE(tracker.look());
+    ASSERT_EQ(table.requests.size(), 1u);
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1}));
+
+    // A young loopback connection sets no quick pace.
+    table.sockets.push_back(loopback(3, 50002));
+    ++table.counters.opens;
+    trickle(1);
+    ASSERT_TRUE(tracker.look());
+    EXPECT_EQ(table.walks, 2);
+    trickle(0.1);
+    auto look = tracker.look();
+    ASSERT_TRUE(look);
+    EXPECT_GE(look->nextLookSeconds, 0.5);
+
+    table.sockets.erase(table.sockets.begin() + 1); // the first loopback one closes
+    trickle(1);
+    ASSERT_TRUE(tracker.look());
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1}));
+    ASSERT_TRUE(tracker.take());
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1, 2, 3}));
+    trickle(1);
+    ASSERT_TRUE(tracker.take());
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1, 3}));
 }
