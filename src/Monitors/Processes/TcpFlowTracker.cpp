@@ -125,7 +125,7 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
             result.moved = apply(*sockets, true, now);
             read = true;
         }
-    } else if (moved && (everySocket || now + early >= m_nextFollow)) {
+    } else if (moved && (everySocket || now + early >= m_nextFollow - m_followSlack)) {
         // Between samples only the sockets whose bytes count are followed:
         // a loopback connection that closes unseen loses nothing.
         std::vector<TcpSocketInfo> known;
@@ -147,8 +147,12 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
     for (const Tracked &tracked : std::as_const(m_live))
         if (tracked.counted)
             follow = std::min(follow, followInterval(tracked, now));
-    if (read)
+    if (read) {
         m_nextFollow = now + follow;
+        // Sooner is never less exact: a look that the coarse timers wake a
+        // little early follows then, rather than a wake-up of its own after it.
+        m_followSlack = follow / 20;
+    }
     // Young sockets are looked at soon even while nothing moves: the answer
     // they wait for may be a short transfer.
     next = std::min(next, m_nextFollow > now ? m_nextFollow - now : follow);

@@ -136,6 +136,7 @@ private:
     std::optional<TcpCounters> m_atSockets;  // at the last walk or exact requests
     std::optional<double> m_lastDump;
     double m_nextFollow = 0; // when the known sockets are due for exact requests
+    double m_followSlack = 0; // how much sooner they may be asked for
     bool m_walked = false;
     QHash<std::uint64_t, Tracked> m_live; // by cookie
     std::vector<Closed> m_closedSinceTake;

@@ -383,7 +383,8 @@ TEST(TcpFlowTracker, FollowsKnownSocketsByExactRequestsAndWalksOnlyAfterAnOpen)
 }
 
 // Long-lived connections that trickle cost a look a second, with one exact
-// request for them and no walk of the table; a connection that opens brings
+// request for them and no walk of the table, also where the timer wakes that
+// look a little before they are due; a connection that opens brings
 // the quick pace back, its young socket keeps it while it is followed
 // closely, and once it is old the pace falls back to a look a second.
 TEST(TcpFlowTracker, TricklingKnownSocketsAreLookedAtOnceASecondUntilAConnectionOpens)
@@ -410,9 +411,10 @@ TEST(TcpFlowTracker, TricklingKnownSocketsAreLookedAtOnceASecondUntilAConnection
         {"they trickle, nothing opens", 1.0, false, 1, 1, slowest, slowest},
         {"half a second on, not yet due", 0.5, false, 1, 1, 0.5, 0.5},
         {"due again", 0.5, false, 1, 2, slowest, slowest},
-        {"a connection opens", 1.0, true, 2, 2, 0, TcpFlowTracker::openingLook},
-        {"the young socket is followed closely", 0.1, false, 2, 3, 0, TcpFlowTracker::openingLook},
-        {"a minute on, all of them old", 60.0, false, 2, 4, slowest, slowest},
+        {"woken a little early, as coarse timers are", 0.995, false, 1, 3, slowest, slowest},
+        {"a connection opens", 1.0, true, 2, 3, 0, TcpFlowTracker::openingLook},
+        {"the young socket is followed closely", 0.1, false, 2, 4, 0, TcpFlowTracker::openingLook},
+        {"a minute on, all of them old", 60.0, false, 2, 5, slowest, slowest},
     };
     std::uint16_t port = 50002;
     for (const Step &step : steps) {
