@@ -7,10 +7,12 @@
 // sampler ran before it looked). One look is timed on its own: while no TCP
 // segment goes by in the namespace it only reads the segment count, else it
 // dumps the sockets (BM_SockDiagDump in process_network_bytes.cpp).
-// The *Trickle cases run the same with 40 loopback connections trickling
+// The *Trickle cases run the same with 40 local connections trickling
 // 10 kB/s each, moved by a child process (its time is not counted), the way
-// a browser, a chat client and a music stream keep a desktop's sockets busy;
-// they report context switches a second of the whole process too.
+// a browser, a chat client and a music stream keep a desktop's sockets busy
+// (over 127.0.0.2: counted as a remote host's are, where 127.0.0.1's are
+// not followed between samples); they report context switches a second of
+// the whole process too.
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/TcpFlowTracker.h"
 
@@ -53,7 +55,7 @@ double contextSwitches()
     return double(usage.ru_nvcsw + usage.ru_nivcsw);
 }
 
-// A child process holding `count` loopback connections to itself, each
+// A child process holding `count` connections to itself over 127.0.0.2, each
 // sending 1 kB every 100 ms (10 kB/s) that the other end reads.
 class Trickle
 {
@@ -71,7 +73,7 @@ public:
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1);
         ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address);
         ::listen(server, count);
         socklen_t length = sizeof address;

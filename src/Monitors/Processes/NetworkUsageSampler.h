@@ -17,9 +17,10 @@ class TcpFlowTracker;
 // turns each new one into per-process deltas and rates against the last.
 // Between samples it keeps looking at the sockets, so that what a connection
 // moves before it closes is counted: the looks run on the sampler's thread on
-// a timer of their own, once a second while nothing moves (on the second,
+// a timer of their own, once a second while nothing opens (on the second,
 // with the program's other timers) and at a quicker pace while connections
-// move; no look waits for the main thread, which a busy machine delays.
+// open or young ones move; no look waits for the main thread, which a busy
+// machine delays.
 // Fields are read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
 {

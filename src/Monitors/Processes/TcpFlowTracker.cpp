@@ -30,12 +30,13 @@ TcpFlowTracker::OwnersFunction ownersOnThisMachine(uid_t uid)
 TcpFlowTracker::Sources thisMachine(TcpFlowTracker::Closes closes)
 {
     auto table = std::make_shared<SockDiag::TcpTable>();
+    auto counters = std::make_shared<const SockDiag::TcpCountersFile>();
     return TcpFlowTracker::Sources{
         [table] { return table->dump(); },
         [table](std::span<const TcpSocketInfo> known) { return table->lookUp(known); },
         closesOf(closes),
         ownersOnThisMachine(::geteuid()),
-        &SockDiag::tcpCounters,
+        [counters] { return counters->read(); },
     };
 }
 
@@ -93,16 +94,18 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
     const double now = m_clock.monotonicSeconds();
     // Read before the sockets: a connection that opens meanwhile shows at the next look.
     const std::optional<TcpCounters> counters = m_counters ? m_counters() : std::nullopt;
-    const bool moving = !counters || !m_lastRead || counters->segments != m_lastRead->segments;
+    // Connections open in bursts: while they open, the next one is looked
+    // for soon. Known sockets that merely move are followed at their own pace.
+    const bool opening = !counters || !m_lastRead || counters->opens != m_lastRead->opens;
     m_lastRead = counters;
     // While not one segment has gone by, no socket has moved, opened or closed.
     const bool moved = !counters || !m_atSockets || counters->segments != m_atSockets->segments;
     const bool opened = !counters || !m_atDump || counters->opens != m_atDump->opens || !m_lookUp;
     Look result;
-    double next = moving ? movingLook : slowestLook;
-    // While segments go by, looks come at a steady pace: known sockets due
+    double next = opening ? openingLook : slowestLook;
+    // While connections open, looks come at a steady pace: known sockets due
     // before the next look are followed at this one, so that the pace holds.
-    const double early = moving ? movingLook : 0;
+    const double early = opening ? openingLook : 0;
     bool read = false;
     if (moved && opened) {
         // The walk costs the same however few sockets there are (the kernel
@@ -122,23 +125,34 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
             result.moved = apply(*sockets, true, now);
             read = true;
         }
-    } else if (moved && (everySocket || now + early >= m_nextFollow)) {
+    } else if (moved && (everySocket || now + early >= m_nextFollow - m_followSlack)) {
+        // Between samples only the sockets whose bytes count are followed:
+        // a loopback connection that closes unseen loses nothing.
         std::vector<TcpSocketInfo> known;
         known.reserve(size_t(m_live.size()));
         for (const Tracked &tracked : std::as_const(m_live))
-            known.push_back(tracked.socket);
+            if (everySocket || tracked.counted)
+                known.push_back(tracked.socket);
         auto sockets = known.empty() ? std::optional(std::vector<TcpSocketInfo>{}) : m_lookUp(known);
         if (!sockets)
             return std::nullopt;
-        m_atSockets = counters;
-        result.moved = apply(*sockets, false, now);
+        const bool everyOne = known.size() == size_t(m_live.size());
+        // Those not asked for are as they were: the next sample asks for them.
+        if (everyOne)
+            m_atSockets = counters;
+        result.moved = apply(*sockets, false, now, !everyOne);
         read = true;
     }
     double follow = slowestLook;
     for (const Tracked &tracked : std::as_const(m_live))
-        follow = std::min(follow, followInterval(tracked, now));
-    if (read)
+        if (tracked.counted)
+            follow = std::min(follow, followInterval(tracked, now));
+    if (read) {
         m_nextFollow = now + follow;
+        // Sooner is never less exact: a look that the coarse timers wake a
+        // little early follows then, rather than a wake-up of its own after it.
+        m_followSlack = follow / 20;
+    }
     // Young sockets are looked at soon even while nothing moves: the answer
     // they wait for may be a short transfer.
     next = std::min(next, m_nextFollow > now ? m_nextFollow - now : follow);
@@ -153,7 +167,7 @@ double TcpFlowTracker::followInterval(const Tracked &tracked, double now) const
     return std::clamp(followShare * (now - *tracked.firstSeen), quickestLook, slowestLook);
 }
 
-bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now)
+bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly)
 {
     // Sockets of the first walk were there before: how old, nobody knows.
     const std::optional<double> firstSeen = m_walked ? std::optional(now) : std::nullopt;
@@ -167,8 +181,9 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
             // Closed before it was ever seen: nobody is left to count it for.
             if (!whole || socket.inode == 0)
                 continue;
+            const QString key = NetworkUsage::fourTupleKey(socket);
             it = m_live.insert(socket.cookie,
-                               Tracked{socket, std::nullopt, NetworkUsage::fourTupleKey(socket), {}, firstSeen});
+                               Tracked{socket, std::nullopt, key, {}, firstSeen, !NetworkUsage::isLoopback(key)});
             moved = true;
         }
         // Its process may have let go of it (inode 0): no descriptor to find it by.
@@ -202,7 +217,7 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
         }
     }
     for (auto it = m_live.begin(); it != m_live.end();)
-        it = present.contains(it.key()) ? std::next(it) : close(it);
+        it = present.contains(it.key()) || (countedOnly && !it->counted) ? std::next(it) : close(it);
     return moved;
 }
 

@@ -22,8 +22,10 @@ namespace Orlicat {
 // kernel announces closes to us) until the next sample has taken them.
 // Sockets it knows are followed by exact requests for them; the kernel's
 // whole table is walked only when TCP's opens counter says a connection has
-// opened since the last walk. Owners are looked up only for sockets not seen
-// before. Used on one thread at a time.
+// opened since the last walk. Looks come quickly only while connections open
+// or young sockets are followed: long-lived ones that trickle cost a look a
+// second. Owners are looked up only for sockets not seen before. Used on one
+// thread at a time.
 class TcpFlowTracker
 {
 public:
@@ -47,8 +49,10 @@ public:
     static constexpr double followShare = 0.02;
     static constexpr double quickestLook = 0.01;
     static constexpr double slowestLook = 1.0;
-    // While segments go by: how soon a new connection is noticed.
-    static constexpr double movingLook = 0.1;
+    // While connections open: how soon the next new one is noticed. Otherwise
+    // a new one is noticed within `slowestLook`, or sooner while young
+    // sockets are being followed.
+    static constexpr double openingLook = 0.1;
 
     enum class Closes { heard, notHeard };
 
@@ -103,6 +107,7 @@ private:
         QString key;
         NetworkUsage::Flow bytes;
         std::optional<double> firstSeen; // none: there before the first look, of unknown age
+        bool counted = true;             // its bytes count: not a loopback connection
     };
     struct Closed
     {
@@ -112,7 +117,8 @@ private:
     };
 
     std::optional<Look> lookAt(bool everySocket);
-    bool apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now);
+    // `countedOnly`: `sockets` answers requests for the counted ones alone.
+    bool apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly = false);
     double followInterval(const Tracked &tracked, double now) const;
     QHash<std::uint64_t, Tracked>::iterator close(QHash<std::uint64_t, Tracked>::iterator it);
     void lookUpOwners(bool evenIfScannedLately);
@@ -130,6 +136,7 @@ private:
     std::optional<TcpCounters> m_atSockets;  // at the last walk or exact requests
     std::optional<double> m_lastDump;
     double m_nextFollow = 0; // when the known sockets are due for exact requests
+    double m_followSlack = 0; // how much sooner they may be asked for
     bool m_walked = false;
     QHash<std::uint64_t, Tracked> m_live; // by cookie
     std::vector<Closed> m_closedSinceTake;

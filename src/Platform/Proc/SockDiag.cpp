@@ -214,12 +214,23 @@ std::optional<TcpCounters> parseTcpCounters(std::string_view all)
 
 std::optional<TcpCounters> tcpCounters()
 {
-    const UniqueFd fd(::open("/proc/thread-self/net/snmp", O_RDONLY | O_CLOEXEC));
-    if (!fd)
+    return TcpCountersFile().read();
+}
+
+TcpCountersFile::TcpCountersFile()
+    : m_fd(::open("/proc/thread-self/net/snmp", O_RDONLY | O_CLOEXEC))
+{
+}
+
+std::optional<TcpCounters> TcpCountersFile::read() const
+{
+    if (!m_fd)
         return std::nullopt;
+    // From the start each time: the kernel writes the file anew for a read at offset 0.
     char text[4096];
     size_t length = 0;
-    for (ssize_t n; length < sizeof text - 1 && (n = ::read(fd.get(), text + length, sizeof text - 1 - length)) != 0;) {
+    for (ssize_t n; length < sizeof text - 1
+         && (n = ::pread(m_fd.get(), text + length, sizeof text - 1 - length, off_t(length))) != 0;) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;

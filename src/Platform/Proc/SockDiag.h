@@ -67,6 +67,20 @@ std::optional<TcpCounters> tcpCounters();
 // The counters in the text of an snmp file; none when its Tcp lines lack them.
 std::optional<TcpCounters> parseTcpCounters(std::string_view snmp);
 
+// TCP's counters of the network namespace the file was opened in, read again
+// and again through one descriptor: no path under /proc to look up per read.
+class TcpCountersFile
+{
+public:
+    TcpCountersFile();
+
+    // The counters now; none when the file could not be opened or read.
+    std::optional<TcpCounters> read() const;
+
+private:
+    UniqueFd m_fd;
+};
+
 // A netlink socket kept for repeated looks at the TCP sockets of the
 // namespace it was made in.
 class TcpTable

@@ -398,11 +398,12 @@ TEST(NetworkUsageLab, CountsEveryDownloadOfAProcessAgainstAHostInItsOwnNamespace
     }
 }
 
-// Short downloads while the line is busy (another download runs, as on a
-// desktop some connection nearly always moves): each connection is noticed
-// by TCP's opens counter within a tenth of a second, then looked at within a
-// fiftieth of its age, so that downloads of a quarter to half a second are
-// counted at 95 % and more of their bytes even where no close is heard.
+// Short downloads while another download, started a moment before, runs:
+// its follow-ups bring a look at least every tenth of a second, at which
+// TCP's opens counter shows each new connection; each is then looked at
+// within a fiftieth of its age, so that downloads of a quarter to half a
+// second are counted at 95 % and more of their bytes even where no close is
+// heard.
 // Bursts of 50-KB connections live about as long as the time between two
 // walks of the table, or two descriptor scans: without close announcements
 // a connection counts what the looks found while it was open and its owner

@@ -492,10 +492,10 @@ private:
 
 } // namespace
 
-// While segments go by (a few long connections trickling), the looks come at
-// a steady pace: each is handed to the pool and nothing comes back to the
-// main thread but a change of pace, and the old sockets' follow-ups, which
-// every sample sets anew, fall in with the looks instead of breaking the pace.
+// While a connection that opened lately moves, the looks come at a quick
+// pace: each is handed to the pool and nothing comes back to the main thread
+// but a change of pace, and the socket's follow-ups, which every sample sets
+// anew, fall in with the looks instead of breaking the pace.
 TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
 {
     TcpSocketInfo socket;
@@ -505,9 +505,13 @@ TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
     socket.cookie = 1;
     auto looks = std::make_shared<std::atomic<int>>(0);
     auto follows = std::make_shared<std::atomic<int>>(0);
+    auto walks = std::make_shared<std::atomic<int>>(0);
     auto tracker = std::make_shared<TcpFlowTracker>(
         TcpFlowTracker::Sources{
-            [socket] { return std::optional(std::vector<TcpSocketInfo>{socket}); },
+            // It opens after the first walk: a young socket, followed closely.
+            [socket, walks] {
+                return std::optional(++*walks == 1 ? std::vector<TcpSocketInfo>{} : std::vector<TcpSocketInfo>{socket});
+            },
             [socket, follows](std::span<const TcpSocketInfo>) {
                 ++*follows;
                 return std::optional(std::vector<TcpSocketInfo>{socket});
@@ -515,8 +519,9 @@ TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
             {},
             [](const QSet<std::uint64_t> &) { return QHash<std::uint64_t, SocketOwner>{}; },
             [looks]() -> std::optional<TcpCounters> {
-                // Segments move at every look; no connection opens.
-                return TcpCounters{std::uint64_t(++*looks), 1};
+                // Segments move at every look; one connection opens after the first.
+                const int look = ++*looks;
+                return TcpCounters{std::uint64_t(look), look == 1 ? 1u : 2u};
             },
         },
         ::geteuid());
@@ -525,7 +530,7 @@ TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
     sampler.sample([&] { sampled = true; });
     ASSERT_TRUE(spinUntil([&] { return sampled; }));
 
-    // The first look after the sample finds segments moving and sets the quick pace.
+    // The first look after the sample finds the new socket and sets the quick pace.
     const int start = *looks;
     ASSERT_TRUE(spinUntil([&] { return *looks >= start + 2; }, 5'000));
     MainThreadPosts posts;
@@ -578,6 +583,8 @@ TEST(SockDiag, FollowsARealLoopbackSocketByAnExactRequest)
     socklen_t length = sizeof address;
     ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
     const auto opensBefore = SockDiag::tcpCounters();
+    const SockDiag::TcpCountersFile kept;
+    const auto keptBefore = kept.read();
     const int client = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     const int accepted = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
@@ -585,6 +592,10 @@ TEST(SockDiag, FollowsARealLoopbackSocketByAnExactRequest)
     const auto opensAfter = SockDiag::tcpCounters();
     ASSERT_TRUE(opensBefore && opensAfter);
     EXPECT_GE(opensAfter->opens, opensBefore->opens + 2); // one active, one passive
+    // A file kept open reads what is there now, not what it read first.
+    const auto keptAfter = kept.read();
+    ASSERT_TRUE(keptBefore && keptAfter);
+    EXPECT_GE(keptAfter->opens, keptBefore->opens + 2);
 
     struct stat info;
     ASSERT_EQ(::fstat(accepted, &info), 0);

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <deque>
+#include <set>
 #include <span>
 
 using namespace Orlicat;
@@ -337,7 +338,8 @@ TEST(TcpFlowTracker, FollowsKnownSocketsByExactRequestsAndWalksOnlyAfterAnOpen)
     EXPECT_EQ(table.requests[0][0].cookie, 1u);
     EXPECT_EQ(table.requests[0][0].localPort, 50000);
     EXPECT_EQ(table.requests[0][0].remoteAddress, table.sockets[0].remoteAddress);
-    EXPECT_EQ(look->nextLookSeconds, TcpFlowTracker::movingLook);
+    // A long-lived socket that moves is followed once a second, not sooner.
+    EXPECT_EQ(look->nextLookSeconds, TcpFlowTracker::slowestLook);
 
     // An old socket is not due again for a second, however much goes by.
     table.counters.segments += 10;
@@ -378,4 +380,116 @@ TEST(TcpFlowTracker, FollowsKnownSocketsByExactRequestsAndWalksOnlyAfterAnOpen)
         in += flow.bytesIn;
     EXPECT_EQ(in, 95'000u);
     EXPECT_EQ(table.walks, 2);
+}
+
+// Long-lived connections that trickle cost a look a second, with one exact
+// request for them and no walk of the table, also where the timer wakes that
+// look a little before they are due; a connection that opens brings
+// the quick pace back, its young socket keeps it while it is followed
+// closely, and once it is old the pace falls back to a look a second.
+TEST(TcpFlowTracker, TricklingKnownSocketsAreLookedAtOnceASecondUntilAConnectionOpens)
+{
+    using namespace TcpFlowTrackerTest;
+    FakeClock clock;
+    FakeTcpTable table;
+    table.sockets = {FakeTcpTable::at(1, 50000, 1000), FakeTcpTable::at(2, 50001, 1000)};
+    TcpFlowTracker tracker(table.sources(), me, clock);
+    ASSERT_TRUE(tracker.look()); // the first walk: sockets of unknown age
+
+    struct Step
+    {
+        const char *what;
+        double after; // seconds since the last look
+        bool opens;   // a new connection opened meanwhile
+        int walks;
+        size_t requests;
+        double nextAtLeast;
+        double nextAtMost;
+    };
+    constexpr double slowest = TcpFlowTracker::slowestLook;
+    const Step steps[] = {
+        {"they trickle, nothing opens", 1.0, false, 1, 1, slowest, slowest},
+        {"half a second on, not yet due", 0.5, false, 1, 1, 0.5, 0.5},
+        {"due again", 0.5, false, 1, 2, slowest, slowest},
+        {"woken a little early, as coarse timers are", 0.995, false, 1, 3, slowest, slowest},
+        {"a connection opens", 1.0, true, 2, 3, 0, TcpFlowTracker::openingLook},
+        {"the young socket is followed closely", 0.1, false, 2, 4, 0, TcpFlowTracker::openingLook},
+        {"a minute on, all of them old", 60.0, false, 2, 5, slowest, slowest},
+    };
+    std::uint16_t port = 50002;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        clock.advance(step.after);
+        for (TcpSocketInfo &socket : table.sockets)
+            socket.bytesReceived += 1000;
+        table.counters.segments += 40;
+        if (step.opens) {
+            table.sockets.push_back(FakeTcpTable::at(port, port, 200));
+            ++port;
+            ++table.counters.opens;
+        }
+        const auto look = tracker.look();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(table.walks, step.walks);
+        EXPECT_EQ(table.requests.size(), step.requests);
+        EXPECT_GE(look->nextLookSeconds, step.nextAtLeast - 1e-9);
+        EXPECT_LE(look->nextLookSeconds, step.nextAtMost + 1e-9);
+    }
+}
+
+// Loopback connections count no bytes: between samples they are neither
+// asked for nor followed closely while young; a sample asks for every
+// socket, so that one closed meanwhile is gone from the next.
+TEST(TcpFlowTracker, BetweenSamplesFollowsOnlySocketsWhoseBytesCount)
+{
+    using namespace TcpFlowTrackerTest;
+    const auto loopback = [](std::uint64_t cookie, std::uint16_t port) {
+        TcpSocketInfo socket = FakeTcpTable::at(cookie, port, 1000);
+        ::inet_pton(AF_INET, "127.0.0.1", socket.localAddress.data());
+        ::inet_pton(AF_INET, "127.0.0.1", socket.remoteAddress.data());
+        return socket;
+    };
+    const auto cookies = [](const std::vector<TcpSocketInfo> &sockets) {
+        std::set<std::uint64_t> found;
+        for (const TcpSocketInfo &socket : sockets)
+            found.insert(socket.cookie);
+        return found;
+    };
+    FakeClock clock;
+    FakeTcpTable table;
+    table.sockets = {FakeTcpTable::at(1, 50000, 1000), loopback(2, 50001)};
+    TcpFlowTracker tracker(table.sources(), me, clock);
+    ASSERT_TRUE(tracker.look());
+
+    const auto trickle = [&](double seconds) {
+        clock.advance(seconds);
+        for (TcpSocketInfo &socket : table.sockets)
+            socket.bytesReceived += 1000;
+        table.counters.segments += 40;
+    };
+    trickle(1);
+    ASSERT_TRUE(tracker.look());
+    ASSERT_EQ(table.requests.size(), 1u);
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1}));
+
+    // A young loopback connection sets no quick pace.
+    table.sockets.push_back(loopback(3, 50002));
+    ++table.counters.opens;
+    trickle(1);
+    ASSERT_TRUE(tracker.look());
+    EXPECT_EQ(table.walks, 2);
+    trickle(0.1);
+    auto look = tracker.look();
+    ASSERT_TRUE(look);
+    EXPECT_GE(look->nextLookSeconds, 0.5);
+
+    table.sockets.erase(table.sockets.begin() + 1); // the first loopback one closes
+    trickle(1);
+    ASSERT_TRUE(tracker.look());
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1}));
+    ASSERT_TRUE(tracker.take());
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1, 2, 3}));
+    trickle(1);
+    ASSERT_TRUE(tracker.take());
+    EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1, 3}));
 }
