@@ -3,6 +3,7 @@
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -13,17 +14,64 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace Orlicat;
 
 namespace {
 
 using TestSupport::spinUntil;
+
+// A line of a thread's /proc status ("State", "voluntary_ctxt_switches").
+std::string statusField(pid_t tid, const std::string &field)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ':', 0) == 0)
+            return line.substr(line.find_first_not_of(" \t", field.size() + 1));
+    }
+    return {};
+}
+
+long voluntarySwitches(pid_t tid)
+{
+    const std::string count = statusField(tid, "voluntary_ctxt_switches");
+    return count.empty() ? -1 : std::stol(count);
+}
+
+// Every thread of the process on the processor the caller runs on, for one
+// scope: a thread woken there runs at once, ahead of the one that woke it.
+class OneProcessor
+{
+public:
+    OneProcessor()
+    {
+        sched_getaffinity(0, sizeof m_before, &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        forEachThread(one);
+    }
+    ~OneProcessor() { forEachThread(m_before); }
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor &operator=(const OneProcessor &) = delete;
+
+private:
+    static void forEachThread(const cpu_set_t &set)
+    {
+        for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            sched_setaffinity(tid.toInt(), sizeof set, &set);
+    }
+    cpu_set_t m_before;
+};
 
 } // namespace
 
@@ -273,4 +321,52 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
     }));
     EXPECT_EQ(SerialQueuePool::counts().started, started);
     SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
+}
+
+// An idle pooled thread given an item wakes once for it: it does not wake
+// only to wait for a lock the poster still holds, then wake again when the
+// poster lets it go. On one processor the woken thread runs at once, before
+// the poster has returned, which is where such a second wake shows.
+TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
+{
+    SerialQueue queue(QStringLiteral("me.orlicat.handover"));
+    queue.waitUntilIdle();
+    const OneProcessor pinned;
+    struct Run
+    {
+        pid_t tid = 0;
+        long switchesAtStart = 0;
+        long switchesAtEnd = 0;
+    };
+    constexpr int items = 40;
+    std::vector<Run> runs(items);
+    std::atomic<int> ran = 0;
+    for (int i = 0; i < items; ++i) {
+        // The thread of the last item is asleep: this item is a hand-over.
+        if (i > 0) {
+            const pid_t last = runs[i - 1].tid;
+            ASSERT_TRUE(spinUntil([last] { return statusField(last, "State").rfind('S', 0) == 0; }));
+        }
+        queue.async([&runs, &ran, i] {
+            const pid_t tid = pid_t(::gettid());
+            runs[i] = {tid, voluntarySwitches(tid), 0};
+            runs[i].switchesAtEnd = voluntarySwitches(tid);
+            ++ran;
+        });
+        ASSERT_TRUE(spinUntil([&ran, i] { return ran == i + 1; }));
+    }
+    if (runs.front().tid == pid_t(::gettid()))
+        GTEST_SKIP() << "the queue runs on this thread";
+    int handOvers = 0;
+    long wakes = 0;
+    for (int i = 1; i < items; ++i) {
+        if (runs[i].tid != runs[i - 1].tid)
+            continue; // another thread took it: no count of its own before
+        ++handOvers;
+        wakes += runs[i].switchesAtStart - runs[i - 1].switchesAtEnd;
+    }
+    ASSERT_GT(handOvers, items / 2);
+    // One sleep per hand-over; a rare extra one (a lock another test thread
+    // holds for a moment) is no fault, one in most hand-overs is.
+    EXPECT_LE(double(wakes) / handOvers, 1.25) << wakes << " sleeps in " << handOvers << " hand-overs";
 }
