@@ -236,6 +236,11 @@ private:
         // not pass it on to the queues this thread serves later.
         if (inOtherNamespaces())
             enterStartNetwork();
+        // Background work: woken, it waits for the waker's turn to end
+        // instead of taking its processor (the main thread posts its reads
+        // and goes on); its share of the processor is unchanged.
+        const sched_param normal{};
+        ::sched_setscheduler(0, SCHED_BATCH, &normal);
         const auto self = std::make_shared<Worker>();
         while (job) {
             drain(job.state);

@@ -3,6 +3,7 @@
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -41,10 +42,40 @@ std::string statusField(pid_t tid, const std::string &field)
     return {};
 }
 
+long switches(pid_t tid, const std::string &kind)
+{
+    const std::string count = statusField(tid, kind + "_ctxt_switches");
+    return count.empty() ? -1 : std::stol(count);
+}
+
 long voluntarySwitches(pid_t tid)
 {
-    const std::string count = statusField(tid, "voluntary_ctxt_switches");
-    return count.empty() ? -1 : std::stol(count);
+    return switches(tid, "voluntary");
+}
+
+// Waits for `done` asleep, looking after each nap, as the main thread sleeps
+// between beats: a thread that never sleeps uses up its turn on the processor
+// and is put aside for any thread that wakes, whatever that thread is.
+template <typename Pred>
+bool sleepUntil(Pred done)
+{
+    const QDeadlineTimer deadline(10'000);
+    do
+        ::usleep(500);
+    while (!done() && !deadline.hasExpired());
+    return done();
+}
+
+bool asleep(pid_t tid)
+{
+    return statusField(tid, "State").rfind('S', 0) == 0;
+}
+
+// Whether `tid`, asleep, is an idle thread of the pool: those go by the
+// pool's name, while a queue's own thread keeps the queue's.
+bool idleInThePool(pid_t tid)
+{
+    return statusField(tid, "Name") == "queues";
 }
 
 // Every thread of the process on the processor the caller runs on, for one
@@ -345,7 +376,7 @@ TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
         // The thread of the last item is asleep: this item is a hand-over.
         if (i > 0) {
             const pid_t last = runs[i - 1].tid;
-            ASSERT_TRUE(spinUntil([last] { return statusField(last, "State").rfind('S', 0) == 0; }));
+            ASSERT_TRUE(sleepUntil([last] { return asleep(last); }));
         }
         queue.async([&runs, &ran, i] {
             const pid_t tid = pid_t(::gettid());
@@ -353,10 +384,13 @@ TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
             runs[i].switchesAtEnd = voluntarySwitches(tid);
             ++ran;
         });
-        ASSERT_TRUE(spinUntil([&ran, i] { return ran == i + 1; }));
+        ASSERT_TRUE(sleepUntil([&ran, i] { return ran == i + 1; }));
     }
-    if (runs.front().tid == pid_t(::gettid()))
-        GTEST_SKIP() << "the queue runs on this thread";
+    const pid_t last = runs.back().tid;
+    ASSERT_TRUE(sleepUntil([last] { return asleep(last); }));
+    if (!idleInThePool(last))
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
     int handOvers = 0;
     long wakes = 0;
     for (int i = 1; i < items; ++i) {
@@ -369,4 +403,47 @@ TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
     // One sleep per hand-over; a rare extra one (a lock another test thread
     // holds for a moment) is no fault, one in most hand-overs is.
     EXPECT_LE(double(wakes) / handOvers, 1.25) << wakes << " sleeps in " << handOvers << " hand-overs";
+}
+
+// Work handed to the pool waits for the poster's turn to end rather than
+// taking the processor from it: the main thread posts its reads and goes on
+// with its beat, instead of being put aside once for each queue it wakes.
+TEST(SerialQueue, AnIdlePooledThreadGivenWorkDoesNotTakeThePostersProcessor)
+{
+    SerialQueue queue(QStringLiteral("me.orlicat.handover"));
+    queue.waitUntilIdle();
+    const OneProcessor pinned;
+    constexpr int items = 40;
+    std::atomic<pid_t> worker = 0;
+    std::atomic<int> ran = 0;
+    long putAside = 0;
+    bool waited = true;
+    // Posted from a thread that has only ever slept between posts, as the
+    // main thread does between beats: the test's own thread has run the
+    // tests before this one, which the scheduler remembers.
+    pid_t poster = 0;
+    std::thread([&] {
+        poster = pid_t(::gettid());
+        for (int i = 0; i < items && waited; ++i) {
+            if (worker) {
+                const pid_t last = worker;
+                waited = sleepUntil([last] { return asleep(last); });
+            }
+            const long before = switches(poster, "nonvoluntary");
+            queue.async([&worker, &ran] {
+                worker = pid_t(::gettid());
+                ++ran;
+            });
+            putAside += switches(poster, "nonvoluntary") - before;
+            waited = waited && sleepUntil([&ran, i] { return ran == i + 1; });
+        }
+    }).join();
+    ASSERT_TRUE(waited);
+    const pid_t last = worker;
+    ASSERT_TRUE(sleepUntil([last] { return asleep(last); }));
+    if (!idleInThePool(last))
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
+    // A tick may still fall within a post now and then.
+    EXPECT_LE(putAside, items / 10) << putAside << " of " << items << " posts gave the processor away";
 }
