@@ -356,8 +356,8 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
 
 // An idle pooled thread given an item wakes once for it: it does not wake
 // only to wait for a lock the poster still holds, then wake again when the
-// poster lets it go. On one processor the woken thread runs at once, before
-// the poster has returned, which is where such a second wake shows.
+// poster lets it go. On one processor, where the woken thread may run before
+// the poster has returned, such a second wake shows.
 TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
 {
     SerialQueue queue(QStringLiteral("me.orlicat.handover"));
@@ -374,9 +374,11 @@ TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
     std::atomic<int> ran = 0;
     for (int i = 0; i < items; ++i) {
         // The thread of the last item is asleep: this item is a hand-over.
+        // Waiting for it, this thread spins: it uses up its turn, and the
+        // thread it wakes runs at once, before this one has let go of anything.
         if (i > 0) {
             const pid_t last = runs[i - 1].tid;
-            ASSERT_TRUE(sleepUntil([last] { return asleep(last); }));
+            ASSERT_TRUE(spinUntil([last] { return asleep(last); }));
         }
         queue.async([&runs, &ran, i] {
             const pid_t tid = pid_t(::gettid());
@@ -384,7 +386,7 @@ TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
             runs[i].switchesAtEnd = voluntarySwitches(tid);
             ++ran;
         });
-        ASSERT_TRUE(sleepUntil([&ran, i] { return ran == i + 1; }));
+        ASSERT_TRUE(spinUntil([&ran, i] { return ran == i + 1; }));
     }
     const pid_t last = runs.back().tid;
     ASSERT_TRUE(sleepUntil([last] { return asleep(last); }));
