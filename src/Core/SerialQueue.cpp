@@ -286,7 +286,7 @@ private:
 
     std::mutex m_lock;
     std::vector<std::shared_ptr<Worker>> m_idle; // the last one went idle last
-    std::chrono::milliseconds m_surplusIdleLife{10'000};
+    std::chrono::milliseconds m_surplusIdleLife = SerialQueuePool::surplusIdleLife;
     int m_started = 0;
     int m_threads = 0;
 };

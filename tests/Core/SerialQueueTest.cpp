@@ -310,7 +310,7 @@ TEST(SerialQueue, ThePoolKeepsAFewIdleThreadsForTheNextBurst)
     // ... and take the next burst.
     EXPECT_TRUE(burst());
     EXPECT_EQ(SerialQueuePool::counts().started, started);
-    SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
+    SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
 }
 
 // A burst grows the pool; once it is over, a queue that keeps working every
@@ -351,7 +351,7 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
         return SerialQueuePool::counts().threads == int(SerialQueuePool::keptIdle);
     }));
     EXPECT_EQ(SerialQueuePool::counts().started, started);
-    SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
+    SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
 }
 
 // An idle pooled thread given an item wakes once for it: it does not wake
