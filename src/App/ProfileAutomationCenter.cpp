@@ -3,9 +3,14 @@
 #include "Alerts/ProfileAutomation.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 #include "Platform/Proc/AppRegistry.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 #include "Settings/UuidText.h"
 
 #include <QTimer>
+
+#include <algorithm>
+#include <variant>
 
 namespace Orlicat {
 
@@ -50,7 +55,27 @@ void ProfileAutomationCenter::start()
         connect(m_watcher, &AppLaunchWatcher::watchingChanged, this, &ProfileAutomationCenter::followWatcher,
                 Qt::UniqueConnection);
     }
+    connect(&m_defaults, &UserDefaults::changed, this, &ProfileAutomationCenter::settingChanged, Qt::UniqueConnection);
     followWatcher();
+}
+
+bool ProfileAutomationCenter::rulesAskAboutApplications() const
+{
+    const QList<ProfileRule> rules = ProfileAutomationStore::rules(m_defaults);
+    return std::ranges::any_of(rules, [](const ProfileRule &rule) {
+        return rule.isEnabled && std::holds_alternative<ProfileRule::AppRunning>(rule.trigger);
+    });
+}
+
+void ProfileAutomationCenter::settingChanged(const QString &key)
+{
+    if (key != SettingsKey::profileRules)
+        return;
+    const bool wasPolling = isPolling();
+    followWatcher();
+    // The list may be from long ago: the new rule is decided on a fresh one.
+    if (!wasPolling && isPolling())
+        applicationsChanged();
 }
 
 bool ProfileAutomationCenter::isPolling() const
@@ -60,17 +85,20 @@ bool ProfileAutomationCenter::isPolling() const
 
 void ProfileAutomationCenter::followWatcher()
 {
-    // Without the systemd user manager's signals, look again now and then.
+    // Without the systemd user manager's signals, look again now and then,
+    // while a rule asks about applications: otherwise nothing needs the list.
     const bool watching = m_watcher && m_watcher->isWatching();
-    if (watching == !isPolling())
+    const bool poll = !watching && rulesAskAboutApplications();
+    if (poll == isPolling())
         return;
-    if (watching) {
-        m_poll->stop();
-        // Launches between the last look and the manager's arrival were not announced.
-        applicationsChanged();
-    } else {
+    if (poll) {
         m_poll->start();
+        return;
     }
+    m_poll->stop();
+    // Launches between the last look and the manager's arrival were not announced.
+    if (watching)
+        applicationsChanged();
 }
 
 void ProfileAutomationCenter::applicationsChanged()

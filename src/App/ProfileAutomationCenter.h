@@ -26,7 +26,8 @@ class ProfileAutomationCenter final : public QObject, public AbstractProfileAuto
 public:
     // The centre owns `watcher`, which tells when applications may have
     // started or ended; without one that hears the systemd user manager, the
-    // applications are looked at every `pollInterval` ms.
+    // applications are looked at every `pollInterval` ms while an enabled
+    // rule triggers on an application.
     ProfileAutomationCenter(UserDefaults &defaults, std::shared_ptr<AppRegistry> registry,
                             AppLaunchWatcher *watcher = nullptr, QObject *parent = nullptr);
     ~ProfileAutomationCenter() override;
@@ -55,6 +56,8 @@ public Q_SLOTS:
 private:
     void refreshRunningApps();
     void followWatcher();
+    void settingChanged(const QString &key);
+    bool rulesAskAboutApplications() const;
 
     UserDefaults &m_defaults;
     std::shared_ptr<AppRegistry> m_registry;

@@ -12,7 +12,9 @@
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -157,23 +159,28 @@ public:
     {
         Job job;
         job.state = std::move(state);
+        std::shared_ptr<Worker> idle;
         {
-            const QMutexLocker lock(&m_lock);
-            if (!give(job))
-                return;
+            const std::lock_guard lock(m_lock);
+            idle = give(job);
         }
-        start(std::move(job));
+        // Woken once the lock is free: woken under it, the thread would run
+        // at once only to sleep again until the lock is let go.
+        if (idle)
+            idle->wake.notify_one();
+        else
+            start(std::move(job));
     }
 
     SerialQueuePool::Counts counts()
     {
-        const QMutexLocker lock(&m_lock);
+        const std::lock_guard lock(m_lock);
         return {m_started, m_threads, int(m_idle.size())};
     }
 
     void setSurplusIdleLife(std::chrono::milliseconds life)
     {
-        const QMutexLocker lock(&m_lock);
+        const std::lock_guard lock(m_lock);
         m_surplusIdleLife = life;
     }
 
@@ -185,9 +192,10 @@ private:
         explicit operator bool() const { return bool(state); }
     };
 
+    // Shared with whoever wakes it, which does so after letting the lock go.
     struct Worker
     {
-        QWaitCondition wake;
+        std::condition_variable wake;
         Job job;
         std::chrono::steady_clock::time_point idleSince;
         bool timed = false; // waits for work with a deadline
@@ -197,24 +205,24 @@ private:
     // last `keptIdle`. With the lock held.
     bool surplus(const Worker *worker) const
     {
-        const auto at = std::find(m_idle.begin(), m_idle.end(), worker);
+        const auto at = std::find_if(m_idle.begin(), m_idle.end(), [worker](const auto &idle) { return idle.get() == worker; });
         return size_t(m_idle.end() - at) > keptIdle;
     }
 
-    // Gives `job` to the thread that went idle last; true when none is idle
-    // and the caller is to start one for it. Called with the lock held.
-    bool give(Job &job)
+    // Gives `job` to the thread that went idle last and returns it, for the
+    // caller to wake; none when none is idle, and the caller is to start one
+    // for it. Called with the lock held.
+    std::shared_ptr<Worker> give(Job &job)
     {
         if (m_idle.empty()) {
             ++m_started;
             ++m_threads;
-            return true;
+            return {};
         }
-        Worker *worker = m_idle.back();
+        std::shared_ptr<Worker> worker = std::move(m_idle.back());
         m_idle.pop_back();
         worker->job = std::move(job);
-        worker->wake.wakeOne();
-        return false;
+        return worker;
     }
 
     void start(Job job)
@@ -228,7 +236,12 @@ private:
         // not pass it on to the queues this thread serves later.
         if (inOtherNamespaces())
             enterStartNetwork();
-        Worker self;
+        // Background work: woken, it waits for the waker's turn to end
+        // instead of taking its processor (the main thread posts its reads
+        // and goes on); its share of the processor is unchanged.
+        const sched_param normal{};
+        ::sched_setscheduler(0, SCHED_BATCH, &normal);
+        const auto self = std::make_shared<Worker>();
         while (job) {
             drain(job.state);
             job = {};
@@ -236,40 +249,44 @@ private:
             // threads must not find the queue still there.
             prctl(PR_SET_NAME, "queues");
             namedAfter = 0;
-            const QMutexLocker lock(&m_lock);
-            self.idleSince = std::chrono::steady_clock::now();
-            m_idle.push_back(&self);
+            std::unique_lock lock(m_lock);
+            self->idleSince = std::chrono::steady_clock::now();
+            m_idle.push_back(self);
             // The thread this one pushes beyond the kept ones starts counting
             // its idle life; one already counting needs no wake-up.
             if (m_idle.size() > keptIdle) {
-                Worker *pushedOut = m_idle[m_idle.size() - keptIdle - 1];
-                if (!pushedOut->timed)
-                    pushedOut->wake.wakeOne();
+                const std::shared_ptr<Worker> pushedOut = m_idle[m_idle.size() - keptIdle - 1];
+                if (!pushedOut->timed) {
+                    pushedOut->timed = true; // woken once
+                    lock.unlock();
+                    pushedOut->wake.notify_one();
+                    lock.lock();
+                }
             }
-            while (!self.job) {
+            while (!self->job) {
                 // A kept thread sleeps until there is work: no wake-up to find none.
-                self.timed = surplus(&self);
-                if (!self.timed) {
-                    self.wake.wait(&m_lock);
+                self->timed = surplus(self.get());
+                if (!self->timed) {
+                    self->wake.wait(lock);
                     continue;
                 }
-                const auto left = self.idleSince + m_surplusIdleLife - std::chrono::steady_clock::now();
+                const auto left = self->idleSince + m_surplusIdleLife - std::chrono::steady_clock::now();
                 if (left > std::chrono::steady_clock::duration::zero()) {
-                    self.wake.wait(&m_lock, QDeadlineTimer(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+                    self->wake.wait_for(lock, left);
                     continue;
                 }
-                std::erase(m_idle, &self);
+                std::erase(m_idle, self);
                 --m_threads;
                 return;
             }
-            self.timed = false;
-            job = std::move(self.job);
+            self->timed = false;
+            job = std::move(self->job);
         }
     }
 
-    QMutex m_lock;
-    std::vector<Worker *> m_idle; // the last one went idle last
-    std::chrono::milliseconds m_surplusIdleLife{10'000};
+    std::mutex m_lock;
+    std::vector<std::shared_ptr<Worker>> m_idle; // the last one went idle last
+    std::chrono::milliseconds m_surplusIdleLife = SerialQueuePool::surplusIdleLife;
     int m_started = 0;
     int m_threads = 0;
 };

@@ -21,7 +21,12 @@ Counts counts();
 inline constexpr std::size_t keptIdle = 4;
 
 // How long an idle thread beyond those the pool keeps waits for work before
-// it ends (10 s; tests shorten it).
+// it ends: longer than the program's longest regular period (a minute), so
+// that the threads of a burst that comes back every minute (a flush, a look
+// at the volumes and accessories, the beat's pass, all on the same second)
+// are there the next time, instead of one ending and another starting each time.
+inline constexpr std::chrono::milliseconds surplusIdleLife{120'000};
+// Tests shorten it.
 void setSurplusIdleLife(std::chrono::milliseconds life);
 
 } // namespace SerialQueuePool

@@ -51,6 +51,13 @@ RunningApplication app(const QString &desktopId)
     return running;
 }
 
+ProfileRule gameRule(bool enabled = true)
+{
+    return {QUuid{0x1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+            ProfileRule::AppRunning{QStringLiteral("org.example.Game"), QStringLiteral("Game")}, AlertProfile::gamingID,
+            enabled};
+}
+
 } // namespace
 
 // A burst of signals gives one run; a signal during a run gives exactly one more.
@@ -191,7 +198,8 @@ TEST(ProfileAutomationCenter, WalksTheProcessesOffTheEventLoopOneAtATime)
 }
 
 // Launches are heard only while a systemd user manager runs on the bus;
-// until one does, and after it leaves, the applications are polled.
+// until one does, and after it leaves, the applications are polled (a rule
+// asks about them).
 TEST(ProfileAutomationCenter, PollsWhileNoSystemdUserManagerRunsOnTheBus)
 {
     Fakes::DBusMock bus;
@@ -200,6 +208,7 @@ TEST(ProfileAutomationCenter, PollsWhileNoSystemdUserManagerRunsOnTheBus)
         GTEST_SKIP() << qPrintable(problem);
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    ProfileAutomationStore::setRules({gameRule()}, defaults);
     auto registry = std::make_shared<FakeAppRegistry>();
     auto *watcher = new AppLaunchWatcher(bus.bus);
     ProfileAutomationCenter centre(defaults, registry, watcher);
@@ -220,4 +229,43 @@ TEST(ProfileAutomationCenter, PollsWhileNoSystemdUserManagerRunsOnTheBus)
 
     ASSERT_TRUE(bus.bus.unregisterService(manager));
     ASSERT_TRUE(spinUntil([&] { return !watcher->isWatching() && centre.isPolling(); }));
+}
+
+// Without the systemd user manager the applications are polled only while
+// an enabled rule triggers on one: no rule, or only others, and nothing
+// wakes the program to walk the processes. A rule that asks is decided on a
+// fresh list at once, and polling follows the rules as they change.
+TEST(ProfileAutomationCenter, PollsOnlyWhileARuleAsksAboutApplications)
+{
+    const ProfileRule hotspot{QUuid{0x2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, ProfileRule::HotspotActive{},
+                              AlertProfile::gamingID, true};
+    const struct
+    {
+        const char *name;
+        QList<ProfileRule> rules;
+        bool polls;
+    } cases[] = {
+        {"no rule", {}, false},
+        {"a hotspot rule", {hotspot}, false},
+        {"a disabled application rule", {gameRule(false)}, false},
+        {"an application rule", {gameRule()}, true},
+        {"both", {hotspot, gameRule()}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+        auto registry = std::make_shared<FakeAppRegistry>();
+        ProfileAutomationCenter centre(defaults, registry);
+        centre.start();
+        ASSERT_TRUE(spinUntil([&] { return !centre.isReading(); }));
+        EXPECT_FALSE(centre.isPolling());
+
+        ProfileAutomationStore::setRules(c.rules, defaults);
+        EXPECT_EQ(centre.isPolling(), c.polls);
+        ASSERT_TRUE(spinUntil([&] { return registry->scans == (c.polls ? 2 : 1) && !centre.isReading(); }));
+
+        ProfileAutomationStore::setRules({}, defaults);
+        EXPECT_FALSE(centre.isPolling());
+    }
 }

@@ -3,6 +3,8 @@
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -13,17 +15,94 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace Orlicat;
 
 namespace {
 
 using TestSupport::spinUntil;
+
+// A line of a thread's /proc status ("State", "voluntary_ctxt_switches").
+std::string statusField(pid_t tid, const std::string &field)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ':', 0) == 0)
+            return line.substr(line.find_first_not_of(" \t", field.size() + 1));
+    }
+    return {};
+}
+
+long switches(pid_t tid, const std::string &kind)
+{
+    const std::string count = statusField(tid, kind + "_ctxt_switches");
+    return count.empty() ? -1 : std::stol(count);
+}
+
+long voluntarySwitches(pid_t tid)
+{
+    return switches(tid, "voluntary");
+}
+
+// Waits for `done` asleep, looking after each nap, as the main thread sleeps
+// between beats: a thread that never sleeps uses up its turn on the processor
+// and is put aside for any thread that wakes, whatever that thread is.
+template <typename Pred>
+bool sleepUntil(Pred done)
+{
+    const QDeadlineTimer deadline(10'000);
+    do
+        ::usleep(500);
+    while (!done() && !deadline.hasExpired());
+    return done();
+}
+
+bool asleep(pid_t tid)
+{
+    return statusField(tid, "State").rfind('S', 0) == 0;
+}
+
+// Whether `tid`, asleep, is an idle thread of the pool: those go by the
+// pool's name, while a queue's own thread keeps the queue's.
+bool idleInThePool(pid_t tid)
+{
+    return statusField(tid, "Name") == "queues";
+}
+
+// Every thread of the process on the processor the caller runs on, for one
+// scope: a thread woken there runs at once, ahead of the one that woke it.
+class OneProcessor
+{
+public:
+    OneProcessor()
+    {
+        sched_getaffinity(0, sizeof m_before, &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        forEachThread(one);
+    }
+    ~OneProcessor() { forEachThread(m_before); }
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor &operator=(const OneProcessor &) = delete;
+
+private:
+    static void forEachThread(const cpu_set_t &set)
+    {
+        for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            sched_setaffinity(tid.toInt(), sizeof set, &set);
+    }
+    cpu_set_t m_before;
+};
 
 } // namespace
 
@@ -231,7 +310,7 @@ TEST(SerialQueue, ThePoolKeepsAFewIdleThreadsForTheNextBurst)
     // ... and take the next burst.
     EXPECT_TRUE(burst());
     EXPECT_EQ(SerialQueuePool::counts().started, started);
-    SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
+    SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
 }
 
 // A burst grows the pool; once it is over, a queue that keeps working every
@@ -272,5 +351,101 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
         return SerialQueuePool::counts().threads == int(SerialQueuePool::keptIdle);
     }));
     EXPECT_EQ(SerialQueuePool::counts().started, started);
-    SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
+    SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
+}
+
+// An idle pooled thread given an item wakes once for it: it does not wake
+// only to wait for a lock the poster still holds, then wake again when the
+// poster lets it go. On one processor, where the woken thread may run before
+// the poster has returned, such a second wake shows.
+TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
+{
+    SerialQueue queue(QStringLiteral("me.orlicat.handover"));
+    queue.waitUntilIdle();
+    const OneProcessor pinned;
+    struct Run
+    {
+        pid_t tid = 0;
+        long switchesAtStart = 0;
+        long switchesAtEnd = 0;
+    };
+    constexpr int items = 40;
+    std::vector<Run> runs(items);
+    std::atomic<int> ran = 0;
+    for (int i = 0; i < items; ++i) {
+        // The thread of the last item is asleep: this item is a hand-over.
+        // Waiting for it, this thread spins: it uses up its turn, and the
+        // thread it wakes runs at once, before this one has let go of anything.
+        if (i > 0) {
+            const pid_t last = runs[i - 1].tid;
+            ASSERT_TRUE(spinUntil([last] { return asleep(last); }));
+        }
+        queue.async([&runs, &ran, i] {
+            const pid_t tid = pid_t(::gettid());
+            runs[i] = {tid, voluntarySwitches(tid), 0};
+            runs[i].switchesAtEnd = voluntarySwitches(tid);
+            ++ran;
+        });
+        ASSERT_TRUE(spinUntil([&ran, i] { return ran == i + 1; }));
+    }
+    const pid_t last = runs.back().tid;
+    ASSERT_TRUE(sleepUntil([last] { return asleep(last); }));
+    if (!idleInThePool(last))
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
+    int handOvers = 0;
+    long wakes = 0;
+    for (int i = 1; i < items; ++i) {
+        if (runs[i].tid != runs[i - 1].tid)
+            continue; // another thread took it: no count of its own before
+        ++handOvers;
+        wakes += runs[i].switchesAtStart - runs[i - 1].switchesAtEnd;
+    }
+    ASSERT_GT(handOvers, items / 2);
+    // One sleep per hand-over; a rare extra one (a lock another test thread
+    // holds for a moment) is no fault, one in most hand-overs is.
+    EXPECT_LE(double(wakes) / handOvers, 1.25) << wakes << " sleeps in " << handOvers << " hand-overs";
+}
+
+// Work handed to the pool waits for the poster's turn to end rather than
+// taking the processor from it: the main thread posts its reads and goes on
+// with its beat, instead of being put aside once for each queue it wakes.
+TEST(SerialQueue, AnIdlePooledThreadGivenWorkDoesNotTakeThePostersProcessor)
+{
+    SerialQueue queue(QStringLiteral("me.orlicat.handover"));
+    queue.waitUntilIdle();
+    const OneProcessor pinned;
+    constexpr int items = 40;
+    std::atomic<pid_t> worker = 0;
+    std::atomic<int> ran = 0;
+    long putAside = 0;
+    bool waited = true;
+    // Posted from a thread that has only ever slept between posts, as the
+    // main thread does between beats: the test's own thread has run the
+    // tests before this one, which the scheduler remembers.
+    pid_t poster = 0;
+    std::thread([&] {
+        poster = pid_t(::gettid());
+        for (int i = 0; i < items && waited; ++i) {
+            if (worker) {
+                const pid_t last = worker;
+                waited = sleepUntil([last] { return asleep(last); });
+            }
+            const long before = switches(poster, "nonvoluntary");
+            queue.async([&worker, &ran] {
+                worker = pid_t(::gettid());
+                ++ran;
+            });
+            putAside += switches(poster, "nonvoluntary") - before;
+            waited = waited && sleepUntil([&ran, i] { return ran == i + 1; });
+        }
+    }).join();
+    ASSERT_TRUE(waited);
+    const pid_t last = worker;
+    ASSERT_TRUE(sleepUntil([last] { return asleep(last); }));
+    if (!idleInThePool(last))
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
+    // A tick may still fall within a post now and then.
+    EXPECT_LE(putAside, items / 10) << putAside << " of " << items << " posts gave the processor away";
 }
