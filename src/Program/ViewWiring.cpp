@@ -72,6 +72,7 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
     machine.processes = m.processes.get();
     machine.events = &history->events();
     machine.clock = clock;
+    machine.readings = &app.heartbeat().feed();
 
     const NetworkPage::Sources network{m.network.get(), m.processes.get(), m.alerts.get(), history, m.battery.get(),
                                        defaults, clock, m.speedTests.get(), app.powerSaver(),

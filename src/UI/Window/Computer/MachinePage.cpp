@@ -9,6 +9,7 @@
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MachineExtras.h"
 #include "Platform/Devices/DeviceReaders.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Theme/FitLabel.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/PageScroll.h"
@@ -236,6 +237,26 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
 
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };
+    if (const ReadingsFeed *readings = m_sources.readings)
+        connect(readings, &ReadingsFeed::changed, this, schedule);
+    else
+        followMonitors(schedule);
+    // The details are the page's own read, not a beat's.
+    if (auto *network = m_sources.network)
+        connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, this, schedule);
+    if (m_sources.screens)
+        connect(m_sources.screens, &ScreenSource::screensChanged, this, schedule);
+    m_refresh->schedule();
+}
+
+MachinePage::~MachinePage()
+{
+    // A Wi-Fi read may still wait on the system bus: give it a moment, then let it go.
+    m_liveQueue.abandon(SerialQueue::abandonWait);
+}
+
+void MachinePage::followMonitors(const std::function<void()> &schedule)
+{
     if (auto *disk = m_sources.disk) {
         for (auto signal : {&RootVolume::volumeNameChanged, &RootVolume::totalBytesChanged,
                  &RootVolume::availableBytesChanged})
@@ -257,17 +278,7 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
             {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceNameChanged, &NetworkLink::interfaceTypeChanged})
             connect(&network->link(), signal, this, schedule);
         connect(&network->wifi(), &WiFiSignalMeter::nameChanged, this, schedule);
-        connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, this, schedule);
     }
-    if (m_sources.screens)
-        connect(m_sources.screens, &ScreenSource::screensChanged, this, schedule);
-    m_refresh->schedule();
-}
-
-MachinePage::~MachinePage()
-{
-    // A Wi-Fi read may still wait on the system bus: give it a moment, then let it go.
-    m_liveQueue.abandon(SerialQueue::abandonWait);
 }
 
 QMenu *MachinePage::buildCopyMenu()
@@ -292,16 +303,25 @@ MachineSnapshot MachinePage::snapshot() const
     s.info = m_info;
     s.bootDate = m_bootDate;
     s.now = m_sources.clock ? m_sources.clock->now() : QDateTime::currentDateTimeUtc();
-    if (m_sources.disk)
-        s.storage = StorageFacts::of(*m_sources.disk);
-    if (m_sources.battery)
-        s.battery = BatteryFacts::of(*m_sources.battery);
     if (m_sources.screens)
         s.screens = m_sources.screens->screens();
-    if (m_sources.gpu)
-        s.gpuName = m_sources.gpu->name();
-    if (m_sources.network)
-        s.network = NetworkFacts::of(*m_sources.network);
+    if (const ReadingsFeed *readings = m_sources.readings) {
+        const BeatReadings &beat = readings->current();
+        s.storage = StorageFacts::of(beat.disk);
+        s.battery = BatteryFacts::of(beat.battery);
+        s.gpuName = beat.gpu.name;
+        s.network = NetworkFacts::of(
+            beat.network, m_sources.network ? m_sources.network->detailsReader().details() : NetworkDetails());
+    } else {
+        if (m_sources.disk)
+            s.storage = StorageFacts::of(*m_sources.disk);
+        if (m_sources.battery)
+            s.battery = BatteryFacts::of(*m_sources.battery);
+        if (m_sources.gpu)
+            s.gpuName = m_sources.gpu->name();
+        if (m_sources.network)
+            s.network = NetworkFacts::of(*m_sources.network);
+    }
     s.live = m_live;
     s.region = MachineExtras::languageRegion();
     return s;
@@ -390,7 +410,10 @@ void MachinePage::copyDiagnostic(bool redactIdentifiers)
 {
     const MachineSnapshot s = snapshot();
     QStringList volumeNames{s.storage.volumeName};
-    if (m_sources.disk) {
+    if (m_sources.readings) {
+        for (const ExternalVolume &volume : m_sources.readings->current().disk.externalVolumes)
+            volumeNames.append(volume.name);
+    } else if (m_sources.disk) {
         for (const ExternalVolume &volume : m_sources.disk->externalVolumes().volumes())
             volumeNames.append(volume.name);
     }

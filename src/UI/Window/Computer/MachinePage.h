@@ -31,6 +31,7 @@ class GroupGrid;
 class InfoGroup;
 class NetworkMonitor;
 class ProcessMonitor;
+class ReadingsFeed;
 class ScreenSource;
 class SymbolView;
 class TextClipboard;
@@ -51,6 +52,8 @@ struct MachinePageSources
     EventStore *events = nullptr;
     ScreenSource *screens = nullptr;
     const Clock *clock = nullptr;
+    // The beat's figures (space, battery, GPU, link); without it the monitors are read.
+    const ReadingsFeed *readings = nullptr;
     // Reads the Wi-Fi link and the peripherals; runs off the main thread.
     std::function<LiveMachineFacts()> readLive;
 
@@ -144,6 +147,8 @@ protected:
 
 private:
     void refresh();
+    // Without a feed: redraws when a monitor's figure changes.
+    void followMonitors(const std::function<void()> &schedule);
     void tick();
     void readLiveFacts();
     void setCopied(bool copied);

@@ -7,6 +7,9 @@
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
+#include "Readings/BatteryReading.h"
+#include "Readings/DiskReading.h"
+#include "Readings/NetworkReading.h"
 
 #include <QCoreApplication>
 
@@ -53,6 +56,31 @@ BatteryFacts BatteryFacts::of(const BatteryMonitor &battery)
 {
     return {battery.powerSource().hasBattery(), battery.powerSource().hasPercent(), battery.powerSource().percent(), battery.details().extras(), battery.powerSource().externalPower(),
         battery.powerSource().adapterWatts(), StatusTexts::batteryPowerText(battery)};
+}
+
+StorageFacts StorageFacts::of(const DiskReading &disk)
+{
+    return {disk.volumeName, disk.totalBytes, disk.availableBytes, disk.ssdHealth};
+}
+
+BatteryFacts BatteryFacts::of(const BatteryReading &battery)
+{
+    BatteryExtras extras;
+    extras.cycleCount = battery.cycleCount;
+    extras.designCycleCount = battery.designCycleCount;
+    extras.designCapacity = battery.designCapacity;
+    extras.healthPercent = battery.healthPercent;
+    extras.watts = battery.watts;
+    extras.temperatureCelsius = battery.temperatureCelsius;
+    extras.systemWatts = battery.systemWatts;
+    return {battery.hasBattery, battery.hasPercent, battery.percent, extras, battery.externalPower,
+        battery.adapterWatts, StatusTexts::batteryPowerText(battery)};
+}
+
+NetworkFacts NetworkFacts::of(const NetworkReading &network, NetworkDetails details)
+{
+    return {ConnectionFacts::of(network), network.publicIPEnabled, network.publicIPv4, network.publicIPv6,
+        std::move(details)};
 }
 
 NetworkFacts NetworkFacts::of(const NetworkMonitor &network)

@@ -21,6 +21,9 @@ namespace Orlicat {
 
 class BatteryMonitor;
 class DiskMonitor;
+struct BatteryReading;
+struct DiskReading;
+struct NetworkReading;
 class GPUMonitor;
 class NetworkMonitor;
 
@@ -34,6 +37,7 @@ struct StorageFacts
 
     bool operator==(const StorageFacts &) const = default;
     static StorageFacts of(const DiskMonitor &disk);
+    static StorageFacts of(const DiskReading &disk);
 };
 
 // What the battery lines read of the battery monitor.
@@ -49,6 +53,7 @@ struct BatteryFacts
 
     bool operator==(const BatteryFacts &) const = default;
     static BatteryFacts of(const BatteryMonitor &battery);
+    static BatteryFacts of(const BatteryReading &battery);
 };
 
 // What the network lines read of the network monitor and its public-address lookup.
@@ -62,6 +67,8 @@ struct NetworkFacts
 
     bool operator==(const NetworkFacts &) const = default;
     static NetworkFacts of(const NetworkMonitor &network);
+    // The details are the page's own read, not a beat's.
+    static NetworkFacts of(const NetworkReading &network, NetworkDetails details);
 };
 
 // The facts read from the system rather than from a monitor. Reading them may
