@@ -64,9 +64,6 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
         = PillarPageSources::of(m.alerts.get(), history, clock, defaults, m.processes.get(), &app.heartbeat().feed());
 
     MachinePageSources machine;
-    machine.disk = m.disk.get();
-    machine.battery = m.battery.get();
-    machine.gpu = m.gpu.get();
     machine.network = m.network.get();
     machine.alerts = m.alerts.get();
     machine.processes = m.processes.get();

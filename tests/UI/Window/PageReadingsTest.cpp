@@ -296,7 +296,6 @@ PageUnderTest machineStorage()
     f.disk->tick();
     f.settle();
     MachinePageSources sources;
-    sources.disk = f.disk.get();
     sources.readings = &f.feed;
     return machinePage(kept, sources, QStringLiteral("Storage"),
                        [&f] {
@@ -315,7 +314,6 @@ PageUnderTest machineBattery()
     f.useSupplies(QStringLiteral("sensors-battery-charging"));
     EXPECT_TRUE(f.tickBattery());
     MachinePageSources sources;
-    sources.battery = &f.battery;
     sources.readings = &f.feed;
     return machinePage(kept, sources, QStringLiteral("Battery"),
                        [&f] {
@@ -331,7 +329,6 @@ PageUnderTest machineGraphics()
     PillarPagesFixture &d = kept->fixture;
     d.sampleGpu(20, gbBytes, 4 * gbBytes, GPUModelValue(QStringLiteral("First")));
     MachinePageSources sources;
-    sources.gpu = &d.gpu;
     sources.readings = &d.feed;
     return machinePage(kept, sources, QStringLiteral("Displays"),
                        [&d] { d.sampleGpu(85, 2 * gbBytes, 4 * gbBytes, GPUModelValue(QStringLiteral("Second")), false); },

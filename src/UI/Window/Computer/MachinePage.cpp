@@ -4,9 +4,6 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MachineExtras.h"
 #include "Platform/Devices/DeviceReaders.h"
 #include "Readings/ReadingsFeed.h"
@@ -239,8 +236,6 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
     const auto schedule = [this] { m_refresh->schedule(); };
     if (const ReadingsFeed *readings = m_sources.readings)
         connect(readings, &ReadingsFeed::changed, this, schedule);
-    else
-        followMonitors(schedule);
     // The details are the page's own read, not a beat's.
     if (auto *network = m_sources.network)
         connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, this, schedule);
@@ -253,32 +248,6 @@ MachinePage::~MachinePage()
 {
     // A Wi-Fi read may still wait on the system bus: give it a moment, then let it go.
     m_liveQueue.abandon(SerialQueue::abandonWait);
-}
-
-void MachinePage::followMonitors(const std::function<void()> &schedule)
-{
-    if (auto *disk = m_sources.disk) {
-        for (auto signal : {&RootVolume::volumeNameChanged, &RootVolume::totalBytesChanged,
-                 &RootVolume::availableBytesChanged})
-            connect(&disk->root(), signal, this, schedule);
-        connect(&disk->ssd(), &SSDHealthWatch::healthChanged, this, schedule);
-    }
-    if (auto *battery = m_sources.battery) {
-        for (auto signal :
-            {&PowerSourceState::hasBatteryChanged, &PowerSourceState::percentChanged,
-                &PowerSourceState::isChargingChanged, &PowerSourceState::externalPowerChanged,
-                &PowerSourceState::adapterWattsChanged, &PowerSourceState::minutesRemainingChanged})
-            connect(&battery->powerSource(), signal, this, schedule);
-        connect(&battery->details(), &BatteryDetails::extrasChanged, this, schedule);
-    }
-    if (m_sources.gpu)
-        connect(m_sources.gpu, &GPUMonitor::nameChanged, this, schedule);
-    if (auto *network = m_sources.network) {
-        for (auto signal :
-            {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceNameChanged, &NetworkLink::interfaceTypeChanged})
-            connect(&network->link(), signal, this, schedule);
-        connect(&network->wifi(), &WiFiSignalMeter::nameChanged, this, schedule);
-    }
 }
 
 QMenu *MachinePage::buildCopyMenu()
@@ -312,15 +281,6 @@ MachineSnapshot MachinePage::snapshot() const
         s.gpuName = beat.gpu.name;
         s.network = NetworkFacts::of(
             beat.network, m_sources.network ? m_sources.network->detailsReader().details() : NetworkDetails());
-    } else {
-        if (m_sources.disk)
-            s.storage = StorageFacts::of(*m_sources.disk);
-        if (m_sources.battery)
-            s.battery = BatteryFacts::of(*m_sources.battery);
-        if (m_sources.gpu)
-            s.gpuName = m_sources.gpu->name();
-        if (m_sources.network)
-            s.network = NetworkFacts::of(*m_sources.network);
     }
     s.live = m_live;
     s.region = MachineExtras::languageRegion();
@@ -412,9 +372,6 @@ void MachinePage::copyDiagnostic(bool redactIdentifiers)
     QStringList volumeNames{s.storage.volumeName};
     if (m_sources.readings) {
         for (const ExternalVolume &volume : m_sources.readings->current().disk.externalVolumes)
-            volumeNames.append(volume.name);
-    } else if (m_sources.disk) {
-        for (const ExternalVolume &volume : m_sources.disk->externalVolumes().volumes())
             volumeNames.append(volume.name);
     }
     DiagnosticReport report = DiagnosticReporter::gather(MachineSummary::sections(s), m_sources.alerts,

@@ -19,14 +19,11 @@ class QToolButton;
 namespace Orlicat {
 
 class AlertEngine;
-class BatteryMonitor;
 class Clock;
 class DeviceReaders;
 class DiagnosticReporter;
-class DiskMonitor;
 class EventStore;
 class FitLabel;
-class GPUMonitor;
 class GroupGrid;
 class InfoGroup;
 class NetworkMonitor;
@@ -43,16 +40,13 @@ class WrappingLabel;
 struct MachinePageSources
 {
     const MachineInfo *info = nullptr;
-    DiskMonitor *disk = nullptr;
-    BatteryMonitor *battery = nullptr;
-    GPUMonitor *gpu = nullptr;
-    NetworkMonitor *network = nullptr;
+    NetworkMonitor *network = nullptr; // its details reader: the page's own read
     AlertEngine *alerts = nullptr;
     ProcessMonitor *processes = nullptr;
     EventStore *events = nullptr;
     ScreenSource *screens = nullptr;
     const Clock *clock = nullptr;
-    // The beat's figures (space, battery, GPU, link); without it the monitors are read.
+    // The beat's figures: space, battery, graphics, link and public addresses.
     const ReadingsFeed *readings = nullptr;
     // Reads the Wi-Fi link and the peripherals; runs off the main thread.
     std::function<LiveMachineFacts()> readLive;
@@ -147,8 +141,6 @@ protected:
 
 private:
     void refresh();
-    // Without a feed: redraws when a monitor's figure changes.
-    void followMonitors(const std::function<void()> &schedule);
     void tick();
     void readLiveFacts();
     void setCopied(bool copied);

@@ -3,10 +3,6 @@
 #include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/Network/PublicIPLookup.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
 #include "Readings/BatteryReading.h"
 #include "Readings/DiskReading.h"
 #include "Readings/NetworkReading.h"
@@ -47,17 +43,6 @@ QString whole(double value)
 
 } // namespace
 
-StorageFacts StorageFacts::of(const DiskMonitor &disk)
-{
-    return {disk.root().volumeName(), disk.root().totalBytes(), disk.root().availableBytes(), disk.ssd().health()};
-}
-
-BatteryFacts BatteryFacts::of(const BatteryMonitor &battery)
-{
-    return {battery.powerSource().hasBattery(), battery.powerSource().hasPercent(), battery.powerSource().percent(), battery.details().extras(), battery.powerSource().externalPower(),
-        battery.powerSource().adapterWatts(), StatusTexts::batteryPowerText(battery)};
-}
-
 StorageFacts StorageFacts::of(const DiskReading &disk)
 {
     return {disk.volumeName, disk.totalBytes, disk.availableBytes, disk.ssdHealth};
@@ -81,21 +66,6 @@ NetworkFacts NetworkFacts::of(const NetworkReading &network, NetworkDetails deta
 {
     return {ConnectionFacts::of(network), network.publicIPEnabled, network.publicIPv4, network.publicIPv6,
         std::move(details)};
-}
-
-NetworkFacts NetworkFacts::of(const NetworkMonitor &network)
-{
-    NetworkFacts facts;
-    facts.connection = ConnectionFacts::of(network);
-    facts.details = network.detailsReader().details();
-    // The monitor knows its lookup only through the seam it drives; the
-    // addresses belong to the real lookup, absent in tests and before wiring.
-    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network.detailsReader().publicIP())) {
-        facts.publicIPEnabled = lookup->isEnabled();
-        facts.publicIPv4 = lookup->ipv4();
-        facts.publicIPv6 = lookup->ipv6();
-    }
-    return facts;
 }
 
 namespace MachineSummary {
