@@ -64,14 +64,12 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
         = PillarPageSources::of(m.alerts.get(), history, clock, defaults, m.processes.get(), &app.heartbeat().feed());
 
     MachinePageSources machine;
-    machine.disk = m.disk.get();
-    machine.battery = m.battery.get();
-    machine.gpu = m.gpu.get();
     machine.network = m.network.get();
     machine.alerts = m.alerts.get();
     machine.processes = m.processes.get();
     machine.events = &history->events();
     machine.clock = clock;
+    machine.readings = &app.heartbeat().feed();
 
     const NetworkPage::Sources network{m.network.get(), m.processes.get(), m.alerts.get(), history, m.battery.get(),
                                        defaults, clock, m.speedTests.get(), app.powerSaver(),

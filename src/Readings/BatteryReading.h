@@ -33,6 +33,7 @@ struct BatteryReading
     bool hasBattery = false; // a present internal battery
     std::optional<double> watts;       // the battery's power, negative while discharging
     std::optional<double> systemWatts; // the whole computer's power, where the battery reports it
+    std::optional<double> designCapacity; // mAh, as the battery was made
 };
 
 } // namespace Orlicat

@@ -299,7 +299,8 @@ BatteryReading BatteryMonitor::reading() const
             .typicalDrainWatts = details().typicalDrainWatts(),
             .hasBattery = powerSource().hasBattery(),
             .watts = details().extras().watts,
-            .systemWatts = details().extras().systemWatts};
+            .systemWatts = details().extras().systemWatts,
+            .designCapacity = details().extras().designCapacity};
 }
 
 BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events,

@@ -1,12 +1,14 @@
-// The window's pillar pages and its sidebar draw a beat's figures from the
-// reading the heartbeat published for it, never from their monitor read at a
-// moment of their own.
+// The window's pillar pages, its sidebar, the This Computer page and the
+// latency strip draw a beat's figures from the reading the heartbeat published
+// for it, never from their monitor read at a moment of their own.
 
+#include "UI/Window/Computer/MachinePage.h"
 #include "UI/Window/Pillars/BatteryPage.h"
 #include "UI/Window/Pillars/CPUPage.h"
 #include "UI/Window/Pillars/DiskPage.h"
 #include "UI/Window/Pillars/GPUPage.h"
 #include "UI/Window/Pillars/MemoryPage.h"
+#include "UI/Window/Pillars/Network/LatencyControls.h"
 #include "UI/Window/Pillars/Network/NetworkPage.h"
 #include "UI/Window/Pillars/ThermalPage.h"
 
@@ -16,19 +18,24 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/InfoViews.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/WindowSidebar.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "fakes/Window/DiskPageFixture.h"
+#include "fakes/Window/MachineFixture.h"
 #include "fakes/Window/PillarPagesFixture.h"
 #include "fakes/Window/PowerThermalFixture.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 using namespace Orlicat;
@@ -244,26 +251,142 @@ PageUnderTest networkPage()
             kept};
 }
 
-} // namespace PublishedBeat
-
-// Between two beats the monitor moves on (a collector's pass applied, a
-// probe answered): the page keeps the published beat's figures until the
-// next beat, which brings the monitor's new ones.
-TEST(PillarPages, FiguresAreThePublishedBeatsEvenWhenTheMonitorMovedOn)
+// A This Computer page with what it borrows: the fixture and a clipboard; the page goes first.
+struct KeptMachinePage
 {
-    const struct
-    {
-        const char *name;
-        PublishedBeat::PageUnderTest (*make)();
-    } pages[] = {
-        {"processor", PublishedBeat::cpuPage}, {"memory", PublishedBeat::memoryPage},
-        {"graphics", PublishedBeat::gpuPage},  {"battery", PublishedBeat::batteryPage},
-        {"thermal", PublishedBeat::thermalPage}, {"disk", PublishedBeat::diskPage},
-        {"network", PublishedBeat::networkPage},
-    };
-    for (const auto &c : pages) {
+    std::shared_ptr<void> fixture;
+    MachineFixture::RecordingClipboard clipboard;
+    std::unique_ptr<MachinePage> page;
+};
+
+// The lines of the This Computer page's group `title`, as one text.
+QString groupLines(const MachinePage &page, const QString &title)
+{
+    QStringList parts;
+    for (const InfoGroup *group : page.shownGroups()) {
+        if (group->title() != title)
+            continue;
+        for (const InfoItem &item : group->items())
+            parts.append(item.label + QLatin1Char('=') + item.value);
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+// A This Computer page over the fixture's monitor and feed; it shows the lines of `group`.
+template <typename Fixture>
+PageUnderTest machinePage(std::shared_ptr<Kept<Fixture>> kept, MachinePageSources sources, const QString &group,
+                          std::function<void()> moveOn, std::function<void()> publish)
+{
+    auto held = std::make_shared<KeptMachinePage>();
+    held->fixture = kept;
+    held->page = std::make_unique<MachinePage>(sources, held->clipboard);
+    MachinePage *page = held->page.get();
+    return {std::move(moveOn), std::move(publish),
+            [page, group] {
+                page->refreshNow();
+                return groupLines(*page, group);
+            },
+            held};
+}
+
+PageUnderTest machineStorage()
+{
+    auto kept = std::make_shared<Kept<DiskPageFixture>>();
+    DiskPageFixture &f = kept->fixture;
+    f.disk->tick();
+    f.settle();
+    MachinePageSources sources;
+    sources.readings = &f.feed;
+    return machinePage(kept, sources, QStringLiteral("Storage"),
+                       [&f] {
+                           f.space->spaces.insert(QStringLiteral("/"), {500'000'000'000, 30'000'000'000});
+                           f.clock.advance(60);
+                           f.disk->tick();
+                           f.settle(false);
+                       },
+                       [&f] { f.publishReadings(); });
+}
+
+PageUnderTest machineBattery()
+{
+    auto kept = std::make_shared<Kept<PowerThermalFixture>>();
+    PowerThermalFixture &f = kept->fixture;
+    f.useSupplies(QStringLiteral("sensors-battery-charging"));
+    EXPECT_TRUE(f.tickBattery());
+    MachinePageSources sources;
+    sources.readings = &f.feed;
+    return machinePage(kept, sources, QStringLiteral("Battery"),
+                       [&f] {
+                           f.useSupplies(QStringLiteral("sensors-intel-laptop"));
+                           EXPECT_TRUE(f.tickBattery(2, false));
+                       },
+                       [&f] { f.publishReadings(); });
+}
+
+PageUnderTest machineGraphics()
+{
+    auto kept = std::make_shared<Kept<PillarPagesFixture>>();
+    PillarPagesFixture &d = kept->fixture;
+    d.sampleGpu(20, gbBytes, 4 * gbBytes, GPUModelValue(QStringLiteral("First")));
+    MachinePageSources sources;
+    sources.readings = &d.feed;
+    return machinePage(kept, sources, QStringLiteral("Displays"),
+                       [&d] { d.sampleGpu(85, 2 * gbBytes, 4 * gbBytes, GPUModelValue(QStringLiteral("Second")), false); },
+                       [&d] { d.publishReadings(); });
+}
+
+PageUnderTest machineNetwork()
+{
+    auto kept = std::make_shared<Kept<NetworkStage>>();
+    NetworkStage &s = kept->fixture;
+    s.publish();
+    MachinePageSources sources;
+    sources.network = &s.monitor;
+    sources.readings = &s.feed;
+    return machinePage(kept, sources, QStringLiteral("Network"),
+                       [&s] {
+                           s.monitor.apply(
+                               ConnectionPath(PathSnapshot{false, {}, false, false, UnsatisfiedReason::notAvailable}));
+                       },
+                       [&s] { s.publish(); });
+}
+
+// The network page's latency strip: whether "Test now" and the detailed test may run.
+PageUnderTest latencyControls()
+{
+    auto kept = std::make_shared<Kept<NetworkStage>>();
+    NetworkStage &s = kept->fixture;
+    s.publish();
+    auto *controls = new LatencyControls({&s.monitor, &s.defaults, nullptr, &s.feed});
+    kept->frame.reset(controls);
+    controls->show();
+    return {[&s] {
+                s.monitor.apply(ConnectionPath(PathSnapshot{false, {}, false, false, UnsatisfiedReason::notAvailable}));
+            },
+            [&s] { s.publish(); },
+            [controls] {
+                QCoreApplication::processEvents();
+                return QStringLiteral("test %1 | detailed %2")
+                    .arg(controls->testButton()->model().enabled)
+                    .arg(controls->model().detailedEnabled);
+            },
+            kept};
+}
+
+// A view made afresh, under a name for the trace.
+struct Case
+{
+    const char *name;
+    PageUnderTest (*make)();
+};
+
+// Each view keeps the published beat's figures while its monitor moves on,
+// and takes the monitor's new ones with the next beat.
+void expectThePublishedBeat(std::initializer_list<Case> cases)
+{
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PublishedBeat::PageUnderTest page = c.make();
+        PageUnderTest page = c.make();
         const std::string published = page.shown().toStdString();
         ASSERT_FALSE(published.empty());
 
@@ -273,6 +396,32 @@ TEST(PillarPages, FiguresAreThePublishedBeatsEvenWhenTheMonitorMovedOn)
         page.publish();
         EXPECT_NE(page.shown().toStdString(), published) << "the next beat brings the monitor's new figures";
     }
+}
+
+} // namespace PublishedBeat
+
+// The This Computer page and the latency strip keep the published beat's
+// figures while the monitors move on, and take the next beat's.
+TEST(ComputerPages, FiguresAreThePublishedBeatsEvenWhenTheMonitorMovedOn)
+{
+    PublishedBeat::expectThePublishedBeat({
+        {"storage", PublishedBeat::machineStorage},   {"battery", PublishedBeat::machineBattery},
+        {"graphics", PublishedBeat::machineGraphics}, {"network", PublishedBeat::machineNetwork},
+        {"latency strip", PublishedBeat::latencyControls},
+    });
+}
+
+// Between two beats the monitor moves on (a collector's pass applied, a
+// probe answered): the page keeps the published beat's figures until the
+// next beat, which brings the monitor's new ones.
+TEST(PillarPages, FiguresAreThePublishedBeatsEvenWhenTheMonitorMovedOn)
+{
+    PublishedBeat::expectThePublishedBeat({
+        {"processor", PublishedBeat::cpuPage}, {"memory", PublishedBeat::memoryPage},
+        {"graphics", PublishedBeat::gpuPage},  {"battery", PublishedBeat::batteryPage},
+        {"thermal", PublishedBeat::thermalPage}, {"disk", PublishedBeat::diskPage},
+        {"network", PublishedBeat::networkPage},
+    });
 }
 
 // The sidebar's connection line is the published beat's, and changes with the next.

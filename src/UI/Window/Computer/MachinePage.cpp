@@ -4,11 +4,9 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MachineExtras.h"
 #include "Platform/Devices/DeviceReaders.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Theme/FitLabel.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/PageScroll.h"
@@ -236,29 +234,11 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
 
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };
-    if (auto *disk = m_sources.disk) {
-        for (auto signal : {&RootVolume::volumeNameChanged, &RootVolume::totalBytesChanged,
-                 &RootVolume::availableBytesChanged})
-            connect(&disk->root(), signal, this, schedule);
-        connect(&disk->ssd(), &SSDHealthWatch::healthChanged, this, schedule);
-    }
-    if (auto *battery = m_sources.battery) {
-        for (auto signal :
-            {&PowerSourceState::hasBatteryChanged, &PowerSourceState::percentChanged,
-                &PowerSourceState::isChargingChanged, &PowerSourceState::externalPowerChanged,
-                &PowerSourceState::adapterWattsChanged, &PowerSourceState::minutesRemainingChanged})
-            connect(&battery->powerSource(), signal, this, schedule);
-        connect(&battery->details(), &BatteryDetails::extrasChanged, this, schedule);
-    }
-    if (m_sources.gpu)
-        connect(m_sources.gpu, &GPUMonitor::nameChanged, this, schedule);
-    if (auto *network = m_sources.network) {
-        for (auto signal :
-            {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceNameChanged, &NetworkLink::interfaceTypeChanged})
-            connect(&network->link(), signal, this, schedule);
-        connect(&network->wifi(), &WiFiSignalMeter::nameChanged, this, schedule);
+    if (const ReadingsFeed *readings = m_sources.readings)
+        connect(readings, &ReadingsFeed::changed, this, schedule);
+    // The details are the page's own read, not a beat's.
+    if (auto *network = m_sources.network)
         connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, this, schedule);
-    }
     if (m_sources.screens)
         connect(m_sources.screens, &ScreenSource::screensChanged, this, schedule);
     m_refresh->schedule();
@@ -292,16 +272,16 @@ MachineSnapshot MachinePage::snapshot() const
     s.info = m_info;
     s.bootDate = m_bootDate;
     s.now = m_sources.clock ? m_sources.clock->now() : QDateTime::currentDateTimeUtc();
-    if (m_sources.disk)
-        s.storage = StorageFacts::of(*m_sources.disk);
-    if (m_sources.battery)
-        s.battery = BatteryFacts::of(*m_sources.battery);
     if (m_sources.screens)
         s.screens = m_sources.screens->screens();
-    if (m_sources.gpu)
-        s.gpuName = m_sources.gpu->name();
-    if (m_sources.network)
-        s.network = NetworkFacts::of(*m_sources.network);
+    if (const ReadingsFeed *readings = m_sources.readings) {
+        const BeatReadings &beat = readings->current();
+        s.storage = StorageFacts::of(beat.disk);
+        s.battery = BatteryFacts::of(beat.battery);
+        s.gpuName = beat.gpu.name;
+        s.network = NetworkFacts::of(
+            beat.network, m_sources.network ? m_sources.network->detailsReader().details() : NetworkDetails());
+    }
     s.live = m_live;
     s.region = MachineExtras::languageRegion();
     return s;
@@ -390,8 +370,8 @@ void MachinePage::copyDiagnostic(bool redactIdentifiers)
 {
     const MachineSnapshot s = snapshot();
     QStringList volumeNames{s.storage.volumeName};
-    if (m_sources.disk) {
-        for (const ExternalVolume &volume : m_sources.disk->externalVolumes().volumes())
+    if (m_sources.readings) {
+        for (const ExternalVolume &volume : m_sources.readings->current().disk.externalVolumes)
             volumeNames.append(volume.name);
     }
     DiagnosticReport report = DiagnosticReporter::gather(MachineSummary::sections(s), m_sources.alerts,

@@ -19,18 +19,16 @@ class QToolButton;
 namespace Orlicat {
 
 class AlertEngine;
-class BatteryMonitor;
 class Clock;
 class DeviceReaders;
 class DiagnosticReporter;
-class DiskMonitor;
 class EventStore;
 class FitLabel;
-class GPUMonitor;
 class GroupGrid;
 class InfoGroup;
 class NetworkMonitor;
 class ProcessMonitor;
+class ReadingsFeed;
 class ScreenSource;
 class SymbolView;
 class TextClipboard;
@@ -42,15 +40,14 @@ class WrappingLabel;
 struct MachinePageSources
 {
     const MachineInfo *info = nullptr;
-    DiskMonitor *disk = nullptr;
-    BatteryMonitor *battery = nullptr;
-    GPUMonitor *gpu = nullptr;
-    NetworkMonitor *network = nullptr;
+    NetworkMonitor *network = nullptr; // its details reader: the page's own read
     AlertEngine *alerts = nullptr;
     ProcessMonitor *processes = nullptr;
     EventStore *events = nullptr;
     ScreenSource *screens = nullptr;
     const Clock *clock = nullptr;
+    // The beat's figures: space, battery, graphics, link and public addresses.
+    const ReadingsFeed *readings = nullptr;
     // Reads the Wi-Fi link and the peripherals; runs off the main thread.
     std::function<LiveMachineFacts()> readLive;
 

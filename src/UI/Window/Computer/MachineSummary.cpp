@@ -3,10 +3,9 @@
 #include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/Network/PublicIPLookup.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
+#include "Readings/BatteryReading.h"
+#include "Readings/DiskReading.h"
+#include "Readings/NetworkReading.h"
 
 #include <QCoreApplication>
 
@@ -44,30 +43,29 @@ QString whole(double value)
 
 } // namespace
 
-StorageFacts StorageFacts::of(const DiskMonitor &disk)
+StorageFacts StorageFacts::of(const DiskReading &disk)
 {
-    return {disk.root().volumeName(), disk.root().totalBytes(), disk.root().availableBytes(), disk.ssd().health()};
+    return {disk.volumeName, disk.totalBytes, disk.availableBytes, disk.ssdHealth};
 }
 
-BatteryFacts BatteryFacts::of(const BatteryMonitor &battery)
+BatteryFacts BatteryFacts::of(const BatteryReading &battery)
 {
-    return {battery.powerSource().hasBattery(), battery.powerSource().hasPercent(), battery.powerSource().percent(), battery.details().extras(), battery.powerSource().externalPower(),
-        battery.powerSource().adapterWatts(), StatusTexts::batteryPowerText(battery)};
+    BatteryExtras extras;
+    extras.cycleCount = battery.cycleCount;
+    extras.designCycleCount = battery.designCycleCount;
+    extras.designCapacity = battery.designCapacity;
+    extras.healthPercent = battery.healthPercent;
+    extras.watts = battery.watts;
+    extras.temperatureCelsius = battery.temperatureCelsius;
+    extras.systemWatts = battery.systemWatts;
+    return {battery.hasBattery, battery.hasPercent, battery.percent, extras, battery.externalPower,
+        battery.adapterWatts, StatusTexts::batteryPowerText(battery)};
 }
 
-NetworkFacts NetworkFacts::of(const NetworkMonitor &network)
+NetworkFacts NetworkFacts::of(const NetworkReading &network, NetworkDetails details)
 {
-    NetworkFacts facts;
-    facts.connection = ConnectionFacts::of(network);
-    facts.details = network.detailsReader().details();
-    // The monitor knows its lookup only through the seam it drives; the
-    // addresses belong to the real lookup, absent in tests and before wiring.
-    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network.detailsReader().publicIP())) {
-        facts.publicIPEnabled = lookup->isEnabled();
-        facts.publicIPv4 = lookup->ipv4();
-        facts.publicIPv6 = lookup->ipv6();
-    }
-    return facts;
+    return {ConnectionFacts::of(network), network.publicIPEnabled, network.publicIPv4, network.publicIPv6,
+        std::move(details)};
 }
 
 namespace MachineSummary {

@@ -19,12 +19,11 @@
 
 namespace Orlicat {
 
-class BatteryMonitor;
-class DiskMonitor;
-class GPUMonitor;
-class NetworkMonitor;
+struct BatteryReading;
+struct DiskReading;
+struct NetworkReading;
 
-// What the storage lines read of the disk monitor.
+// What the storage lines show of the beat's disk reading.
 struct StorageFacts
 {
     QString volumeName;
@@ -33,10 +32,10 @@ struct StorageFacts
     std::optional<SSDHealth> ssdHealth;
 
     bool operator==(const StorageFacts &) const = default;
-    static StorageFacts of(const DiskMonitor &disk);
+    static StorageFacts of(const DiskReading &disk);
 };
 
-// What the battery lines read of the battery monitor.
+// What the battery lines show of the beat's battery reading.
 struct BatteryFacts
 {
     bool hasBattery = false;
@@ -48,10 +47,10 @@ struct BatteryFacts
     QString state; // "Charging · 45.2 W", "On battery" …
 
     bool operator==(const BatteryFacts &) const = default;
-    static BatteryFacts of(const BatteryMonitor &battery);
+    static BatteryFacts of(const BatteryReading &battery);
 };
 
-// What the network lines read of the network monitor and its public-address lookup.
+// What the network lines show: the beat's link and public addresses, and the details read for the page.
 struct NetworkFacts
 {
     ConnectionFacts connection;
@@ -61,7 +60,8 @@ struct NetworkFacts
     NetworkDetails details;
 
     bool operator==(const NetworkFacts &) const = default;
-    static NetworkFacts of(const NetworkMonitor &network);
+    // The details are the page's own read, not a beat's.
+    static NetworkFacts of(const NetworkReading &network, NetworkDetails details);
 };
 
 // The facts read from the system rather than from a monitor. Reading them may

@@ -3,6 +3,7 @@
 #include "Core/Format.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SamplingPlan.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -81,9 +82,10 @@ QWidget *symbolLink(SymbolView *symbol, TextLinkButton *button)
 
 } // namespace
 
-LatencyTestInputs latencyTestInputs(const NetworkMonitor &network)
+LatencyTestInputs latencyTestInputs(const NetworkMonitor &network, const NetworkReading *reading)
 {
-    return {network.link().isConnected(), network.pings().isMeasuring(), network.pings().lastMeasuredAt(), network.pingSchedule().interval()};
+    // Measuring and the interval are the action's and the settings' own, followed live.
+    return {reading ? reading->isConnected : network.link().isConnected(), network.pings().isMeasuring(), network.pings().lastMeasuredAt(), network.pingSchedule().interval()};
 }
 
 LatencyTestButtonModel latencyTestButtonModel(const LatencyTestInputs &inputs, bool compact, const QTimeZone &zone)
@@ -147,9 +149,11 @@ LatencyControlsModel latencyControlsModel(const LatencyControlsInputs &inputs, c
     return model;
 }
 
-LatencyTestButton::LatencyTestButton(NetworkMonitor *network, UserDefaults *defaults, bool compact, QWidget *parent)
+LatencyTestButton::LatencyTestButton(NetworkMonitor *network, UserDefaults *defaults, bool compact,
+                                     const ReadingsFeed *readings, QWidget *parent)
     : QWidget(parent)
     , m_network(network)
+    , m_readings(readings)
     , m_compact(compact)
     , m_symbol(new SymbolView(QStringLiteral("speedometer"), compact ? 10 : 11))
     , m_button(new TextLinkButton(QString(), true))
@@ -163,12 +167,10 @@ LatencyTestButton::LatencyTestButton(NetworkMonitor *network, UserDefaults *defa
     m_button->setFont(styledFont(compact ? TextStyle::caption : TextStyle::subheadline));
     m_measured->setFont(styledFont(TextStyle::subheadline));
     m_measured->hide();
-    if (m_network)
-        m_inputs = latencyTestInputs(*m_network);
+    m_inputs = read();
 
     m_refresh = new ViewRefresh(this, [this] {
-        if (m_network)
-            m_inputs = latencyTestInputs(*m_network);
+        m_inputs = read();
         apply(latencyTestButtonModel(m_inputs, m_compact));
     });
     connect(m_button, &QAbstractButton::clicked, this, [this] {
@@ -176,12 +178,15 @@ LatencyTestButton::LatencyTestButton(NetworkMonitor *network, UserDefaults *defa
             return;
         m_network->pings().send(3, true);
         // Disabled at once, so that a second quick press cannot start a second run.
-        m_inputs = latencyTestInputs(*m_network);
+        m_inputs = read();
         apply(latencyTestButtonModel(m_inputs, m_compact));
     });
+    if (m_readings)
+        connect(m_readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     if (m_network) {
-        for (const auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged})
-            connect(&m_network->link(), signal, m_refresh, &ViewRefresh::schedule);
+        if (!m_readings)
+            connect(&m_network->link(), &NetworkLink::isConnectedChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&m_network->link(), &NetworkLink::meteredKindChanged, m_refresh, &ViewRefresh::schedule);
         for (const auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
             connect(&m_network->pings(), signal, m_refresh, &ViewRefresh::schedule);
         connect(&m_network->pingSchedule(), &PingSchedule::pausesOnMeteredChanged, m_refresh, &ViewRefresh::schedule);
@@ -191,6 +196,13 @@ LatencyTestButton::LatencyTestButton(NetworkMonitor *network, UserDefaults *defa
     if (defaults)
         connect(&defaults->announcer(), &SettingsAnnouncer::settingsChanged, m_refresh, &ViewRefresh::schedule);
     apply(latencyTestButtonModel(m_inputs, m_compact));
+}
+
+LatencyTestInputs LatencyTestButton::read() const
+{
+    if (!m_network)
+        return m_inputs;
+    return latencyTestInputs(*m_network, m_readings ? &m_readings->current().network : nullptr);
 }
 
 void LatencyTestButton::setInputs(const LatencyTestInputs &inputs)
@@ -213,7 +225,7 @@ void LatencyTestButton::apply(const LatencyTestButtonModel &model)
 LatencyControls::LatencyControls(Sources sources, QWidget *parent)
     : QWidget(parent)
     , m_sources(sources)
-    , m_test(new LatencyTestButton(sources.network, sources.defaults, false))
+    , m_test(new LatencyTestButton(sources.network, sources.defaults, false, sources.readings))
     , m_detailedSymbol(new SymbolView(QStringLiteral("waveform.path.ecg"), 11))
     , m_detailed(new TextLinkButton(QString(), true))
     , m_interval(new MenuPicker(QCoreApplication::translate("LatencyControls", "Automatic test")))
@@ -285,8 +297,11 @@ LatencyControls::LatencyControls(Sources sources, QWidget *parent)
         if (m_sources.defaults && index >= 0 && index < choices.size())
             m_sources.defaults->setValue(SettingsKey::latencyInterval, choices.at(index).value.toDouble());
     });
+    if (const ReadingsFeed *readings = m_sources.readings)
+        connect(readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     if (NetworkMonitor *network = m_sources.network) {
-        connect(&network->link(), &NetworkLink::isConnectedChanged, m_refresh, &ViewRefresh::schedule);
+        if (!m_sources.readings)
+            connect(&network->link(), &NetworkLink::isConnectedChanged, m_refresh, &ViewRefresh::schedule);
         for (const auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
             connect(&network->pings(), signal, m_refresh, &ViewRefresh::schedule);
         for (const auto signal : {&DetailedLatencyTest::progressChanged, &DetailedLatencyTest::resultChanged})
@@ -308,7 +323,7 @@ LatencyControlsInputs LatencyControls::read() const
 {
     LatencyControlsInputs in = m_inputs;
     if (const NetworkMonitor *network = m_sources.network) {
-        in.test = latencyTestInputs(*network);
+        in.test = latencyTestInputs(*network, m_sources.readings ? &m_sources.readings->current().network : nullptr);
         in.detailedProgress = network->latencyTest().progress();
         in.detailedResult = network->latencyTest().result();
     }

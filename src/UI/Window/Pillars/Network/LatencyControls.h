@@ -17,6 +17,8 @@ class ClampedText;
 class FitLabel;
 class MenuPicker;
 class NetworkMonitor;
+class ReadingsFeed;
+struct NetworkReading;
 class SymbolView;
 class TextLinkButton;
 class UserDefaults;
@@ -35,7 +37,8 @@ struct LatencyTestInputs
 
     bool operator==(const LatencyTestInputs &) const = default;
 };
-LatencyTestInputs latencyTestInputs(const NetworkMonitor &network);
+// The link's state from `reading` when given (the beat's), else from the monitor.
+LatencyTestInputs latencyTestInputs(const NetworkMonitor &network, const NetworkReading *reading = nullptr);
 
 // What the "Test now" link shows.
 struct LatencyTestButtonModel
@@ -99,8 +102,10 @@ class LatencyTestButton final : public QWidget
     Q_OBJECT
 
 public:
-    // `network` none: the link does nothing; `defaults` none: no settings to follow.
-    LatencyTestButton(NetworkMonitor *network, UserDefaults *defaults, bool compact, QWidget *parent = nullptr);
+    // `network` none: the link does nothing; `defaults` none: no settings to follow;
+    // `readings`: the beat's link state, else the monitor's.
+    LatencyTestButton(NetworkMonitor *network, UserDefaults *defaults, bool compact,
+                      const ReadingsFeed *readings = nullptr, QWidget *parent = nullptr);
 
     // Shows these inputs until the monitor next changes (gallery, tests).
     void setInputs(const LatencyTestInputs &inputs);
@@ -110,8 +115,10 @@ public:
 
 private:
     void apply(const LatencyTestButtonModel &model);
+    LatencyTestInputs read() const;
 
     NetworkMonitor *m_network;
+    const ReadingsFeed *m_readings;
     bool m_compact;
     LatencyTestInputs m_inputs;
     LatencyTestButtonModel m_model;
@@ -135,6 +142,7 @@ public:
         NetworkMonitor *network = nullptr;
         UserDefaults *defaults = nullptr;
         BatteryMonitor *battery = nullptr;
+        const ReadingsFeed *readings = nullptr; // the beat's link state; none: the monitor's
     };
 
     explicit LatencyControls(Sources sources, QWidget *parent = nullptr);

@@ -89,7 +89,7 @@ void NetworkPage::build()
     m_path = new ConnectionPathDiagram;
     column->addWidget(padded(m_path));
     divider();
-    column->addWidget(new LatencyControls({m_sources.network, m_sources.defaults, m_sources.battery}));
+    column->addWidget(new LatencyControls({m_sources.network, m_sources.defaults, m_sources.battery, m_sources.readings}));
     divider();
     m_speedTest = new SpeedTestBlock(speedTestSources(m_sources));
     column->addWidget(m_speedTest);
