@@ -162,8 +162,18 @@ TEST(TrayChild, InARealTray)
     ASSERT_TRUE(TestSupport::waitForDesktop([&] { return !menu.isVisible(); }));
     syncWithServer();
 
-    // A Control-click opens the menu, never the popover.
-    ASSERT_TRUE(click({QStringLiteral("ctrl")}, QStringLiteral("1")));
+    // A Control-click opens the menu, never the popover, even when Orlicat handles the press only after
+    // Control is up again (a busy machine): here its event loop is held until the click is over.
+    {
+        QProcess held;
+        held.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(icon.center().x()), QString::number(icon.center().y()),
+                    QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("1"),
+                    QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        ASSERT_TRUE(held.waitForFinished(30000 * TestSupport::slowdown));
+        ASSERT_EQ(held.exitCode(), 0);
+        ASSERT_TRUE(TestSupport::waitForDesktop([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; }));
+    }
     ASSERT_TRUE(TestSupport::waitForDesktop([&] { return menu.isVisible(); })) << "a Control-click did not open the menu";
     EXPECT_FALSE(host.isShown());
     menu.hide();

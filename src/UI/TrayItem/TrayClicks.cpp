@@ -28,8 +28,11 @@ void TrayClicks::embeddedActivated(QSystemTrayIcon::ActivationReason reason)
     case QSystemTrayIcon::Trigger:
     case QSystemTrayIcon::DoubleClick:
         // Every click counts: a quick second click reports only a double
-        // click and must still toggle the popover.
-        Q_EMIT clicked(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+        // click and must still toggle the popover. Qt reports it while it
+        // handles the press, so the modifiers are the press's own: asking the
+        // server instead reads the keys as they are later, on a busy machine
+        // after a quick Control-click has let Control go.
+        Q_EMIT clicked(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
         break;
     case QSystemTrayIcon::Context:
         Q_EMIT clicked(true);
