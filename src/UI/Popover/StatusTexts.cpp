@@ -4,7 +4,6 @@
 #include "Core/Format.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Readings/BatteryReading.h"
 #include "Readings/NetworkReading.h"
@@ -88,12 +87,6 @@ std::optional<QString> batteryHealthText(const BatteryExtras &extras)
 std::optional<QString> batteryHealthText(const BatteryReading &battery)
 {
     return healthText(battery.cycleCount, battery.healthPercent);
-}
-
-QList<MemorySegment> memorySegments(const MemoryMonitor &memory, const Palette &palette)
-{
-    return memorySegments(memory.appBytes(), memory.wiredBytes(), memory.compressedBytes(), memory.freeBytes(),
-                          palette);
 }
 
 QList<MemorySegment> memorySegments(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed,
@@ -180,12 +173,6 @@ QString updatedLabel(const std::optional<QDateTime> &newestSample, const QDateTi
         return QCoreApplication::translate("StatusTexts", "Starting\u2026");
     const qint64 seconds = std::max<qint64>(0, newestSample->msecsTo(now) / 1000);
     return QCoreApplication::translate("StatusTexts", "Updated %1 s ago").arg(Format::number(double(seconds), 0));
-}
-
-QString updatedLabel(const CPUMonitor &cpu, const QDateTime &now)
-{
-    const QList<Sample> &samples = cpu.userHistory().samples();
-    return updatedLabel(samples.isEmpty() ? std::nullopt : std::optional<QDateTime>(samples.last().date), now);
 }
 
 } // namespace StatusTexts
