@@ -2,9 +2,7 @@
 
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/BatteryExtras.h"
 #include "Readings/BatteryReading.h"
 #include "Readings/NetworkReading.h"
 #include "Kit/Palette.h"
@@ -36,23 +34,12 @@ std::optional<QString> healthText(std::optional<int> cycleCount, std::optional<d
 
 } // namespace
 
-ConnectionFacts ConnectionFacts::of(const NetworkMonitor &network)
-{
-    return {network.link().isConnected(), network.link().interfaceType(), network.wifi().name(), network.link().interfaceName()};
-}
-
 ConnectionFacts ConnectionFacts::of(const NetworkReading &network)
 {
     return {network.isConnected, network.interfaceType, network.wifiName, network.interfaceName};
 }
 
 namespace StatusTexts {
-
-QString batteryPowerText(const BatteryMonitor &battery)
-{
-    return batteryPowerText(battery.powerSource().isCharging(), battery.powerSource().externalPower(), battery.details().extras().watts,
-                            battery.powerSource().minutesRemaining());
-}
 
 QString batteryPowerText(const BatteryReading &battery)
 {

@@ -10,8 +10,6 @@
 
 namespace Orlicat {
 
-class BatteryMonitor;
-class NetworkMonitor;
 struct BatteryExtras;
 struct BatteryReading;
 struct NetworkReading;
@@ -28,7 +26,6 @@ struct ConnectionFacts
 
     bool operator==(const ConnectionFacts &) const = default;
 
-    static ConnectionFacts of(const NetworkMonitor &network);
     static ConnectionFacts of(const NetworkReading &network);
 };
 
@@ -36,7 +33,6 @@ struct ConnectionFacts
 namespace StatusTexts {
 
 // "Charging · 45.2 W · 1h 30min", "On power", "On battery" …
-QString batteryPowerText(const BatteryMonitor &battery);
 QString batteryPowerText(const BatteryReading &battery);
 QString batteryPowerText(bool isCharging, bool externalPower, std::optional<double> watts,
                          std::optional<int> minutesRemaining);
