@@ -41,7 +41,7 @@ MainWindowController::Sources windowSources(Application &app)
 {
     const Monitors &m = app.monitors();
     MainWindowController::Sources sources;
-    sources.window.shell.sidebar = {m.alerts.get(), &app.heartbeat().feed(), m.cpu.get(), &app.clock()};
+    sources.window.shell.sidebar = {m.alerts.get(), &app.heartbeat().feed(), &app.clock()};
     sources.window.shell.header = {m.alerts.get(), &app.historyStore(), m.silence.get(), &app.defaults(), &app.clock()};
     sources.window.alerts = m.alerts.get();
     sources.processes = m.processes.get();
@@ -86,8 +86,8 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
     pages.set(Kind::processes, StandardPages::processes(m.processes.get(), m.alerts.get(), defaults));
     pages.set(Kind::process, StandardPages::process({m.processes.get(), history, m.memory.get(), defaults, clock}));
     pages.set(Kind::machine, StandardPages::machine(machine));
-    pages.set(Kind::devices, StandardPages::devices({m.battery.get(), m.disk.get(), m.usbDrives.get(),
-                                                     m.displays.get(), m.processes.get(), defaults}));
+    pages.set(Kind::devices,
+              StandardPages::devices({m.disk.get(), m.processes.get(), defaults, &app.heartbeat().feed()}));
     pages.set(Kind::pillar,
               StandardPages::pillars({
                   {Pillar::network, StandardPages::network(network)},

@@ -49,7 +49,7 @@ void NetworkLink::publish(const ConnectionPath &path)
 {
     m_hasPath = true;
     assignIfChanged(m_isConnected, path.isConnected, [&] { Q_EMIT isConnectedChanged(); });
-    assignIfChanged(m_isWired, path.isWired, [&] { Q_EMIT isWiredChanged(); });
+    m_isWired = path.isWired;
     assignIfChanged(m_interfaceName, path.interfaceName, [&] { Q_EMIT interfaceNameChanged(); });
     assignIfChanged(m_interfaceType, label(path.interfaceType), [&] { Q_EMIT interfaceTypeChanged(); });
     m_pathOfflineReason = path.offlineReason;
@@ -81,7 +81,7 @@ void NetworkLink::updateOfflineReason()
         if (!reason && m_wifiIsOff)
             reason = OfflineReason::wifiOff;
     }
-    assignIfChanged(m_offlineReason, reason, [&] { Q_EMIT offlineReasonChanged(); });
+    m_offlineReason = reason;
 }
 
 } // namespace Orlicat

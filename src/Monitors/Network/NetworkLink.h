@@ -48,8 +48,6 @@ Q_SIGNALS:
     void isConnectedChanged();
     void interfaceNameChanged();
     void interfaceTypeChanged();
-    void isWiredChanged();
-    void offlineReasonChanged();
     void meteredKindChanged();
 
 private:

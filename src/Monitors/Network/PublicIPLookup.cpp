@@ -123,7 +123,7 @@ void PublicIPLookup::setIPv6(const std::optional<QString> &value)
 
 void PublicIPLookup::setCheckedAt(const std::optional<QDateTime> &value)
 {
-    assignIfChanged(m_checkedAt, value, [this] { Q_EMIT checkedAtChanged(); });
+    m_checkedAt = value;
 }
 
 void PublicIPLookup::setIsChecking(bool value)

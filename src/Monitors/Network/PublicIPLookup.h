@@ -64,7 +64,6 @@ Q_SIGNALS:
     void isEnabledChanged();
     void ipv4Changed();
     void ipv6Changed();
-    void checkedAtChanged();
     void isCheckingChanged();
     void failedChanged();
     void waitingForRequestChanged();

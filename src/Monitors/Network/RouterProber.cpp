@@ -44,17 +44,13 @@ void RouterProber::probe(std::uint16_t sequence)
     const bool unreachable =
         !address || (address->isIPv6() && !gateway->contains(QLatin1Char('%')) && QHostAddress(*gateway).isLinkLocal());
     if (unreachable) {
-        if (m_router) {
-            m_router.reset();
-            Q_EMIT routerChanged();
-        }
+        m_router.reset();
         return;
     }
     if (!m_router || m_router->address != *gateway) {
         RouterProbe fresh;
         fresh.address = *gateway;
         m_router = std::move(fresh);
-        Q_EMIT routerChanged();
     }
     ++m_probesInFlight;
     const bool quiet = m_router->isBlocked;
@@ -75,24 +71,17 @@ void RouterProber::apply(const QString &gateway, const ICMPPing::Outcome &outcom
     if (!m_router || m_router->address != gateway)
         return;
     m_router->record(outcome, m_clock.now(), sequence);
-    Q_EMIT routerChanged();
 }
 
 void RouterProber::forget()
 {
-    // The router record has no equality: every write notifies.
     m_router.reset();
-    Q_EMIT routerChanged();
 }
 
 void RouterProber::ageWindow(const QDateTime &now)
 {
-    if (!m_router)
-        return;
-    const qsizetype before = m_router->recentResults.size();
-    m_router->ageWindow(now);
-    if (m_router->recentResults.size() != before)
-        Q_EMIT routerChanged();
+    if (m_router)
+        m_router->ageWindow(now);
 }
 
 void RouterProber::restartWindow()
@@ -100,7 +89,6 @@ void RouterProber::restartWindow()
     if (!m_router)
         return;
     m_router->restartWindow();
-    Q_EMIT routerChanged();
 }
 
 void RouterProber::expire()
@@ -111,7 +99,6 @@ void RouterProber::expire()
     fresh.address = m_router->address;
     fresh.hasAnswered = m_router->hasAnswered;
     m_router = std::move(fresh);
-    Q_EMIT routerChanged();
 }
 
 } // namespace Orlicat

@@ -43,9 +43,6 @@ public:
     void expire();
     const std::vector<std::unique_ptr<AbandonableQueue>> &queues() const { return m_queues; }
 
-Q_SIGNALS:
-    void routerChanged();
-
 private:
     void apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence);
 

@@ -1,7 +1,6 @@
 #include "Monitors/Network/ThroughputMeter.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 #include "Core/Collector.h"
 #include "Monitors/Network/MeteredSessionKeeper.h"
 #include "Monitors/Network/NetworkLink.h"
@@ -74,8 +73,8 @@ void ThroughputMeter::apply(const std::optional<KernelNetwork::Counters> &counte
                             double uptime)
 {
     if (!counters) {
-        assignIfChanged(m_downloadBytesPerSecond, 0.0, [&] { Q_EMIT downloadBytesPerSecondChanged(); });
-        assignIfChanged(m_uploadBytesPerSecond, 0.0, [&] { Q_EMIT uploadBytesPerSecondChanged(); });
+        m_downloadBytesPerSecond = 0.0;
+        m_uploadBytesPerSecond = 0.0;
         return;
     }
     if (m_previous && m_previous->wide == wide && m_previous->uptime < uptime) {
@@ -95,14 +94,10 @@ void ThroughputMeter::apply(const std::optional<KernelNetwork::Counters> &counte
         }
         if (valid) {
             const double seconds = uptime - previous.uptime;
-            assignIfChanged(m_downloadBytesPerSecond, double(received) / seconds,
-                            [&] { Q_EMIT downloadBytesPerSecondChanged(); });
-            assignIfChanged(m_uploadBytesPerSecond, double(sent) / seconds,
-                            [&] { Q_EMIT uploadBytesPerSecondChanged(); });
+            m_downloadBytesPerSecond = double(received) / seconds;
+            m_uploadBytesPerSecond = double(sent) / seconds;
             m_downloadHistory.append(m_downloadBytesPerSecond, now);
-            Q_EMIT downloadHistoryChanged();
             m_uploadHistory.append(m_uploadBytesPerSecond, now);
-            Q_EMIT uploadHistoryChanged();
             m_sessions.count(received, sent, now);
         }
     }

@@ -52,12 +52,6 @@ public:
     std::optional<KernelNetwork::Counters> wideCounters(const QString &interface) const;
     std::optional<KernelNetwork::Counters> narrowCounters(const QString &interface) const;
 
-Q_SIGNALS:
-    void downloadBytesPerSecondChanged();
-    void uploadBytesPerSecondChanged();
-    void downloadHistoryChanged();
-    void uploadHistoryChanged();
-
 private:
     void apply(const std::optional<KernelNetwork::Counters> &counters, bool wide, const QDateTime &now,
                double uptime);

@@ -1,7 +1,6 @@
 #include "Monitors/Network/WiFiSignalMeter.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 #include "Monitors/Network/NetworkLink.h"
 #include "Monitors/Network/WiFiSignalSource.h"
 
@@ -29,10 +28,11 @@ WiFiSignalMeter::~WiFiSignalMeter() = default;
 
 void WiFiSignalMeter::setReadsName(bool on)
 {
-    if (!assignIfChanged(m_readsName, on, [&] { Q_EMIT readsNameChanged(); }))
+    if (m_readsName == on)
         return;
+    m_readsName = on;
     if (!on) {
-        assignIfChanged(m_name, std::optional<QString>(), [&] { Q_EMIT nameChanged(); });
+        m_name.reset();
     } else {
         m_lastRead.reset();
         refresh();
@@ -84,18 +84,15 @@ void WiFiSignalMeter::apply(const std::optional<WiFiReading> &reading, int epoch
         m_absentAt.reset();
     const bool isConnected = m_link.isConnected();
     const std::optional<int> rssi = isConnected && interface && reading ? reading->rssi : std::optional<int>();
-    assignIfChanged(m_rssi, rssi, [&] { Q_EMIT rssiChanged(); });
+    m_rssi = rssi;
 
-    const std::optional<QString> name = m_readsName && readsName && isConnected && interface && reading
-        ? reading->ssid
-        : std::optional<QString>();
-    assignIfChanged(m_name, name, [&] { Q_EMIT nameChanged(); });
+    m_name = m_readsName && readsName && isConnected && interface && reading ? reading->ssid
+                                                                             : std::optional<QString>();
 
     if (rssi) {
         const QDateTime now = m_clock.now();
         m_signalHistory.append(*rssi, now);
-        Q_EMIT signalHistoryChanged();
-        assignIfChanged(m_measuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT measuredAtChanged(); });
+        m_measuredAt = now;
     }
 
     m_link.setWiFiOff(!isConnected && reading && !reading->isPoweredOn);
@@ -104,11 +101,10 @@ void WiFiSignalMeter::apply(const std::optional<WiFiReading> &reading, int epoch
 void WiFiSignalMeter::forget()
 {
     ++m_epoch;
-    assignIfChanged(m_rssi, std::optional<int>(), [&] { Q_EMIT rssiChanged(); });
-    assignIfChanged(m_name, std::optional<QString>(), [&] { Q_EMIT nameChanged(); });
+    m_rssi.reset();
+    m_name.reset();
     m_signalHistory = TimeSeries(TimeSeries::monitorCapacity);
-    Q_EMIT signalHistoryChanged();
-    assignIfChanged(m_measuredAt, std::optional<QDateTime>(), [&] { Q_EMIT measuredAtChanged(); });
+    m_measuredAt.reset();
     m_lastRead.reset();
 }
 

@@ -33,7 +33,6 @@ public:
     const TimeSeries &signalHistory() const { return m_signalHistory; }
     std::optional<QDateTime> measuredAt() const { return m_measuredAt; }
     std::optional<QString> name() const { return m_name; }
-    bool readsName() const { return m_readsName; }
     void setReadsName(bool on);
     double interval() const { return m_interval; }
     void setInterval(double seconds) { m_interval = seconds; }
@@ -50,13 +49,6 @@ public:
     void pathChanged() { m_absentAt.reset(); }
     // Another Wi-Fi link, or none: the old link's signal and announcements are forgotten.
     void followInterface();
-
-Q_SIGNALS:
-    void rssiChanged();
-    void signalHistoryChanged();
-    void measuredAtChanged();
-    void nameChanged();
-    void readsNameChanged();
 
 private:
     void forget();

@@ -1,7 +1,6 @@
 #include "Monitors/System/AccessoryBatteryList.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 #include "Core/AbandonableQueue.h"
 
 namespace Orlicat {
@@ -26,7 +25,7 @@ void AccessoryBatteryList::refreshIfDue()
         [this](const std::optional<QList<AccessoryBattery>> &list) {
             m_reading = false;
             if (list)
-                assignIfChanged(m_batteries, *list, [&] { Q_EMIT batteriesChanged(); });
+                m_batteries = *list;
         },
         m_read);
 }

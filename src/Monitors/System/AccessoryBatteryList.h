@@ -31,9 +31,6 @@ public:
     // Reads the batteries when a minute has passed since the last read.
     void refreshIfDue();
 
-Q_SIGNALS:
-    void batteriesChanged();
-
 private:
     const Clock &m_clock;
     Reader m_read;

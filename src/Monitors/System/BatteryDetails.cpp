@@ -1,6 +1,5 @@
 #include "Monitors/System/BatteryDetails.h"
 
-#include "Core/Observable.h"
 
 namespace Orlicat {
 
@@ -11,19 +10,19 @@ std::optional<double> BatteryDetails::temperatureCelsius() const
 
 void BatteryDetails::setExtras(const BatteryExtras &extras)
 {
-    assignIfChanged(m_extras, extras, [&] { Q_EMIT extrasChanged(); });
+    m_extras = extras;
 }
 
 void BatteryDetails::updateSensorTemperature(std::optional<double> celsius)
 {
     if (celsius)
         celsius = roundedToOneDecimal(*celsius);
-    assignIfChanged(m_sensorTemperature, celsius, [&] { Q_EMIT sensorTemperatureChanged(); });
+    m_sensorTemperature = celsius;
 }
 
 void BatteryDetails::updateTypicalDrain(std::optional<double> watts)
 {
-    assignIfChanged(m_typicalDrainWatts, watts, [&] { Q_EMIT typicalDrainWattsChanged(); });
+    m_typicalDrainWatts = watts;
 }
 
 } // namespace Orlicat

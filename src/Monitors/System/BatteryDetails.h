@@ -28,11 +28,6 @@ public:
     // The typical discharge power from the stored history, watts.
     void updateTypicalDrain(std::optional<double> watts);
 
-Q_SIGNALS:
-    void extrasChanged();
-    void sensorTemperatureChanged();
-    void typicalDrainWattsChanged();
-
 private:
     BatteryExtras m_extras;
     std::optional<double> m_sensorTemperature;

@@ -25,12 +25,6 @@ public:
     void record(std::optional<double> percent, std::optional<double> watts, std::optional<double> systemWatts,
                 std::optional<double> temperature, const QDateTime &now);
 
-Q_SIGNALS:
-    void percentHistoryChanged();
-    void wattsHistoryChanged();
-    void systemWattsHistoryChanged();
-    void temperatureHistoryChanged();
-
 private:
     TimeSeries m_percentHistory{TimeSeries::monitorCapacity};
     TimeSeries m_wattsHistory{TimeSeries::monitorCapacity};

@@ -62,14 +62,13 @@ void CPUMonitor::refreshTotal(const std::optional<CpuTicks> &current)
         const double total = d.sum();
         if (total > 0) {
             assignIfChanged(m_userUsage, (d.user + d.nice) / total, [&] { Q_EMIT userUsageChanged(); });
-            assignIfChanged(m_systemUsage, d.system / total, [&] { Q_EMIT systemUsageChanged(); });
+            m_systemUsage = d.system / total;
             assignIfChanged(m_totalUsage, m_userUsage + m_systemUsage, [&] { Q_EMIT totalUsageChanged(); });
             m_hasReading = true;
             const QDateTime now = m_clock.now();
             m_userHistory.append(m_userUsage, now);
             Q_EMIT userHistoryChanged();
             m_systemHistory.append(m_systemUsage, now);
-            Q_EMIT systemHistoryChanged();
         }
     }
     m_previousInfo = current;

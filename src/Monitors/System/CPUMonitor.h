@@ -34,7 +34,6 @@ public:
     double userUsage() const { return m_userUsage; }
     double systemUsage() const { return m_systemUsage; }
     // One busy fraction per logical processor, in the kernel's order.
-    const QList<double> &perCoreUsage() const { return m_perCoreUsage; }
     const TimeSeries &userHistory() const { return m_userHistory; }
     const TimeSeries &systemHistory() const { return m_systemHistory; }
 
@@ -58,10 +57,8 @@ public:
 Q_SIGNALS:
     void totalUsageChanged();
     void userUsageChanged();
-    void systemUsageChanged();
     void perCoreUsageChanged();
     void userHistoryChanged();
-    void systemHistoryChanged();
 
 private:
     void refreshTotal(const std::optional<CpuTicks> &current);

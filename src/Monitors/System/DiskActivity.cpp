@@ -1,7 +1,6 @@
 #include "Monitors/System/DiskActivity.h"
 
 #include "Core/MachineFormat.h"
-#include "Core/Observable.h"
 
 namespace Orlicat {
 namespace {
@@ -72,7 +71,7 @@ void DiskActivity::apply(const std::optional<BlockStatistics> &statistics, const
     if (statistics)
         applyStatistics(*statistics, uptime, now);
     if (openFiles)
-        assignIfChanged(m_openFileCount, *openFiles, [this] { Q_EMIT openFileCountChanged(); });
+        m_openFileCount = *openFiles;
 }
 
 void DiskActivity::applyStatistics(const BlockStatistics &statistics, double uptime, const QDateTime &now)
@@ -84,12 +83,10 @@ void DiskActivity::applyStatistics(const BlockStatistics &statistics, double upt
         if (elapsed > 0) {
             const double reads = double(statistics.readOperations - *m_previousReadOps) / elapsed;
             const double writes = double(statistics.writeOperations - *m_previousWriteOps) / elapsed;
-            assignIfChanged(m_readIOPS, reads, [this] { Q_EMIT readIOPSChanged(); });
-            assignIfChanged(m_writeIOPS, writes, [this] { Q_EMIT writeIOPSChanged(); });
+            m_readIOPS = reads;
+            m_writeIOPS = writes;
             m_readHistory.append(reads, now);
-            Q_EMIT readHistoryChanged();
             m_writeHistory.append(writes, now);
-            Q_EMIT writeHistoryChanged();
         }
     }
     m_previousReadOps = statistics.readOperations;

@@ -49,13 +49,6 @@ public:
     // Open files of the whole system; none when it cannot be read.
     static std::optional<qint64> openFiles(const SysRoot &root);
 
-Q_SIGNALS:
-    void readIOPSChanged();
-    void writeIOPSChanged();
-    void openFileCountChanged();
-    void readHistoryChanged();
-    void writeHistoryChanged();
-
 private:
     void applyStatistics(const BlockStatistics &statistics, double uptime, const QDateTime &now);
 

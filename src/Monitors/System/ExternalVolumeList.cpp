@@ -41,7 +41,6 @@ void ExternalVolumeList::setWatches(bool watches)
     if (watches == m_watches)
         return;
     m_watches = watches;
-    Q_EMIT watchesChanged();
     m_lastRead.reset();
     if (!isWanted())
         setVolumes({});

@@ -47,7 +47,6 @@ public:
 
 Q_SIGNALS:
     void volumesChanged();
-    void watchesChanged();
     // A fresh read is asked for out of turn (a list opened, a caller asked), before it is read.
     void readAsked();
 

@@ -119,21 +119,18 @@ void GPUMonitor::apply(const std::optional<Measurement> &measurement)
     m_hasReading = true;
     if (!measurement) {
         m_absentAt = m_clock.now();
-        assignIfChanged(m_isAvailable, false, [&] { Q_EMIT isAvailableChanged(); });
+        m_isAvailable = false;
         return;
     }
     m_absentAt.reset();
-    assignIfChanged(m_isAvailable, true, [&] { Q_EMIT isAvailableChanged(); });
-    assignIfChanged(m_usage, measurement->usage, [&] { Q_EMIT usageChanged(); });
+    m_isAvailable = true;
+    m_usage = measurement->usage;
     assignIfChanged(m_usedMemoryBytes, measurement->usedMemoryBytes, [&] { Q_EMIT usedMemoryBytesChanged(); });
-    assignIfChanged(m_allocatedMemoryBytes, measurement->allocatedMemoryBytes,
-                    [&] { Q_EMIT allocatedMemoryBytesChanged(); });
-    assignIfChanged(m_name, measurement->name, [&] { Q_EMIT nameChanged(); });
+    m_allocatedMemoryBytes = measurement->allocatedMemoryBytes;
+    m_name = measurement->name;
     const QDateTime now = m_clock.now();
     m_usageHistory.append(measurement->usage, now);
-    Q_EMIT usageHistoryChanged();
     m_memoryHistory.append(double(measurement->usedMemoryBytes), now);
-    Q_EMIT memoryHistoryChanged();
 }
 
 } // namespace Orlicat

@@ -34,8 +34,6 @@ public:
 
     double usage() const { return m_usage; }
     std::uint64_t usedMemoryBytes() const { return m_usedMemoryBytes; }
-    std::uint64_t allocatedMemoryBytes() const { return m_allocatedMemoryBytes; }
-    std::optional<QString> name() const { return m_name; }
     const TimeSeries &usageHistory() const { return m_usageHistory; }
     const TimeSeries &memoryHistory() const { return m_memoryHistory; }
     bool isAvailable() const { return m_isAvailable; }
@@ -56,13 +54,7 @@ public:
     bool isSampling() const { return m_sampling; }
 
 Q_SIGNALS:
-    void usageChanged();
     void usedMemoryBytesChanged();
-    void allocatedMemoryBytesChanged();
-    void nameChanged();
-    void usageHistoryChanged();
-    void memoryHistoryChanged();
-    void isAvailableChanged();
 
 private:
     // What one read of the devices found; none of it when no device publishes a busy figure.

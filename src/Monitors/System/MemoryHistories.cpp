@@ -14,19 +14,16 @@ MemoryHistories::MemoryHistories(const Clock &clock, QObject *parent)
 void MemoryHistories::appendUsed(double bytes, const QDateTime &now)
 {
     m_usedHistory.append(bytes, now);
-    Q_EMIT usedHistoryChanged();
 }
 
 void MemoryHistories::appendSwap(double bytes, const QDateTime &now)
 {
     m_swapHistory.append(bytes, now);
-    Q_EMIT swapHistoryChanged();
 }
 
 void MemoryHistories::appendPressure(double percent, const QDateTime &now)
 {
     m_pressureHistory.append(percent, now);
-    Q_EMIT pressureHistoryChanged();
 }
 
 std::optional<double> MemoryHistories::swapChange(double window) const

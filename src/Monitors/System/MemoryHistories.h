@@ -31,11 +31,6 @@ public:
     // until the history covers 90 % of the window.
     std::optional<double> swapChange(double window) const;
 
-Q_SIGNALS:
-    void pressureHistoryChanged();
-    void usedHistoryChanged();
-    void swapHistoryChanged();
-
 private:
     const Clock &m_clock;
     TimeSeries m_pressureHistory{TimeSeries::monitorCapacity};

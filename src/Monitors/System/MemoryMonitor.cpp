@@ -69,19 +69,18 @@ void MemoryMonitor::apply(const MemorySnapshot &snapshot)
         return;
     const MemoryComposition &c = *snapshot.composition;
     m_hasReading = true;
-    assignIfChanged(m_appBytes, c.appBytes, [&] { Q_EMIT appBytesChanged(); });
-    assignIfChanged(m_wiredBytes, c.wiredBytes, [&] { Q_EMIT wiredBytesChanged(); });
-    assignIfChanged(m_compressedBytes, c.compressedBytes, [&] { Q_EMIT compressedBytesChanged(); });
+    m_appBytes = c.appBytes;
+    m_wiredBytes = c.wiredBytes;
+    m_compressedBytes = c.compressedBytes;
     assignIfChanged(m_usedBytes, m_appBytes + m_wiredBytes + m_compressedBytes, [&] { Q_EMIT usedBytesChanged(); });
-    assignIfChanged(m_freeBytes, m_usedBytes < m_totalBytes ? m_totalBytes - m_usedBytes : 0,
-                    [&] { Q_EMIT freeBytesChanged(); });
+    m_freeBytes = m_usedBytes < m_totalBytes ? m_totalBytes - m_usedBytes : 0;
 
     const QDateTime now = m_clock.now();
     m_histories.appendUsed(double(m_usedBytes), now);
 
     if (snapshot.swap) {
-        assignIfChanged(m_swapUsedBytes, snapshot.swap->usedBytes, [&] { Q_EMIT swapUsedBytesChanged(); });
-        assignIfChanged(m_swapTotalBytes, snapshot.swap->totalBytes, [&] { Q_EMIT swapTotalBytesChanged(); });
+        m_swapUsedBytes = snapshot.swap->usedBytes;
+        m_swapTotalBytes = snapshot.swap->totalBytes;
         m_histories.appendSwap(double(snapshot.swap->usedBytes), now);
     }
 

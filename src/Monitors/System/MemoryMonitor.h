@@ -40,15 +40,10 @@ public:
     ~MemoryMonitor() override;
 
     std::uint64_t totalBytes() const { return m_totalBytes; }
-    // appBytes + wiredBytes + compressedBytes.
+    // The reading's app + wired + compressed bytes; its free bytes are the rest
+    // of the total (0 when used reaches it): the file cache is free.
     std::uint64_t usedBytes() const { return m_usedBytes; }
-    std::uint64_t appBytes() const { return m_appBytes; }
-    // totalBytes − usedBytes (0 when used reaches the total); the file cache is free.
-    std::uint64_t freeBytes() const { return m_freeBytes; }
-    std::uint64_t wiredBytes() const { return m_wiredBytes; }
-    std::uint64_t compressedBytes() const { return m_compressedBytes; }
     std::uint64_t swapUsedBytes() const { return m_swapUsedBytes; }
-    std::uint64_t swapTotalBytes() const { return m_swapTotalBytes; }
     MemoryPressureState &pressure() { return m_pressure; }
     const MemoryPressureState &pressure() const { return m_pressure; }
     MemoryHistories &histories() { return m_histories; }
@@ -72,12 +67,6 @@ public:
 
 Q_SIGNALS:
     void usedBytesChanged();
-    void appBytesChanged();
-    void freeBytesChanged();
-    void wiredBytesChanged();
-    void compressedBytesChanged();
-    void swapUsedBytesChanged();
-    void swapTotalBytesChanged();
 
 private:
     // The first look: what a sample needs before it can be told apart.

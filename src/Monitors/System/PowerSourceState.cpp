@@ -1,6 +1,5 @@
 #include "Monitors/System/PowerSourceState.h"
 
-#include "Core/Observable.h"
 #include "Monitors/System/BatteryMonitor.h"
 
 namespace Orlicat {
@@ -9,22 +8,21 @@ void PowerSourceState::apply(const std::optional<PowerSourceReading> &reading, s
                              const QDateTime &now)
 {
     if (!reading) {
-        assignIfChanged(m_hasBattery, false, [&] { Q_EMIT hasBatteryChanged(); });
+        m_hasBattery = false;
         return;
     }
-    assignIfChanged(m_hasBattery, true, [&] { Q_EMIT hasBatteryChanged(); });
+    m_hasBattery = true;
     if (reading->percent) {
-        assignIfChanged(m_percent, *reading->percent, [&] { Q_EMIT percentChanged(); });
-        assignIfChanged(m_hasPercent, true, [&] { Q_EMIT hasPercentChanged(); });
+        m_percent = *reading->percent;
+        m_hasPercent = true;
     }
-    assignIfChanged(m_isCharging, reading->isCharging, [&] { Q_EMIT isChargingChanged(); });
+    m_isCharging = reading->isCharging;
     if (reading->externalPower != m_externalPower || (reading->externalPower && !m_externalPowerSince)) {
-        assignIfChanged(m_externalPower, reading->externalPower, [&] { Q_EMIT externalPowerChanged(); });
-        const std::optional<QDateTime> since = reading->externalPower ? std::optional(now) : std::nullopt;
-        assignIfChanged(m_externalPowerSince, since, [&] { Q_EMIT externalPowerSinceChanged(); });
+        m_externalPower = reading->externalPower;
+        m_externalPowerSince = reading->externalPower ? std::optional(now) : std::nullopt;
     }
-    assignIfChanged(m_minutesRemaining, reading->minutesRemaining, [&] { Q_EMIT minutesRemainingChanged(); });
-    assignIfChanged(m_adapterWatts, adapterWatts, [&] { Q_EMIT adapterWattsChanged(); });
+    m_minutesRemaining = reading->minutesRemaining;
+    m_adapterWatts = adapterWatts;
 }
 
 } // namespace Orlicat

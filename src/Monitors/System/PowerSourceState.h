@@ -30,16 +30,6 @@ public:
     void apply(const std::optional<PowerSourceReading> &reading, std::optional<int> adapterWatts,
                const QDateTime &now);
 
-Q_SIGNALS:
-    void hasBatteryChanged();
-    void percentChanged();
-    void hasPercentChanged();
-    void isChargingChanged();
-    void externalPowerChanged();
-    void externalPowerSinceChanged();
-    void minutesRemainingChanged();
-    void adapterWattsChanged();
-
 private:
     bool m_hasBattery = false;
     double m_percent = 0;

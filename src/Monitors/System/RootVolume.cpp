@@ -1,6 +1,5 @@
 #include "Monitors/System/RootVolume.h"
 
-#include "Core/Observable.h"
 
 #include <QCoreApplication>
 
@@ -13,18 +12,15 @@ QString RootVolume::volumeName() const
 
 void RootVolume::applyLabel(const QString &label)
 {
-    if (!label.isEmpty() && label != m_volumeName) {
+    if (!label.isEmpty())
         m_volumeName = label;
-        Q_EMIT volumeNameChanged();
-    }
 }
 
 void RootVolume::applySpace(const FileSystemSpace &space, const QDateTime &now)
 {
-    assignIfChanged(m_availableBytes, std::optional(space.availableBytes), [this] { Q_EMIT availableBytesChanged(); });
+    m_availableBytes = space.availableBytes;
     m_availableHistory.append(double(space.availableBytes), now);
-    Q_EMIT availableHistoryChanged();
-    assignIfChanged(m_totalBytes, std::optional(space.totalBytes), [this] { Q_EMIT totalBytesChanged(); });
+    m_totalBytes = space.totalBytes;
 }
 
 } // namespace Orlicat

@@ -35,13 +35,6 @@ public:
     // How long the root's file system may take to tell its space (a network root may not answer).
     static constexpr std::chrono::milliseconds rootSpaceWait{1500};
 
-Q_SIGNALS:
-    void volumeNameChanged();
-    void availableBytesChanged();
-    void totalBytesChanged();
-    void purgeableBytesChanged();
-    void availableHistoryChanged();
-
 private:
     QString m_volumeName; // empty: the translated default
     std::optional<std::uint64_t> m_availableBytes;

@@ -1,7 +1,6 @@
 #include "Monitors/System/SSDHealthWatch.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 
 namespace Orlicat {
 
@@ -29,7 +28,7 @@ void SSDHealthWatch::refreshIfDue()
     m_queue.async(
         this, [](const Reader &read) { return read(); },
         [this](std::optional<SSDHealth> health) {
-            assignIfChanged(m_health, std::move(health), [this] { Q_EMIT healthChanged(); });
+            m_health = std::move(health);
         },
         m_read);
 }

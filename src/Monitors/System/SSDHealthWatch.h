@@ -31,9 +31,6 @@ public:
     // Reads the health when its period has passed.
     void refreshIfDue();
 
-Q_SIGNALS:
-    void healthChanged();
-
 private:
     const Clock &m_clock;
     Reader m_read;

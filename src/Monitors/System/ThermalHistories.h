@@ -25,11 +25,6 @@ public:
     void record(std::optional<double> cpu, std::optional<double> gpu, std::optional<double> fastestFan,
                 const QDateTime &now);
 
-Q_SIGNALS:
-    void cpuHistoryChanged();
-    void gpuHistoryChanged();
-    void fanHistoryChanged();
-
 private:
     TimeSeries m_cpuHistory{TimeSeries::monitorCapacity};
     TimeSeries m_gpuHistory{TimeSeries::monitorCapacity};

@@ -84,17 +84,17 @@ void ThermalMonitor::readSensors()
 void ThermalMonitor::apply(const Outcome &outcome)
 {
     m_reading = false;
-    assignIfChanged(m_hasSensors, outcome.hasSensors, [&] { Q_EMIT hasSensorsChanged(); });
+    m_hasSensors = outcome.hasSensors;
     const bool hasCPU = outcome.reading && outcome.reading->cpu.has_value();
     assignIfChanged(m_hasCPUSensor, hasCPU, [&] { Q_EMIT hasCPUSensorChanged(); });
     if (!outcome.reading)
         return;
 
     const Reading &reading = *outcome.reading;
-    assignIfChanged(m_cpuTemperature, reading.cpu, [&] { Q_EMIT cpuTemperatureChanged(); });
-    assignIfChanged(m_gpuTemperature, reading.gpu, [&] { Q_EMIT gpuTemperatureChanged(); });
-    assignIfChanged(m_batteryTemperature, reading.battery, [&] { Q_EMIT batteryTemperatureChanged(); });
-    assignIfChanged(m_fans, reading.fans, [&] { Q_EMIT fansChanged(); });
+    m_cpuTemperature = reading.cpu;
+    m_gpuTemperature = reading.gpu;
+    m_batteryTemperature = reading.battery;
+    m_fans = reading.fans;
 
     std::optional<double> fastestFan;
     if (!reading.fans.isEmpty()) {

@@ -57,7 +57,6 @@ public:
     std::optional<double> gpuTemperature() const { return m_gpuTemperature; }
     std::optional<double> batteryTemperature() const { return m_batteryTemperature; }
     const QList<Fan> &fans() const { return m_fans; }
-    bool hasSensors() const { return m_hasSensors; }
     bool hasCPUSensor() const { return m_hasCPUSensor; }
 
     // A sensor pass is under way.
@@ -76,11 +75,6 @@ public:
     static Reading read(ThermalSensorSource &source, const ThermalSensorSet &sensors);
 
 Q_SIGNALS:
-    void cpuTemperatureChanged();
-    void gpuTemperatureChanged();
-    void batteryTemperatureChanged();
-    void fansChanged();
-    void hasSensorsChanged();
     void hasCPUSensorChanged();
 
 private:

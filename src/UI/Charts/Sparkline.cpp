@@ -6,6 +6,7 @@
 #include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Kit/Theme.h"
 #include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
@@ -141,7 +142,8 @@ std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSour
 
 } // namespace Sparklines
 
-PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources, const Clock &clock, QWidget *parent)
+PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources, const ReadingsFeed *readings,
+                                 const Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_pillar(pillar)
     , m_sources(sources)
@@ -151,39 +153,9 @@ PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources,
     setFixedSize(Sparkline::size);
     setAccessibleName(QString()); // decoration: the row states the level in words
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const auto schedule = [this] { m_refresh->schedule(); };
-    switch (pillar) {
-    case Pillar::network:
-        if (sources.network) {
-            connect(&sources.network->pings(), &PingRounds::targetsChanged, this, schedule);
-            connect(&sources.network->throughput(), &ThroughputMeter::downloadHistoryChanged, this, schedule);
-            connect(&sources.network->throughput(), &ThroughputMeter::uploadHistoryChanged, this, schedule);
-        }
-        break;
-    case Pillar::cpu:
-        if (sources.cpu) {
-            connect(sources.cpu, &CPUMonitor::userHistoryChanged, this, schedule);
-            connect(sources.cpu, &CPUMonitor::systemHistoryChanged, this, schedule);
-        }
-        break;
-    case Pillar::memory:
-        if (sources.memory)
-            connect(&sources.memory->histories(), &MemoryHistories::pressureHistoryChanged, this, schedule);
-        break;
-    case Pillar::disk:
-        if (sources.disk) {
-            connect(&sources.disk->activity(), &DiskActivity::readHistoryChanged, this, schedule);
-            connect(&sources.disk->activity(), &DiskActivity::writeHistoryChanged, this, schedule);
-        }
-        break;
-    case Pillar::gpu:
-        if (sources.gpu)
-            connect(sources.gpu, &GPUMonitor::usageHistoryChanged, this, schedule);
-        break;
-    case Pillar::battery:
-    case Pillar::thermal:
-        break;
-    }
+    // The kept histories gain their sample by the time the beat is published.
+    if (readings && pillar != Pillar::battery && pillar != Pillar::thermal)
+        connect(readings, &ReadingsFeed::changed, this, [this] { m_refresh->schedule(); });
 }
 
 void PillarSparkline::setLevel(AlertLevel level)

@@ -20,6 +20,7 @@ class DiskMonitor;
 class GPUMonitor;
 class MemoryMonitor;
 class NetworkMonitor;
+class ReadingsFeed;
 class ViewRefresh;
 
 // A tiny line-and-area chart of the last minute of one measure.
@@ -76,13 +77,14 @@ std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSour
 } // namespace Sparklines
 
 // The 30 × 14 trend line beside a pillar row of the Simple dashboard; battery
-// and thermal keep the space empty. Redraws at each new sample of its monitor.
+// and thermal keep the space empty. Redraws at each published beat.
 class PillarSparkline final : public QWidget
 {
     Q_OBJECT
 
 public:
-    PillarSparkline(Pillar pillar, const SparklineSources &sources, const Clock &clock, QWidget *parent = nullptr);
+    PillarSparkline(Pillar pillar, const SparklineSources &sources, const ReadingsFeed *readings, const Clock &clock,
+                    QWidget *parent = nullptr);
 
     void setLevel(AlertLevel level);
     const std::optional<Sparkline> &shown() const { return m_shown; }

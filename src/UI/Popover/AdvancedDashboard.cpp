@@ -183,8 +183,8 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     footerLayout->setSpacing(8);
     const QFont caption = styledFont(TextStyle::caption);
     const QColor secondary = ThemeState::shared().palette().secondary;
-    if (m_sources.cpu && m_sources.clock) {
-        auto *updated = new UpdatedLabel(*m_sources.cpu, *m_sources.clock);
+    if (m_sources.readings && m_sources.clock) {
+        auto *updated = new UpdatedLabel(*m_sources.readings, *m_sources.clock);
         updated->setFont(caption);
         updated->setColor(secondary);
         connect(&ThemeState::shared(), &ThemeState::paletteChanged, updated,

@@ -1,7 +1,6 @@
 #include "UI/Popover/PopoverHeader.h"
 
 #include "Core/Clock.h"
-#include "Monitors/System/CPUMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Theme/AppBrand.h"
 #include "Kit/ButtonStyles.h"
@@ -175,9 +174,9 @@ QList<QDateTime> UpdatedLabel::ticks(const std::optional<QDateTime> &after)
     return dates;
 }
 
-UpdatedLabel::UpdatedLabel(CPUMonitor &cpu, const Clock &clock, QWidget *parent)
+UpdatedLabel::UpdatedLabel(const ReadingsFeed &readings, const Clock &clock, QWidget *parent)
     : QWidget(parent)
-    , m_cpu(cpu)
+    , m_readings(readings)
     , m_clock(clock)
     , m_label(new FitLabel)
     , m_timer(new QTimer(this))
@@ -191,7 +190,7 @@ UpdatedLabel::UpdatedLabel(CPUMonitor &cpu, const Clock &clock, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
-    connect(&m_cpu, &CPUMonitor::userHistoryChanged, this, &UpdatedLabel::rebuild);
+    connect(&m_readings, &ReadingsFeed::changed, this, &UpdatedLabel::rebuild);
     rebuild();
 }
 
@@ -212,15 +211,22 @@ void UpdatedLabel::setFont(const QFont &font)
 
 void UpdatedLabel::rebuild()
 {
-    const QList<Sample> &samples = m_cpu.userHistory().samples();
-    m_ticks = ticks(samples.isEmpty() ? std::nullopt : std::optional<QDateTime>(samples.last().date));
+    m_ticks = ticks(beatTakenAt());
     redraw();
     scheduleNext();
 }
 
 void UpdatedLabel::redraw()
 {
-    m_label->setText(StatusTexts::updatedLabel(m_cpu, m_clock.now()));
+    m_label->setText(StatusTexts::updatedLabel(beatTakenAt(), m_clock.now()));
+}
+
+std::optional<QDateTime> UpdatedLabel::beatTakenAt() const
+{
+    const BeatReadings &beat = m_readings.current();
+    if (!beat.cpu.hasReading || !beat.takenAt.isValid())
+        return std::nullopt;
+    return beat.takenAt;
 }
 
 void UpdatedLabel::scheduleNext()

@@ -17,7 +17,6 @@ class QTimer;
 
 namespace Orlicat {
 
-class CPUMonitor;
 class Clock;
 class FitLabel;
 class IconButton;
@@ -97,10 +96,10 @@ private:
 // The button that opens the main window.
 IconButton *makeOpenWindowButton(std::function<void()> action, QWidget *parent = nullptr);
 
-// How long ago the processor was last sampled: "Updated 4 s ago". It redraws
-// only at the dates of its schedule (each second up to 30 s, then every ten
-// up to 300 s after the newest sample), by one single-shot timer to the next
-// date, and when a new sample arrives.
+// How long ago the published beat was taken: "Updated 4 s ago"; "Starting…"
+// until a beat carries a processor sample. It redraws only at the dates of its
+// schedule (each second up to 30 s, then every ten up to 300 s after the
+// beat), by one single-shot timer to the next date, and when a beat is published.
 class UpdatedLabel final : public QWidget
 {
     Q_OBJECT
@@ -109,7 +108,7 @@ public:
     // The redraw dates after the newest sample's date: 57 of them; none without a date.
     static QList<QDateTime> ticks(const std::optional<QDateTime> &after);
 
-    UpdatedLabel(CPUMonitor &cpu, const Clock &clock, QWidget *parent = nullptr);
+    UpdatedLabel(const ReadingsFeed &readings, const Clock &clock, QWidget *parent = nullptr);
 
     QString text() const;
     // The next scheduled redraw; none when the schedule has run out.
@@ -121,8 +120,10 @@ private:
     void rebuild();
     void redraw();
     void scheduleNext();
+    // When the published beat was taken; none before a beat with a processor sample.
+    std::optional<QDateTime> beatTakenAt() const;
 
-    CPUMonitor &m_cpu;
+    const ReadingsFeed &m_readings;
     const Clock &m_clock;
     FitLabel *m_label;
     QTimer *m_timer;

@@ -297,7 +297,7 @@ public:
         m_dot->setDiameter(7);
         m_button->lines()->addWidget(m_summary);
         if (sources.clock) {
-            m_sparkline = new PillarSparkline(pillar, sources.sparklines, *sources.clock);
+            m_sparkline = new PillarSparkline(pillar, sources.sparklines, sources.readings, *sources.clock);
             m_button->trailing()->addWidget(m_sparkline, 0, Qt::AlignVCenter);
         }
         auto *levelLayout = new QHBoxLayout(m_levelBox);

@@ -2,10 +2,7 @@
 
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/BatteryExtras.h"
 #include "Readings/BatteryReading.h"
 #include "Readings/NetworkReading.h"
 #include "Kit/Palette.h"
@@ -37,23 +34,12 @@ std::optional<QString> healthText(std::optional<int> cycleCount, std::optional<d
 
 } // namespace
 
-ConnectionFacts ConnectionFacts::of(const NetworkMonitor &network)
-{
-    return {network.link().isConnected(), network.link().interfaceType(), network.wifi().name(), network.link().interfaceName()};
-}
-
 ConnectionFacts ConnectionFacts::of(const NetworkReading &network)
 {
     return {network.isConnected, network.interfaceType, network.wifiName, network.interfaceName};
 }
 
 namespace StatusTexts {
-
-QString batteryPowerText(const BatteryMonitor &battery)
-{
-    return batteryPowerText(battery.powerSource().isCharging(), battery.powerSource().externalPower(), battery.details().extras().watts,
-                            battery.powerSource().minutesRemaining());
-}
 
 QString batteryPowerText(const BatteryReading &battery)
 {
@@ -88,12 +74,6 @@ std::optional<QString> batteryHealthText(const BatteryExtras &extras)
 std::optional<QString> batteryHealthText(const BatteryReading &battery)
 {
     return healthText(battery.cycleCount, battery.healthPercent);
-}
-
-QList<MemorySegment> memorySegments(const MemoryMonitor &memory, const Palette &palette)
-{
-    return memorySegments(memory.appBytes(), memory.wiredBytes(), memory.compressedBytes(), memory.freeBytes(),
-                          palette);
 }
 
 QList<MemorySegment> memorySegments(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed,
@@ -180,12 +160,6 @@ QString updatedLabel(const std::optional<QDateTime> &newestSample, const QDateTi
         return QCoreApplication::translate("StatusTexts", "Starting\u2026");
     const qint64 seconds = std::max<qint64>(0, newestSample->msecsTo(now) / 1000);
     return QCoreApplication::translate("StatusTexts", "Updated %1 s ago").arg(Format::number(double(seconds), 0));
-}
-
-QString updatedLabel(const CPUMonitor &cpu, const QDateTime &now)
-{
-    const QList<Sample> &samples = cpu.userHistory().samples();
-    return updatedLabel(samples.isEmpty() ? std::nullopt : std::optional<QDateTime>(samples.last().date), now);
 }
 
 } // namespace StatusTexts

@@ -10,10 +10,6 @@
 
 namespace Orlicat {
 
-class BatteryMonitor;
-class CPUMonitor;
-class MemoryMonitor;
-class NetworkMonitor;
 struct BatteryExtras;
 struct BatteryReading;
 struct NetworkReading;
@@ -30,7 +26,6 @@ struct ConnectionFacts
 
     bool operator==(const ConnectionFacts &) const = default;
 
-    static ConnectionFacts of(const NetworkMonitor &network);
     static ConnectionFacts of(const NetworkReading &network);
 };
 
@@ -38,7 +33,6 @@ struct ConnectionFacts
 namespace StatusTexts {
 
 // "Charging · 45.2 W · 1h 30min", "On power", "On battery" …
-QString batteryPowerText(const BatteryMonitor &battery);
 QString batteryPowerText(const BatteryReading &battery);
 QString batteryPowerText(bool isCharging, bool externalPower, std::optional<double> watts,
                          std::optional<int> minutesRemaining);
@@ -46,7 +40,6 @@ QString batteryPowerText(bool isCharging, bool externalPower, std::optional<doub
 std::optional<QString> batteryHealthText(const BatteryExtras &extras);
 std::optional<QString> batteryHealthText(const BatteryReading &battery);
 // App, Wired, Comp., Free: the four parts of the memory composition bar.
-QList<MemorySegment> memorySegments(const MemoryMonitor &memory, const Palette &palette);
 QList<MemorySegment> memorySegments(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed,
                                     std::uint64_t free, const Palette &palette);
 // "No connection", else the link kind with the network name and/or the interface.
@@ -62,7 +55,6 @@ std::optional<QString> routerNote(const RouterProbe &router);
 QString routerValueText(const RouterProbe &router);
 // "Starting…" before the first sample, else "Updated 4 s ago".
 QString updatedLabel(const std::optional<QDateTime> &newestSample, const QDateTime &now);
-QString updatedLabel(const CPUMonitor &cpu, const QDateTime &now);
 
 } // namespace StatusTexts
 

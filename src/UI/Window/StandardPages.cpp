@@ -89,8 +89,7 @@ WindowPages::Factory devices(DevicesSources sources)
                 return std::make_unique<PageEjectControls>(*disk, EjectionServices::system(processes, *defaults));
             };
         }
-        return new DevicesPage(context.model->devices(), *sources.battery, *sources.disk, *sources.usbDrives,
-                               *sources.displays, std::move(ejectControls));
+        return new DevicesPage(context.model->devices(), *sources.disk, sources.readings, std::move(ejectControls));
     };
 }
 

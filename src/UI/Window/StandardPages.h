@@ -10,14 +10,12 @@
 namespace Orlicat {
 
 class AlertEngine;
-class BatteryMonitor;
 class Clock;
 class DiskMonitor;
-class DisplayMonitor;
 class HistoryStore;
 class MemoryMonitor;
 class ProcessMonitor;
-class USBDriveWatcher;
+class ReadingsFeed;
 class UserDefaults;
 struct PreferencesContext;
 
@@ -47,12 +45,11 @@ WindowPages::Factory machine(MachinePageSources sources);
 // The devices page; without settings its volumes have no eject link.
 struct DevicesSources
 {
-    BatteryMonitor *battery = nullptr;
     DiskMonitor *disk = nullptr;
-    USBDriveWatcher *usbDrives = nullptr;
-    DisplayMonitor *displays = nullptr;
     ProcessMonitor *processes = nullptr;
     UserDefaults *defaults = nullptr;
+    // The beat's displays, drives, accessories and external volumes.
+    const ReadingsFeed *readings = nullptr;
 };
 WindowPages::Factory devices(DevicesSources sources);
 

@@ -308,8 +308,8 @@ WindowSidebar::WindowSidebar(Sources sources, MainWindowModel &model, const Mach
     connection->setContentsMargins(16, 0, 16, 0);
     connection->setSpacing(3);
     connection->addLayout(connectionRow);
-    if (m_sources.cpu && m_sources.clock) {
-        m_updated = new UpdatedLabel(*m_sources.cpu, *m_sources.clock);
+    if (m_sources.readings && m_sources.clock) {
+        m_updated = new UpdatedLabel(*m_sources.readings, *m_sources.clock);
         m_updated->setFont(styledFont(TextStyle::caption));
         connection->addWidget(m_updated);
     }

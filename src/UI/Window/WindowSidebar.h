@@ -14,7 +14,6 @@ class QVBoxLayout;
 namespace Orlicat {
 
 class AlertEngine;
-class CPUMonitor;
 class Clock;
 class FitLabel;
 class MainWindowModel;
@@ -101,8 +100,7 @@ public:
     struct Sources
     {
         AlertEngine *alerts = nullptr;
-        const ReadingsFeed *readings = nullptr; // the footer's connection, once a beat
-        CPUMonitor *cpu = nullptr;
+        const ReadingsFeed *readings = nullptr; // the footer's connection and its age, once a beat
         const Clock *clock = nullptr;
     };
 

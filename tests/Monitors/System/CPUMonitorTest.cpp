@@ -113,18 +113,18 @@ TEST_F(CpuMonitorTest, FailedReadsKeepValuesAndCompareWithTheLastGoodOne)
 {
     tick(ticks(100, 40, 780, 30), cores(2, ticks(10, 10, 10, 10)));
     tick(ticks(110, 50, 800, 40), cores(2, ticks(20, 10, 20, 10)));
-    ASSERT_EQ(monitor->perCoreUsage(), (QList<double>{0.5, 0.5}));
+    ASSERT_EQ(monitor->reading().perCore, (QList<double>{0.5, 0.5}));
 
     tick(std::nullopt, std::nullopt);
     EXPECT_DOUBLE_EQ(monitor->userUsage(), 0.4);
-    EXPECT_EQ(monitor->perCoreUsage(), (QList<double>{0.5, 0.5}));
+    EXPECT_EQ(monitor->reading().perCore, (QList<double>{0.5, 0.5}));
     EXPECT_EQ(monitor->userHistory().samples().size(), 1);
 
     // Compared with (110, 50, 800, 40) and the cores' (20, 10, 20, 10).
     tick(ticks(140, 50, 830, 40), cores(2, ticks(20, 30, 20, 10)));
     EXPECT_DOUBLE_EQ(monitor->userUsage(), 0.5);
     EXPECT_DOUBLE_EQ(monitor->systemUsage(), 0.0);
-    EXPECT_EQ(monitor->perCoreUsage(), (QList<double>{1.0, 1.0}));
+    EXPECT_EQ(monitor->reading().perCore, (QList<double>{1.0, 1.0}));
 }
 
 TEST_F(CpuMonitorTest, PerCoreUsageCountsNiceAsBusyAndIdleCoresAsZero)
@@ -132,11 +132,11 @@ TEST_F(CpuMonitorTest, PerCoreUsageCountsNiceAsBusyAndIdleCoresAsZero)
     QList<CoreTicks> before{{0, ticks(100, 40, 780, 30)}, {1, ticks(5, 5, 5, 5)}};
     QList<CoreTicks> after{{0, ticks(110, 50, 800, 40)}, {1, ticks(5, 5, 5, 5)}};
     tick(ticks(0, 0, 0, 0), before);
-    EXPECT_TRUE(monitor->perCoreUsage().isEmpty());
+    EXPECT_TRUE(monitor->reading().perCore.isEmpty());
     tick(ticks(0, 0, 0, 0), after);
-    ASSERT_EQ(monitor->perCoreUsage().size(), 2);
-    EXPECT_DOUBLE_EQ(monitor->perCoreUsage()[0], 0.6);
-    EXPECT_DOUBLE_EQ(monitor->perCoreUsage()[1], 0.0);
+    ASSERT_EQ(monitor->reading().perCore.size(), 2);
+    EXPECT_DOUBLE_EQ(monitor->reading().perCore[0], 0.6);
+    EXPECT_DOUBLE_EQ(monitor->reading().perCore[1], 0.0);
 }
 
 TEST_F(CpuMonitorTest, ChangedProcessorSetSkipsOneUpdateAndRebases)
@@ -144,24 +144,24 @@ TEST_F(CpuMonitorTest, ChangedProcessorSetSkipsOneUpdateAndRebases)
     const auto busy = [](std::uint64_t n) { return ticks(n, 0, n, 0); };
     tick(ticks(1, 1, 1, 1), cores(8, busy(0)));
     tick(ticks(2, 2, 2, 2), cores(8, busy(10)));
-    ASSERT_EQ(monitor->perCoreUsage().size(), 8);
+    ASSERT_EQ(monitor->reading().perCore.size(), 8);
 
     SignalCounter changed(monitor.get(), &CPUMonitor::perCoreUsageChanged);
     tick(ticks(3, 3, 3, 3), cores(10, busy(20)));
-    EXPECT_EQ(monitor->perCoreUsage().size(), 8);
+    EXPECT_EQ(monitor->reading().perCore.size(), 8);
     EXPECT_EQ(changed.count(), 0);
     tick(ticks(4, 4, 4, 4), cores(10, busy(40)));
-    EXPECT_EQ(monitor->perCoreUsage(), QList<double>(10, 0.5));
+    EXPECT_EQ(monitor->reading().perCore, QList<double>(10, 0.5));
 
     // Same count, but processor 0 went offline and processor 10 came online:
     // pairing them would compare two different processors.
     QList<CoreTicks> swapped = cores(10, busy(40), 1);
     tick(ticks(5, 5, 5, 5), swapped);
-    EXPECT_EQ(monitor->perCoreUsage(), QList<double>(10, 0.5));
+    EXPECT_EQ(monitor->reading().perCore, QList<double>(10, 0.5));
     for (CoreTicks &core : swapped)
         core.ticks.columns[CpuTicks::user] += 10;
     tick(ticks(6, 6, 6, 6), swapped);
-    EXPECT_EQ(monitor->perCoreUsage(), QList<double>(10, 1.0));
+    EXPECT_EQ(monitor->reading().perCore, QList<double>(10, 1.0));
 }
 
 TEST_F(CpuMonitorTest, StartSamplesAtOnceWithOneCoarseTimerAndStopKeepsValues)

@@ -118,7 +118,7 @@ TEST(ProcStat, MonitorReproducesTheLoadFromTwoFixtureSamples)
     EXPECT_NEAR(feed.monitor->userUsage(), 0.4, 1e-12);
     EXPECT_NEAR(feed.monitor->systemUsage(), 0.2, 1e-12);
     EXPECT_NEAR(feed.monitor->totalUsage(), 0.6, 1e-12);
-    const QList<double> perCore = feed.monitor->perCoreUsage();
+    const QList<double> perCore = feed.monitor->reading().perCore;
     ASSERT_EQ(perCore.size(), 8);
     EXPECT_NEAR(perCore[0], 0.6, 1e-12);
     EXPECT_EQ(perCore[1], 0.0);
@@ -136,7 +136,7 @@ TEST(ProcStat, RandomCutsNeverCrashAndNeverInventProcessors)
         feed.feed(first);
         feed.feed(first);
         const double user = feed.monitor->userUsage();
-        const QList<double> perCore = feed.monitor->perCoreUsage();
+        const QList<double> perCore = feed.monitor->reading().perCore;
         ASSERT_EQ(perCore.size(), 32);
 
         // The same counters again, cut short somewhere (or with a byte spoiled).
@@ -146,8 +146,8 @@ TEST(ProcStat, RandomCutsNeverCrashAndNeverInventProcessors)
         SCOPED_TRACE(cut.toStdString());
         feed.feed(cut);
         EXPECT_EQ(feed.monitor->userUsage(), user);
-        EXPECT_EQ(feed.monitor->perCoreUsage().size(), 32);
-        for (double usage : feed.monitor->perCoreUsage())
+        EXPECT_EQ(feed.monitor->reading().perCore.size(), 32);
+        for (double usage : feed.monitor->reading().perCore)
             EXPECT_TRUE(usage >= 0 && usage <= 1);
     }
 }
@@ -209,5 +209,5 @@ TEST(CpuSmoke, ReadsThisMachine)
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_GE(monitor.totalUsage(), 0.0);
     EXPECT_LE(monitor.totalUsage(), 1.0);
-    EXPECT_EQ(monitor.perCoreUsage().size(), online);
+    EXPECT_EQ(monitor.reading().perCore.size(), online);
 }

@@ -41,8 +41,8 @@ TEST(GPUMonitor, AveragesUtilisationAndSumsMemoryOverDevices)
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_DOUBLE_EQ(monitor.usage(), 0.4);
     EXPECT_EQ(monitor.usedMemoryBytes(), 300u);
-    EXPECT_EQ(monitor.allocatedMemoryBytes(), 3000u);
-    EXPECT_EQ(monitor.name(), QStringLiteral("Radeon"));
+    EXPECT_EQ(monitor.reading().allocatedMemoryBytes, 3000u);
+    EXPECT_EQ(monitor.reading().name, QStringLiteral("Radeon"));
     EXPECT_EQ(source.modelRequests, QStringList{QStringLiteral("a")}); // found on the first device
     ASSERT_EQ(monitor.usageHistory().samples().size(), 1);
     EXPECT_EQ(monitor.usageHistory().samples().first().date, clock.now());
@@ -147,7 +147,7 @@ TEST(GPUMonitor, TakesTheNameFromTheFirstDeviceThatGivesOne)
     FakeClock clock;
     GPUMonitor monitor(TestSupport::borrowed(source), clock);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
-    EXPECT_EQ(monitor.name(), QStringLiteral("Navi 21"));
+    EXPECT_EQ(monitor.reading().name, QStringLiteral("Navi 21"));
     EXPECT_EQ(source.modelRequests, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 

@@ -58,13 +58,13 @@ TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
     source->next = memorySnapshot(1'310'720'000, 491'520'000, 163'840'000);
     SignalCounter used(monitor.get(), &MemoryMonitor::usedBytesChanged);
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-    EXPECT_EQ(monitor->appBytes(), 1'310'720'000u);
-    EXPECT_EQ(monitor->wiredBytes(), 491'520'000u);
-    EXPECT_EQ(monitor->compressedBytes(), 163'840'000u);
+    EXPECT_EQ(monitor->reading().appBytes, 1'310'720'000u);
+    EXPECT_EQ(monitor->reading().wiredBytes, 491'520'000u);
+    EXPECT_EQ(monitor->reading().compressedBytes, 163'840'000u);
     EXPECT_EQ(monitor->usedBytes(), 1'966'080'000u);
-    EXPECT_EQ(monitor->freeBytes(), 15'213'789'184u);
+    EXPECT_EQ(monitor->reading().freeBytes, 15'213'789'184u);
     EXPECT_EQ(monitor->swapUsedBytes(), GiB / 2);
-    EXPECT_EQ(monitor->swapTotalBytes(), 2 * GiB);
+    EXPECT_EQ(monitor->reading().swapTotalBytes, 2 * GiB);
     EXPECT_EQ(monitor->pressure().level(), MemoryPressure::normal);
     for (const TimeSeries *history : {&monitor->histories().usedHistory(), &monitor->histories().swapHistory(), &monitor->histories().pressureHistory()}) {
         ASSERT_EQ(history->samples().size(), 1);
@@ -86,7 +86,7 @@ TEST_F(MemoryMonitorTest, UsedAtOrAboveTotalLeavesNothingFree)
     for (std::uint64_t app : {3 * GiB, 4 * GiB}) {
         source->next = memorySnapshot(app, GiB, 0);
         ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-        EXPECT_EQ(monitor->freeBytes(), 0u);
+        EXPECT_EQ(monitor->reading().freeBytes, 0u);
         EXPECT_EQ(monitor->usedBytes(), app + GiB);
     }
 }

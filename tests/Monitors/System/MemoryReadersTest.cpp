@@ -41,12 +41,12 @@ TEST(MemoryReaders, LaptopWithPressureStallInformation)
     EXPECT_EQ(monitor->totalBytes(), 17'179'869'184u);
     EXPECT_EQ(monitor->pressure().level(), MemoryPressure::warning); // some avg10 12.5 %
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-    EXPECT_EQ(monitor->appBytes(), 1'310'720'000u);
-    EXPECT_EQ(monitor->wiredBytes(), 491'520'000u);
-    EXPECT_EQ(monitor->compressedBytes(), 163'840'000u); // zswap pool
+    EXPECT_EQ(monitor->reading().appBytes, 1'310'720'000u);
+    EXPECT_EQ(monitor->reading().wiredBytes, 491'520'000u);
+    EXPECT_EQ(monitor->reading().compressedBytes, 163'840'000u); // zswap pool
     EXPECT_EQ(monitor->usedBytes(), 1'966'080'000u);
-    EXPECT_EQ(monitor->freeBytes(), 15'213'789'184u);
-    EXPECT_EQ(monitor->swapTotalBytes(), 8'388'604 * KiB);
+    EXPECT_EQ(monitor->reading().freeBytes, 15'213'789'184u);
+    EXPECT_EQ(monitor->reading().swapTotalBytes, 8'388'604 * KiB);
     EXPECT_EQ(monitor->swapUsedBytes(), (8'388'604 - 7'340'028) * KiB);
     // MemAvailable 12 000 000 of 16 777 216 kB: 71 % available.
     EXPECT_EQ(monitor->histories().pressureHistory().lastValue(), 29.0);
@@ -261,6 +261,7 @@ TEST(MemorySmoke, ReadsThisMachine)
     ASSERT_TRUE(TestSupport::sampled(monitor));
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_EQ(monitor.totalBytes(), total);
-    EXPECT_EQ(monitor.usedBytes(), monitor.appBytes() + monitor.wiredBytes() + monitor.compressedBytes());
+    const MemoryReading reading = monitor.reading();
+    EXPECT_EQ(monitor.usedBytes(), reading.appBytes + reading.wiredBytes + reading.compressedBytes);
     EXPECT_EQ(monitor.histories().usedHistory().samples().size(), 1);
 }

@@ -257,7 +257,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
              cpu->start(3600);
              // The first sample is the baseline; the second shows each processor.
              return started(nullptr, cpu, [cpu] {
-                 return TestSupport::sampleOnce(*cpu) && cpu->perCoreUsage().size() == 8;
+                 return TestSupport::sampleOnce(*cpu) && cpu->reading().perCore.size() == 8;
              });
          }},
         {"memory",

@@ -114,7 +114,7 @@ TEST(ThermalMonitor, TakesTheHottestPlausibleValues)
            {"fan0", 0}, {"fan0min", 1200}, {"fan0max", 6000}});
     pass(m.monitor);
 
-    EXPECT_TRUE(m.monitor.hasSensors());
+    EXPECT_TRUE(m.monitor.reading().hasSensors);
     EXPECT_TRUE(m.monitor.hasCPUSensor());
     EXPECT_EQ(m.monitor.cpuTemperature(), 48.25); // 130 is out of range
     EXPECT_EQ(m.monitor.gpuTemperature(), 55.0);
@@ -139,7 +139,7 @@ TEST(ThermalMonitor, DropsFailedAndImplausibleReadsForOnePassOnly)
     pass(m.monitor);
     EXPECT_FALSE(m.monitor.cpuTemperature());
     EXPECT_FALSE(m.monitor.hasCPUSensor());
-    EXPECT_TRUE(m.monitor.hasSensors());
+    EXPECT_TRUE(m.monitor.reading().hasSensors);
     EXPECT_EQ(m.monitor.fans(), (QList<ThermalMonitor::Fan>{{1500, std::nullopt, std::nullopt}}));
     EXPECT_EQ(m.monitor.histories().cpuHistory().samples().size(), 1);
 
@@ -155,7 +155,7 @@ TEST(ThermalMonitor, KeepsAnEmptySensorSetAndDoesNotDiscoverAgain)
     m.source.set = ThermalSensorSet{{}, {}, {key("bat0")}, {}};
     m.set({{"bat0", 30.0}});
     pass(m.monitor);
-    EXPECT_FALSE(m.monitor.hasSensors()); // battery sensors don't count
+    EXPECT_FALSE(m.monitor.reading().hasSensors); // battery sensors don't count
     EXPECT_EQ(m.monitor.batteryTemperature(), 30.0);
     pass(m.monitor);
     EXPECT_EQ(m.source.discoveries, 1);
@@ -166,7 +166,7 @@ TEST(ThermalMonitor, RetriesDiscoveryWhileTheSensorsCannotBeReached)
     FakeMachine m;
     m.set({{"cpu", 48.0}});
     pass(m.monitor);
-    EXPECT_FALSE(m.monitor.hasSensors());
+    EXPECT_FALSE(m.monitor.reading().hasSensors);
     EXPECT_FALSE(m.monitor.cpuTemperature());
     EXPECT_TRUE(m.monitor.histories().cpuHistory().isEmpty());
 
@@ -258,7 +258,7 @@ TEST(ThermalMonitor, ReadsIntelLaptopHwmon)
 {
     LinuxMachine m(QStringLiteral("sensors-intel-laptop"));
     pass(m.monitor);
-    EXPECT_TRUE(m.monitor.hasSensors());
+    EXPECT_TRUE(m.monitor.reading().hasSensors);
     EXPECT_EQ(m.monitor.cpuTemperature(), 64.5); // coretemp; acpitz, nvme and thinkpad temps are not the processor
     EXPECT_FALSE(m.monitor.gpuTemperature());
     EXPECT_FALSE(m.monitor.batteryTemperature()); // BAT0 has no temperature
@@ -297,14 +297,14 @@ TEST(ThermalMonitor, FindsHwmonChipsThatComeLaterAndFollowsThemWhenRenumbered)
     ThermalSensorEvents events;
     ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock, &events);
     pass(monitor);
-    EXPECT_FALSE(monitor.hasSensors());
+    EXPECT_FALSE(monitor.reading().hasSensors);
 
     // The driver loads later; udev tells of the new chip.
     tree.addChip(QStringLiteral("hwmon3"), QStringLiteral("platform/coretemp.0"), QStringLiteral("coretemp"),
                  {{QStringLiteral("temp1_input"), QStringLiteral("55000")}});
     Q_EMIT events.changed();
     pass(monitor);
-    EXPECT_TRUE(monitor.hasSensors());
+    EXPECT_TRUE(monitor.reading().hasSensors);
     EXPECT_EQ(monitor.cpuTemperature(), 55.0);
 
     // The numbers are handed out again: the processor's chip is now hwmon5 and
@@ -337,7 +337,7 @@ TEST(ThermalMonitor, ThisMachineHasNoSensors)
     FakeClock clock;
     ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock);
     pass(monitor);
-    EXPECT_FALSE(monitor.hasSensors());
+    EXPECT_FALSE(monitor.reading().hasSensors);
     EXPECT_FALSE(monitor.hasCPUSensor());
     EXPECT_FALSE(monitor.cpuTemperature());
     EXPECT_TRUE(monitor.fans().isEmpty());

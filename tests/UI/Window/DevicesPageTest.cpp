@@ -138,7 +138,7 @@ TEST(DevicesPageTest, EmptyGroupsSayNoneConnectedAndTheInventoryRunsOnlyWhileSho
 {
     DevicesFixture fixture;
     int made = 0;
-    DevicesPage page(fixture.devices, fixture.battery, *fixture.disk, fixture.drives, fixture.displays,
+    DevicesPage page(fixture.devices, *fixture.disk, nullptr,
         [&made] { return std::make_unique<CountingEjectControls>(made); });
     page.resize(900, 700);
     page.refreshNow();

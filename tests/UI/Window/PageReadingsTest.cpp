@@ -430,7 +430,7 @@ TEST(WindowSidebar, ConnectionFollowsThePublishedBeat)
     ReadingsFeed feed;
     MainWindowModel model;
     const MachineInfo machine;
-    WindowSidebar sidebar({nullptr, &feed, nullptr, nullptr}, model, machine);
+    WindowSidebar sidebar({nullptr, &feed, nullptr}, model, machine);
 
     BeatReadings beat;
     beat.network.isConnected = true;

@@ -152,7 +152,7 @@ TEST(ThermalPage, CriticalStatusShowsOnlyTheExplanation)
     f.state.state = ThermalState::critical;
     f.useSensors(96.0, 88.0, {{5800, 6000}});
     ASSERT_TRUE(f.passThermal());
-    ASSERT_TRUE(f.thermal.hasSensors());
+    ASSERT_TRUE(f.thermal.reading().hasSensors);
     PillarStatus status;
     status.pillar = Pillar::thermal;
     status.level = AlertLevel::critical;
@@ -193,7 +193,7 @@ TEST(ThermalPage, WithoutSensorsOnlyTheStateAndTheExplanation)
     f.state.state = ThermalState::fair;
     f.sensors.set = ThermalSensorSet{};
     ASSERT_TRUE(f.passThermal());
-    ASSERT_FALSE(f.thermal.hasSensors());
+    ASSERT_FALSE(f.thermal.reading().hasSensors);
     ThermalRig p(f);
     ThermalPage &page = *p.page;
     EXPECT_EQ(page.hero()->model().value, QStringLiteral("Moderate"));

@@ -1,11 +1,9 @@
 #include "UI/Window/Computer/DevicesPage.h"
 
 #include "Core/Format.h"
-#include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/DeviceMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/DisplayMonitor.h"
-#include "Monitors/System/USBDriveWatcher.h"
+#include "Readings/ReadingsFeed.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Decorations.h"
 #include "Kit/Fonts.h"
@@ -302,14 +300,12 @@ void DeviceGroupsView::setEjectWidgets(const DeviceGroupView::EjectWidgets &make
         group->setEjectWidgets(make);
 }
 
-DevicesPage::DevicesPage(DeviceMonitor &devices, BatteryMonitor &battery, DiskMonitor &disk, USBDriveWatcher &drives,
-    DisplayMonitor &displays, VolumeEjectControlsFactory ejectControls, QWidget *parent)
+DevicesPage::DevicesPage(DeviceMonitor &devices, DiskMonitor &disk, const ReadingsFeed *readings,
+    VolumeEjectControlsFactory ejectControls, QWidget *parent)
     : QWidget(parent)
     , m_devices(devices)
-    , m_battery(battery)
     , m_disk(disk)
-    , m_drives(drives)
-    , m_displays(displays)
+    , m_readings(readings)
     , m_makeEjectControls(std::move(ejectControls))
     , m_view(new DeviceGroupsView)
 {
@@ -321,13 +317,12 @@ DevicesPage::DevicesPage(DeviceMonitor &devices, BatteryMonitor &battery, DiskMo
     for (auto signal : {&DeviceMonitor::usbChanged, &DeviceMonitor::bluetoothChanged, &DeviceMonitor::audioChanged,
              &DeviceMonitor::volumesChanged})
         connect(&devices, signal, this, schedule);
-    connect(&battery.accessories(), &AccessoryBatteryList::batteriesChanged, this, schedule);
-    connect(&drives, &USBDriveWatcher::drivesChanged, this, schedule);
-    connect(&displays, &DisplayMonitor::displaysChanged, this, schedule);
+    if (readings)
+        connect(readings, &ReadingsFeed::changed, this, schedule);
+    // The eject controls follow the list itself: an outcome goes with its volume at once.
     connect(&disk.externalVolumes(), &ExternalVolumeList::volumesChanged, this, [this] {
         if (m_ejection)
             m_ejection->prune(m_disk.externalVolumes().volumes());
-        m_refresh->schedule();
     });
     m_refresh->schedule();
 }
@@ -339,8 +334,10 @@ DevicesPage::~DevicesPage()
 
 DeviceLists DevicesPage::lists() const
 {
-    return {m_devices.usb(), m_displays.displays(), m_devices.bluetooth(), m_battery.accessories().batteries(), m_devices.audio(),
-        m_devices.volumes(), m_drives.drives(), m_disk.externalVolumes().volumes()};
+    static const BeatReadings none;
+    const BeatReadings &beat = m_readings ? m_readings->current() : none;
+    return {m_devices.usb(), beat.peripherals.displays, m_devices.bluetooth(), beat.battery.accessories,
+        m_devices.audio(), m_devices.volumes(), beat.peripherals.drives, beat.disk.externalVolumes};
 }
 
 void DevicesPage::refreshNow()

@@ -14,14 +14,12 @@ class QVBoxLayout;
 
 namespace Orlicat {
 
-class BatteryMonitor;
 class DeviceMonitor;
 class DiskMonitor;
-class DisplayMonitor;
 class GroupGrid;
+class ReadingsFeed;
 class SectionLabel;
 class SymbolView;
-class USBDriveWatcher;
 class ViewRefresh;
 
 // One device: its symbol, the name over a detail line, and a value at the
@@ -118,15 +116,17 @@ private:
 
 // The devices page: USB, displays, Bluetooth, accessory batteries, audio and
 // volumes, with eject controls for external volumes. While it shows, the
-// device inventory refreshes and external volumes are listed.
+// device inventory refreshes and external volumes are listed; the displays,
+// USB drives, accessories and external volumes are the published beat's.
 class DevicesPage final : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Without `ejectControls`, external volumes get no eject button.
-    DevicesPage(DeviceMonitor &devices, BatteryMonitor &battery, DiskMonitor &disk, USBDriveWatcher &drives,
-        DisplayMonitor &displays, VolumeEjectControlsFactory ejectControls = {}, QWidget *parent = nullptr);
+    // Without `ejectControls`, external volumes get no eject button; without
+    // `readings`, the page shows the inventory alone.
+    DevicesPage(DeviceMonitor &devices, DiskMonitor &disk, const ReadingsFeed *readings,
+        VolumeEjectControlsFactory ejectControls = {}, QWidget *parent = nullptr);
     ~DevicesPage() override;
 
     DeviceLists lists() const;
@@ -144,10 +144,8 @@ private:
     void end();
 
     DeviceMonitor &m_devices;
-    BatteryMonitor &m_battery;
     DiskMonitor &m_disk;
-    USBDriveWatcher &m_drives;
-    DisplayMonitor &m_displays;
+    const ReadingsFeed *m_readings;
     VolumeEjectControlsFactory m_makeEjectControls;
     std::unique_ptr<VolumeEjectControls> m_ejection;
     bool m_active = false;
