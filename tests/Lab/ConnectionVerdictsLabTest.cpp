@@ -128,37 +128,62 @@ public:
         return {};
     }
 
-    // The mean of the stored packet loss over `seconds` before `end` (seconds since 1970),
-    // once the history has written rows from `end` on (each minute, as its environment asks).
-    std::optional<double> storedLoss(int seconds, qint64 end) const
+    // One stored row of packet loss: the second its period closed, and the percent lost in it.
+    struct StoredRow
+    {
+        qint64 at = 0;
+        double percent = 0;
+    };
+
+    // The stored packet-loss rows from `from` to `to` (seconds since 1970), oldest first,
+    // once the history has written rows from `to` on (each minute, as its environment asks).
+    QList<StoredRow> storedLossRows(qint64 from, qint64 to) const
     {
         QElapsedTimer waited;
         waited.start();
-        std::optional<double> mean;
-        while (!(mean = storedLossNow(seconds, end)) && waited.elapsed() < 100'000 * TestSupport::slowdown)
+        std::optional<QList<StoredRow>> rows;
+        while (!(rows = storedLossRowsNow(from, to)) && waited.elapsed() < 100'000 * TestSupport::slowdown)
             QThread::msleep(500);
-        return mean;
+        return rows.value_or(QList<StoredRow>());
     }
 
-    std::optional<double> storedLossNow(int seconds, qint64 end) const
+    // The mean of the stored packet loss over `seconds` before `end` (seconds since 1970),
+    // once written (see storedLossRows).
+    std::optional<double> storedLoss(int seconds, qint64 end) const
+    {
+        const QList<StoredRow> rows = storedLossRows(end - seconds, end);
+        if (rows.isEmpty())
+            return std::nullopt;
+        double sum = 0;
+        for (const StoredRow &row : rows)
+            sum += row.percent;
+        return sum / double(rows.size());
+    }
+
+    // The rows from `from` to `to`; none while there are none or the history has none from `to` on.
+    std::optional<QList<StoredRow>> storedLossRowsNow(qint64 from, qint64 to) const
     {
         const QString path = m_home.filePath(".local/share/orlicat/history.sqlite");
         sqlite3 *db = nullptr;
-        std::optional<double> mean;
+        std::optional<QList<StoredRow>> rows;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt *statement = nullptr;
-            const char *sql = "SELECT AVG(value) FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = "
-                              "'packetLoss') AND ts BETWEEN ?1 - ?2 AND ?1 AND (SELECT MAX(ts) FROM samples) >= ?1";
+            const char *sql = "SELECT ts, value FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = "
+                              "'packetLoss') AND ts BETWEEN ?1 AND ?2 AND (SELECT MAX(ts) FROM samples) >= ?2 "
+                              "ORDER BY ts";
             if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-                sqlite3_bind_int64(statement, 1, end);
-                sqlite3_bind_int(statement, 2, seconds);
-                if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL)
-                    mean = sqlite3_column_double(statement, 0);
+                sqlite3_bind_int64(statement, 1, from);
+                sqlite3_bind_int64(statement, 2, to);
+                QList<StoredRow> found;
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    found.append({sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 1)});
+                if (!found.isEmpty())
+                    rows = found;
             }
             sqlite3_finalize(statement);
         }
         sqlite3_close(db);
-        return mean;
+        return rows;
     }
 
 private:
@@ -639,8 +664,10 @@ TEST_F(LabCase, RandomLossOfAThirdIsNoOutage)
 
 // A line that comes and goes every 5 s, at the provider or as a home link that
 // drops, is stored as the share of rounds lost in time: as ping counts it at the
-// provider; for the link, the share of time it was down (ping's echoes sent while
-// it is down wait for the link and come back late, so ping reads less).
+// provider; for the link, the share of time it was down. No ping runs beside the
+// link: its echoes sent while the link is down leave the computer asking for the
+// router's address, and whether the rounds sent as the link comes back get through
+// would hang on when those asks run out.
 TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
 {
     struct Flap
@@ -649,48 +676,72 @@ TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
         std::function<std::optional<QString>(bool down)> set;
         bool againstPing;
     };
+    // One rule at the provider, added and taken away again: each change takes
+    // effect as its call returns (clearing every place's rules takes seconds under load).
+    bool dropping = false;
     const Flap flaps[] = {
         {"5 s down, 5 s up at the provider",
-         [this](bool down) {
-             if (!down) {
-                 m_lab.clearFaults();
+         [&](bool down) {
+             if (down == dropping)
                  return std::optional<QString>();
-             }
-             return m_lab.iptables(Place::provider, {"-A", "FORWARD", "-j", "DROP"});
+             dropping = down;
+             return m_lab.iptables(Place::provider, {down ? "-A" : "-D", "FORWARD", "-j", "DROP"});
          },
          true},
         {"home link down 5 s, up 5 s", [this](bool down) { return m_lab.setHomeLink(!down); }, false},
     };
-    constexpr int flapSeconds = 60;
+    // Halves of 5 s and a twelfth: each cycle's changes fall a sixth of a second
+    // later in the second than the last, so that rounds sent each second sample the
+    // time down evenly. At 5 s sharp every down half holds the same 5 or 6 rounds,
+    // a fixed phase that put each stored row 10 points off.
+    constexpr int halves = 12;
+    constexpr int halfMilliseconds = 5000 + 1000 / 12;
+    constexpr int flapSeconds = halves * halfMilliseconds / 1000 + 1;
+    // A lost round is stored once its time-outs are over, up to 3 s after it was sent.
+    constexpr qint64 storedLateSeconds = 3;
     for (const Flap &flap : flaps) {
-        // When each change took effect: a loaded machine makes the halves longer
-        // or shorter than 5 s (a status poll may take a second or more), so the
-        // link's share of time down is measured, not assumed to be half.
-        QList<double> changes;
-        const std::optional<double> reference = pingedLoss(flapSeconds, [&](Watch &watch) {
+        // When each change took effect (ms since 1970): a loaded machine makes the
+        // halves longer or shorter (a status poll may take a second or more), so
+        // the share of time down is measured, not assumed to be half.
+        QList<qint64> changes;
+        const auto flapping = [&](Watch &watch) {
             // Up first: ping has sent its first echo before the line goes.
-            for (int half = 0; half < flapSeconds / 5; ++half) {
+            for (int half = 0; half < halves; ++half) {
                 ASSERT_EQ(flap.set(half % 2 == 1), std::nullopt);
-                changes.append(watch.seconds());
-                watchFor(*m_orlicat, watch, (half + 1) * 5000);
+                changes.append(QDateTime::currentMSecsSinceEpoch());
+                watchFor(*m_orlicat, watch, (half + 1) * halfMilliseconds);
             }
             ASSERT_EQ(flap.set(false), std::nullopt);
-            changes.append(watch.seconds());
-        });
-        ASSERT_EQ(changes.size(), flapSeconds / 5 + 1);
-        // The halves from 10 s on, as the stored rows below.
-        double down = 0;
-        for (qsizetype half = 3; half + 1 < changes.size(); half += 2)
-            down += changes[half + 1] - changes[half];
-        const double downShare = down / (changes.last() - changes[2]) * 100;
-        // History rows hold 10 s each: those stored from 10 s into the flapping on
-        // hold its rounds alone.
-        const qint64 end = QDateTime::currentSecsSinceEpoch();
-        const std::optional<double> stored = m_orlicat->storedLoss(flapSeconds - 10, end);
-        std::printf("[lab] %s: stored loss %.1f %% against ping's %.1f %%, down %.1f %% of the time\n", flap.name,
-                    stored.value_or(-1), reference.value_or(-1), downShare);
-        ASSERT_TRUE(reference && stored);
-        EXPECT_NEAR(*stored, flap.againstPing ? *reference : downShare, 5.0) << flap.name;
+            changes.append(QDateTime::currentMSecsSinceEpoch());
+        };
+        std::optional<double> reference;
+        if (flap.againstPing) {
+            reference = pingedLoss(flapSeconds, flapping);
+            ASSERT_TRUE(reference) << flap.name;
+        } else {
+            Watch watch;
+            flapping(watch);
+        }
+        ASSERT_EQ(changes.size(), halves + 1);
+        // The rows whose 10 s lie wholly inside the flapping, each after the row
+        // that closed before it, and the time down over the same span. A row is
+        // closed within the second it is stamped with.
+        const QList<LabOrlicat::StoredRow> rows =
+            m_orlicat->storedLossRows(changes.first() / 1000 + 1 + storedLateSeconds, changes.last() / 1000 - 1);
+        ASSERT_GE(rows.size(), 2) << flap.name;
+        const qint64 from = rows.first().at * 1000 + 500;
+        const qint64 to = rows.last().at * 1000 + 500;
+        double stored = 0;
+        for (qsizetype row = 1; row < rows.size(); ++row)
+            stored += rows[row].percent / double(rows.size() - 1);
+        qint64 down = 0;
+        for (qsizetype half = 1; half + 1 < changes.size(); half += 2)
+            down += std::max<qint64>(0, std::min(changes[half + 1], to) - std::max(changes[half], from));
+        const double downShare = double(down) / double(to - from) * 100;
+        std::printf("[lab] %s: stored loss %.1f %% in %lld rows, down %.1f %% of their time; ping's loss %s\n",
+                    flap.name, stored, qlonglong(rows.size() - 1), downShare,
+                    reference ? QByteArray::number(*reference, 'f', 1).append(" %").constData() : "not measured");
+        EXPECT_NEAR(stored, reference.value_or(downShare), 5.0) << flap.name;
         waitUntilStable();
     }
 }

@@ -9,16 +9,19 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <tuple>
 
@@ -274,7 +277,38 @@ std::optional<QString> ConnectionLab::iptables(Place place, const QStringList &a
 
 std::optional<QString> ConnectionLab::setHomeLink(bool up) const
 {
-    return ip({ "-n", name(Place::router), "link", "set", "lan", up ? "up" : "down" });
+    if (auto failure = ip({ "-n", name(Place::router), "link", "set", "lan", up ? "up" : "down" }))
+        return failure;
+    // Down takes effect at once: the router's side drops what reaches it. Up takes
+    // effect once the computer's link runs again: the kernel handles a carrier in
+    // deferred work, late on a loaded machine, and sends nothing before.
+    if (!up)
+        return std::nullopt;
+    std::optional<QString> failure;
+    const auto entered = inside(Place::computer, [&] {
+        const UniqueFd probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        if (!probe) {
+            failure = errnoText(QStringLiteral("socket"));
+            return;
+        }
+        ifreq request {};
+        std::strncpy(request.ifr_name, "eth0", IFNAMSIZ - 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            if (::ioctl(probe.get(), SIOCGIFFLAGS, &request) != 0) {
+                failure = errnoText(QStringLiteral("reading the computer's link"));
+                return;
+            }
+            if (request.ifr_flags & IFF_RUNNING)
+                return;
+            if (std::chrono::steady_clock::now() > deadline) {
+                failure = QStringLiteral("the computer's link did not run again within 30 s");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    return entered ? entered : failure;
 }
 
 void ConnectionLab::clearFaults() const

@@ -52,7 +52,8 @@ public:
     // Removes every rule added in every place.
     void clearFaults() const;
     // Takes the router's side of the home link down or up again: the computer's
-    // link loses its carrier, as when a cable or a Wi-Fi association drops.
+    // link loses its carrier, as when a cable or a Wi-Fi association drops. Up
+    // returns once the computer's link runs again.
     std::optional<QString> setHomeLink(bool up) const;
 
     // The lab's name server, answering in the internet.
