@@ -504,6 +504,85 @@ TEST(ViewRefresh, OneRefreshPerTurnAndNoneWhileHidden)
 
 namespace {
 
+// A view drawing one value that hands it on to a part of its own, as a
+// section hands its figures to its chart.
+class ChainedView final : public QWidget
+{
+public:
+    explicit ChainedView(QWidget *parent = nullptr)
+        : QWidget(parent)
+        , refresh(new ViewRefresh(this, [this] { apply(); }))
+    {
+    }
+    void apply()
+    {
+        ++refreshes;
+        drawn = value;
+        if (part) {
+            part->value = value;
+            part->refresh->schedule();
+        }
+        if (asksAgain)
+            refresh->schedule();
+    }
+    int value = 0;
+    int drawn = 0;
+    int refreshes = 0;
+    bool asksAgain = false;
+    ChainedView *part = nullptr;
+    ViewRefresh *refresh;
+};
+
+} // namespace
+
+// A view that hands its parts new inputs has them drawn in its own turn, so
+// that one repaint shows them all; a refresh that asks for itself again waits
+// for the next turn rather than running on.
+TEST(ViewRefresh, PartsRefreshInTheTurnOfTheirView)
+{
+    const struct
+    {
+        const char *what;
+        int depth;
+        bool asksAgain;
+    } cases[] = {{"a view and its part", 2, false}, {"a view, its part and the part's part", 3, false},
+                 {"a part that asks for itself again", 2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QList<ChainedView *> views;
+        for (int i = 0; i < c.depth; ++i) {
+            views.append(new ChainedView(&window));
+            layout->addWidget(views.last());
+            if (i > 0)
+                views.at(i - 1)->part = views.last();
+        }
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        ASSERT_TRUE(TestSupport::drainEvents());
+        views.last()->asksAgain = c.asksAgain;
+        const int lastRefreshes = views.last()->refreshes;
+
+        views.first()->value = 7;
+        views.first()->refresh->schedule();
+        // One turn: the posted refresh and what it asks for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        for (ChainedView *view : std::as_const(views))
+            EXPECT_EQ(view->drawn, 7);
+        EXPECT_EQ(views.last()->refreshes, lastRefreshes + 1);
+        EXPECT_EQ(views.last()->refresh->isStale(), c.asksAgain);
+        if (c.asksAgain) {
+            views.last()->asksAgain = false;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            EXPECT_EQ(views.last()->refreshes, lastRefreshes + 2);
+            EXPECT_FALSE(views.last()->refresh->isStale());
+        }
+    }
+}
+
+namespace {
+
 // A part of a view drawing one value, refreshed through its ViewRefresh.
 class ValueView final : public QWidget
 {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -75,6 +76,19 @@ private:
     QTimer m_deadline;
 };
 
+// The refreshes running in this turn (main thread). A refresh that hands a
+// part of its view new inputs has that part refreshed before it returns, not
+// a turn later: the parts then draw in the repaint their view asks for.
+struct RefreshRound
+{
+    QList<QPointer<ViewRefresh>> asked;
+    // Ran once in this round: asked again, it waits for the next turn, so
+    // that a refresh that asks for itself does not run on forever.
+    QSet<const ViewRefresh *> ran;
+};
+
+RefreshRound *currentRound = nullptr;
+
 } // namespace
 
 ViewRefresh::ViewRefresh(QWidget *view, std::function<void()> refresh)
@@ -92,6 +106,10 @@ void ViewRefresh::schedule()
     if (m_queued || !m_view->isVisible())
         return;
     m_queued = true;
+    if (currentRound && !currentRound->ran.contains(this)) {
+        currentRound->asked.append(this);
+        return;
+    }
     QMetaObject::invokeMethod(this, &ViewRefresh::run, Qt::QueuedConnection);
 }
 
@@ -100,7 +118,21 @@ void ViewRefresh::flush()
     if (!m_stale)
         return;
     m_stale = false;
+    if (currentRound) {
+        currentRound->ran.insert(this);
+        m_refresh();
+        return;
+    }
+    RefreshRound round;
+    round.ran.insert(this);
+    currentRound = &round;
     m_refresh();
+    // What the refreshes asked for, in order; the list grows as they run.
+    for (qsizetype i = 0; i < round.asked.size(); ++i) {
+        if (ViewRefresh *asked = round.asked.at(i))
+            asked->released();
+    }
+    currentRound = nullptr;
 }
 
 void ViewRefresh::run()
