@@ -2,11 +2,11 @@
 
 #include "Monitors/Processes/TcpFlowTracker.h"
 
-#include "Core/SamplingTimer.h"
-
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include <ctime>
 
@@ -24,47 +24,95 @@ std::unique_ptr<SerialQueue> usageQueue(SerialQueue::Thread thread)
 
 } // namespace
 
-// The looks between samples, on the queue's thread: a single-shot timer there,
-// started again after each look for the time that look asked for.
+// The tracker's samples and the looks between them. A look while nothing
+// opens runs in the collector's pass; one that finds connections opening, or
+// young sockets to follow, starts a single-shot timer on the queue's thread,
+// started again after each look for the time that look asked for, until the
+// looks slow to the idle pace and the pass has them again. The lock keeps the
+// tracker to one thread at a time; a pass never waits for it.
 class NetworkUsageSampler::Looks
 {
 public:
-    explicit Looks(PollFunction poll)
-        : m_poll(std::move(poll))
+    explicit Looks(std::shared_ptr<TcpFlowTracker> tracker)
+        : m_tracker(std::move(tracker))
     {
     }
 
-    void start()
+    // On the queue: the sample, then the pace it leaves the looks at.
+    std::optional<NetworkUsage::Sample> take()
     {
-        if (m_timer)
-            return;
-        m_timer = std::make_unique<QTimer>();
-        m_timer->setSingleShot(true);
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
-        wait(idlePollMilliseconds);
+        std::optional<NetworkUsage::Sample> sample;
+        std::optional<int> quick;
+        {
+            const std::lock_guard lock(m_mutex);
+            sample = m_tracker->take();
+            quick = quickPace(m_tracker->look());
+        }
+        if (quick)
+            quicken(*quick);
+        return sample;
     }
+
+    // In a pass: one look, unless the quick pace has them or the tracker is
+    // busy on the queue; the quick pace it asks for, in milliseconds.
+    std::optional<int> lookInPass()
+    {
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock() || m_quick)
+            return std::nullopt;
+        // The next comes with the next pass: what falls due before then is followed now.
+        return quickPace(m_tracker->look(idlePollMilliseconds / 1000.0));
+    }
+
+    // Whether the queue's timer has the looks: the pass need not look.
+    bool isQuick() const { return m_quick; }
 
     // On the queue's thread, where the timer lives.
-    void stop() { m_timer.reset(); }
+    void quicken(int milliseconds)
+    {
+        if (!m_timer) {
+            m_timer = std::make_unique<QTimer>();
+            m_timer->setSingleShot(true);
+            m_timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
+        }
+        m_quick = true;
+        if (!m_timer->isActive() || m_timer->remainingTime() > milliseconds)
+            m_timer->start(milliseconds);
+    }
+
+    // On the queue's thread.
+    void stop()
+    {
+        m_timer.reset();
+        m_quick = false;
+    }
 
 private:
+    static std::optional<int> quickPace(const std::optional<TcpFlowTracker::Look> &look)
+    {
+        if (!look || look->atRest)
+            return std::nullopt;
+        return std::clamp(int(look->nextLookSeconds * 1000.0 + 0.5), quickestPollMilliseconds, idlePollMilliseconds);
+    }
+
     void look()
     {
-        const std::optional<double> next = m_poll();
-        wait(next ? std::clamp(int(*next * 1000.0 + 0.5), quickestPollMilliseconds, idlePollMilliseconds)
-                  : idlePollMilliseconds);
+        std::optional<int> quick;
+        {
+            const std::lock_guard lock(m_mutex);
+            quick = quickPace(m_tracker->look());
+        }
+        // A failed look, or one at rest, hands the looks back to the pass.
+        m_quick = quick.has_value();
+        if (quick)
+            m_timer->start(*quick);
     }
 
-    void wait(int milliseconds)
-    {
-        // Idle, on the second's boundary: the program wakes once for this and its other timers.
-        m_timer->setTimerType(milliseconds < idlePollMilliseconds ? Qt::PreciseTimer
-                                                                  : samplingTimerType(idlePollMilliseconds));
-        m_timer->start(milliseconds);
-    }
-
-    PollFunction m_poll;
-    std::unique_ptr<QTimer> m_timer;
+    std::mutex m_mutex;
+    const std::shared_ptr<TcpFlowTracker> m_tracker; // under m_mutex
+    std::atomic_bool m_quick = false;
+    std::unique_ptr<QTimer> m_timer; // the queue's thread only
 };
 
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
@@ -93,10 +141,26 @@ NetworkUsageSampler::~NetworkUsageSampler()
 
 void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
 {
-    m_read = [tracker] { return tracker->take(); };
-    m_looks = std::make_shared<Looks>([tracker]() -> std::optional<double> {
-        const auto look = tracker->look();
-        return look ? std::optional<double>(look->nextLookSeconds) : std::nullopt;
+    m_looks = std::make_shared<Looks>(std::move(tracker));
+    m_read = [looks = m_looks] { return looks->take(); };
+}
+
+void NetworkUsageSampler::startLooks()
+{
+    if (!m_looks || m_looking)
+        return;
+    m_looking = true;
+    m_beatLooks.start(idlePollMilliseconds / 1000.0, [this] {
+        if (m_looks->isQuick())
+            return;
+        m_beatLooks.async(
+            this, m_looks, [](Looks &looks) { return looks.lookInPass(); },
+            [this](std::optional<int> quick) {
+                // Connections open: the quick looks go on the queue's thread, which the main thread never holds up.
+                if (quick && m_looking)
+                    m_queue->async(m_looks, [](Looks &looks, int milliseconds) { looks.quicken(milliseconds); },
+                                   *quick);
+            });
     });
 }
 
@@ -105,6 +169,7 @@ void NetworkUsageSampler::stopLooks()
     if (!m_looking)
         return;
     m_looking = false;
+    m_beatLooks.stop();
     m_queue->async(m_looks, [](Looks &looks) { looks.stop(); });
 }
 
@@ -133,10 +198,7 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
             if (ok && completion)
                 completion();
         });
-    if (m_looks && !m_looking) {
-        m_looking = true;
-        m_queue->async(m_looks, [](Looks &looks) { looks.start(); });
-    }
+    startLooks();
 }
 
 void NetworkUsageSampler::store(std::optional<NetworkUsage::Sample> sample, double uptime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Collector.h"
 #include "Core/SerialQueue.h"
 #include "Monitors/Processes/NetworkUsage.h"
 
@@ -16,10 +17,10 @@ class TcpFlowTracker;
 // Takes per-process network samples off the main thread, one at a time, and
 // turns each new one into per-process deltas and rates against the last.
 // Between samples it keeps looking at the sockets, so that what a connection
-// moves before it closes is counted: the looks run on the sampler's thread on
-// a timer of their own, once a second while nothing opens (on the second,
-// with the program's other timers) and at a quicker pace while connections
-// open or young ones move; no look waits for the main thread, which a busy
+// moves before it closes is counted: once a second in the collector's pass
+// while nothing opens (the sampler's thread sleeps then), and at a quicker
+// pace on the sampler's thread, on a timer of its own, while connections open
+// or young ones move; no quick look waits for the main thread, which a busy
 // machine delays.
 // Fields are read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
@@ -28,8 +29,6 @@ class NetworkUsageSampler final : public QObject
 public:
     using ReadFunction = std::function<std::optional<NetworkUsage::Sample>()>;
     using UptimeFunction = std::function<double()>;
-    // One look between samples; the seconds until the next (none: the look failed).
-    using PollFunction = std::function<std::optional<double>()>;
 
     // Time between two looks while nothing moves, and after a look that failed.
     static constexpr int idlePollMilliseconds = 1000;
@@ -65,6 +64,7 @@ private:
     class Looks;
 
     void follow(std::shared_ptr<TcpFlowTracker> tracker);
+    void startLooks();
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
     void stopLooks();
 
@@ -76,8 +76,9 @@ private:
     std::optional<Previous> m_previous;
     ReadFunction m_read;
     UptimeFunction m_uptime;
-    std::shared_ptr<Looks> m_looks; // used on the queue only; none when samples are all there is
+    std::shared_ptr<Looks> m_looks; // none when samples are all there is
     bool m_looking = false;         // looks go on between samples
+    CollectedReads m_beatLooks{this};
 };
 
 } // namespace Orlicat
