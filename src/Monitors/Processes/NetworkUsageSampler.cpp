@@ -28,8 +28,8 @@ std::unique_ptr<SerialQueue> usageQueue(SerialQueue::Thread thread)
 // opens runs in the collector's pass; one that finds connections opening, or
 // young sockets to follow, starts a single-shot timer on the queue's thread,
 // started again after each look for the time that look asked for, until the
-// looks slow to the idle pace and the pass has them again. The lock keeps the
-// tracker to one thread at a time; a pass never waits for it.
+// looks slow to the idle pace and the pass has them again. The samples run in
+// the pass too. The lock keeps the tracker to one thread at a time.
 class NetworkUsageSampler::Looks
 {
 public:
@@ -38,19 +38,23 @@ public:
     {
     }
 
-    // On the queue: the sample, then the pace it leaves the looks at.
-    std::optional<NetworkUsage::Sample> take()
+    // A sample, and the quick pace it leaves the looks at (none: at rest).
+    struct Taken
     {
         std::optional<NetworkUsage::Sample> sample;
+        double uptime = 0;
         std::optional<int> quick;
-        {
-            const std::lock_guard lock(m_mutex);
-            sample = m_tracker->take();
-            quick = quickPace(m_tracker->look());
-        }
-        if (quick)
-            quicken(*quick);
-        return sample;
+    };
+
+    // In a pass: the sample waits for a quick look under way, never the reverse.
+    Taken take(const UptimeFunction &uptime)
+    {
+        const std::lock_guard lock(m_mutex);
+        Taken taken;
+        taken.sample = m_tracker->take();
+        taken.uptime = uptime();
+        taken.quick = quickPace(m_tracker->look());
+        return taken;
     }
 
     // In a pass: one look, unless the quick pace has them or the tracker is
@@ -142,7 +146,13 @@ NetworkUsageSampler::~NetworkUsageSampler()
 void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
 {
     m_looks = std::make_shared<Looks>(std::move(tracker));
-    m_read = [looks = m_looks] { return looks->take(); };
+}
+
+void NetworkUsageSampler::quicken(std::optional<int> milliseconds)
+{
+    // Connections open: the quick looks go on the queue's thread, which the main thread never holds up.
+    if (milliseconds && m_looking)
+        m_queue->async(m_looks, [](Looks &looks, int quick) { looks.quicken(quick); }, *milliseconds);
 }
 
 void NetworkUsageSampler::startLooks()
@@ -155,12 +165,7 @@ void NetworkUsageSampler::startLooks()
             return;
         m_beatLooks.async(
             this, m_looks, [](Looks &looks) { return looks.lookInPass(); },
-            [this](std::optional<int> quick) {
-                // Connections open: the quick looks go on the queue's thread, which the main thread never holds up.
-                if (quick && m_looking)
-                    m_queue->async(m_looks, [](Looks &looks, int milliseconds) { looks.quicken(milliseconds); },
-                                   *quick);
-            });
+            [this](std::optional<int> quick) { quicken(quick); });
     });
 }
 
@@ -185,20 +190,35 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
     if (m_running)
         return;
     m_running = true;
+    const auto stored = [this, completion = std::move(completion)](std::optional<NetworkUsage::Sample> sample,
+                                                                    double uptime) {
+        m_running = false;
+        const bool ok = sample.has_value();
+        store(std::move(sample), uptime);
+        if (ok && completion)
+            completion();
+    };
+    if (m_looks) {
+        // With the beat's other reads: the queue's thread sleeps.
+        startLooks();
+        m_beatLooks.async(
+            this, m_looks, [](Looks &looks, const UptimeFunction &uptime) { return looks.take(uptime); },
+            [this, stored](Looks::Taken taken) {
+                stored(std::move(taken.sample), taken.uptime);
+                quicken(taken.quick);
+            },
+            m_uptime);
+        return;
+    }
     m_queue->async(
         this,
         [read = m_read, uptime = m_uptime] {
             auto sample = read();
             return std::make_pair(std::move(sample), uptime());
         },
-        [this, completion = std::move(completion)](std::pair<std::optional<NetworkUsage::Sample>, double> result) {
-            m_running = false;
-            const bool ok = result.first.has_value();
-            store(std::move(result.first), result.second);
-            if (ok && completion)
-                completion();
+        [stored](std::pair<std::optional<NetworkUsage::Sample>, double> result) {
+            stored(std::move(result.first), result.second);
         });
-    startLooks();
 }
 
 void NetworkUsageSampler::store(std::optional<NetworkUsage::Sample> sample, double uptime)

@@ -65,6 +65,7 @@ private:
 
     void follow(std::shared_ptr<TcpFlowTracker> tracker);
     void startLooks();
+    void quicken(std::optional<int> milliseconds);
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
     void stopLooks();
 

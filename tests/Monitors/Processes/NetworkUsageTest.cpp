@@ -584,10 +584,10 @@ struct CounterReads
 
 } // namespace
 
-// While nothing opens, the looks between samples ride in the collector's
-// pass, one a beat, and the sampler's own thread sleeps; a look that finds
-// connections opening hands them to that thread's quick pace, which goes on
-// without any beat, and hands them back once the opens stand still.
+// While nothing opens, the samples and the looks between them ride in the
+// collector's pass, a look a beat, and the sampler's own thread sleeps; a
+// look that finds connections opening hands them to that thread's quick pace,
+// which goes on without any beat, and hands them back once the opens stand still.
 TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileConnectionsOpen)
 {
     Collector collector(Collector::Role::Shared);
@@ -613,6 +613,10 @@ TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileC
     bool sampled = false;
     sampler.sample([&] { sampled = true; });
     ASSERT_TRUE(spinUntil([&] { return sampled; }));
+    // The sample reads in a pass as well.
+    const std::vector<QString> sampling = reads.since(0);
+    ASSERT_FALSE(sampling.empty());
+    EXPECT_EQ(std::count(sampling.begin(), sampling.end(), QStringLiteral("collector")), std::ptrdiff_t(sampling.size()));
 
     // At rest: each pass looks once, on the pass's thread.
     const size_t atRest = reads.count();
