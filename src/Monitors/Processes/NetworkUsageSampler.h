@@ -14,14 +14,14 @@ namespace Orlicat {
 
 class TcpFlowTracker;
 
-// Takes per-process network samples off the main thread, one at a time, and
-// turns each new one into per-process deltas and rates against the last.
-// Between samples it keeps looking at the sockets, so that what a connection
-// moves before it closes is counted: once a second in the collector's pass
-// while nothing opens (the sampler's thread sleeps then), and at a quicker
-// pace on the sampler's thread, on a timer of its own, while connections open
-// or young ones move; no quick look waits for the main thread, which a busy
-// machine delays.
+// Takes per-process network samples off the main thread, one at a time (in
+// the collector's pass; a read given from outside on a queue), and turns each
+// new one into per-process deltas and rates against the last. Between samples
+// it keeps looking at the sockets, so that what a connection moves before it
+// closes is counted: once a second in the collector's pass while nothing
+// opens (the sampler's thread sleeps then), and at a quicker pace on the
+// sampler's thread, on a timer of its own, while connections open or young
+// ones move; no quick look waits for the main thread, which a busy machine delays.
 // Fields are read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
 {
