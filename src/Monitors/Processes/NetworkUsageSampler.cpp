@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include <ctime>
 
@@ -161,6 +162,11 @@ void NetworkUsageSampler::startLooks()
         return;
     m_looking = true;
     m_beatLooks.start(idlePollMilliseconds / 1000.0, [this] {
+        // A sample looks as well.
+        if (m_wanted) {
+            take(*std::exchange(m_wanted, std::nullopt));
+            return;
+        }
         if (m_looks->isQuick())
             return;
         m_beatLooks.async(
@@ -175,6 +181,10 @@ void NetworkUsageSampler::stopLooks()
         return;
     m_looking = false;
     m_beatLooks.stop();
+    if (m_wanted) {
+        m_wanted.reset();
+        m_running = false;
+    }
     m_queue->async(m_looks, [](Looks &looks) { looks.stop(); });
 }
 
@@ -190,24 +200,11 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
     if (m_running)
         return;
     m_running = true;
-    const auto stored = [this, completion = std::move(completion)](std::optional<NetworkUsage::Sample> sample,
-                                                                    double uptime) {
-        m_running = false;
-        const bool ok = sample.has_value();
-        store(std::move(sample), uptime);
-        if (ok && completion)
-            completion();
-    };
     if (m_looks) {
-        // With the beat's other reads: the queue's thread sleeps.
+        // At the next beat, with its other reads: the queue's thread sleeps,
+        // and the pass is one the beat makes anyway.
+        m_wanted = std::move(completion);
         startLooks();
-        m_beatLooks.async(
-            this, m_looks, [](Looks &looks, const UptimeFunction &uptime) { return looks.take(uptime); },
-            [this, stored](Looks::Taken taken) {
-                stored(std::move(taken.sample), taken.uptime);
-                quicken(taken.quick);
-            },
-            m_uptime);
         return;
     }
     m_queue->async(
@@ -216,9 +213,30 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
             auto sample = read();
             return std::make_pair(std::move(sample), uptime());
         },
-        [stored](std::pair<std::optional<NetworkUsage::Sample>, double> result) {
-            stored(std::move(result.first), result.second);
+        [this, completion = std::move(completion)](std::pair<std::optional<NetworkUsage::Sample>, double> result) {
+            finish(std::move(result.first), result.second, completion);
         });
+}
+
+void NetworkUsageSampler::take(std::function<void()> completion)
+{
+    m_beatLooks.async(
+        this, m_looks, [](Looks &looks, const UptimeFunction &uptime) { return looks.take(uptime); },
+        [this, completion = std::move(completion)](Looks::Taken taken) {
+            finish(std::move(taken.sample), taken.uptime, completion);
+            quicken(taken.quick);
+        },
+        m_uptime);
+}
+
+void NetworkUsageSampler::finish(std::optional<NetworkUsage::Sample> sample, double uptime,
+                                 const std::function<void()> &completion)
+{
+    m_running = false;
+    const bool ok = sample.has_value();
+    store(std::move(sample), uptime);
+    if (ok && completion)
+        completion();
 }
 
 void NetworkUsageSampler::store(std::optional<NetworkUsage::Sample> sample, double uptime)

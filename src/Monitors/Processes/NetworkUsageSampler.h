@@ -42,8 +42,9 @@ public:
     explicit NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent = nullptr);
     ~NetworkUsageSampler() override;
 
-    // Starts a sample unless one is running; `completion` runs on the main
-    // thread after a successful sample has been stored.
+    // Starts a sample unless one is running (of the sockets: at the next
+    // beat); `completion` runs on the main thread after a successful sample
+    // has been stored.
     void sample(std::function<void()> completion = {});
     QHash<qint32, NetworkUsage::Delta> takeDeltas();
     void reset();
@@ -66,6 +67,8 @@ private:
     void follow(std::shared_ptr<TcpFlowTracker> tracker);
     void startLooks();
     void quicken(std::optional<int> milliseconds);
+    void take(std::function<void()> completion);
+    void finish(std::optional<NetworkUsage::Sample> sample, double uptime, const std::function<void()> &completion);
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
     void stopLooks();
 
@@ -79,6 +82,7 @@ private:
     UptimeFunction m_uptime;
     std::shared_ptr<Looks> m_looks; // none when samples are all there is
     bool m_looking = false;         // looks go on between samples
+    std::optional<std::function<void()>> m_wanted; // a sample for the next beat, and its completion
     CollectedReads m_beatLooks{this};
 };
 

@@ -629,6 +629,18 @@ TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileC
     EXPECT_EQ(restful.size(), size_t(passes - passesAtRest));
     EXPECT_EQ(std::count(restful.begin(), restful.end(), QStringLiteral("collector")), std::ptrdiff_t(restful.size()));
 
+    // A sample asked for between beats goes in the next beat's pass, not in one of its own.
+    {
+        ASSERT_TRUE(spinUntil([&] { return !collector.isPassUnderWay(); }));
+        MainThreadPosts posts;
+        const int before = passes;
+        bool again = false;
+        sampler.sample([&] { again = true; });
+        ASSERT_TRUE(beat());
+        ASSERT_TRUE(spinUntil([&] { return again && !collector.isPassUnderWay(); }));
+        EXPECT_EQ(posts.count(), passes - before);
+    }
+
     // Connections open: after the next pass, the looks go on with no beat at all.
     reads.opening = true;
     ASSERT_TRUE(beat());
