@@ -2,6 +2,8 @@
 
 #include "Monitors/Processes/TcpFlowTracker.h"
 
+#include "Core/SamplingTimer.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -78,12 +80,20 @@ public:
         if (!m_timer) {
             m_timer = std::make_unique<QTimer>();
             m_timer->setSingleShot(true);
-            m_timer->setTimerType(Qt::PreciseTimer);
             QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
         }
         m_quick = true;
         if (!m_timer->isActive() || m_timer->remainingTime() > milliseconds)
-            m_timer->start(milliseconds);
+            start(milliseconds);
+    }
+
+    // On the queue's thread: no pass comes each second, so the looks at rest
+    // keep a second of their own.
+    void keepIdlePace()
+    {
+        m_idlePace = true;
+        quicken(idlePollMilliseconds);
+        m_quick = false;
     }
 
     // On the queue's thread.
@@ -91,6 +101,7 @@ public:
     {
         m_timer.reset();
         m_quick = false;
+        m_idlePace = false;
     }
 
 private:
@@ -110,13 +121,22 @@ private:
         }
         // A failed look, or one at rest, hands the looks back to the pass.
         m_quick = quick.has_value();
-        if (quick)
-            m_timer->start(*quick);
+        if (quick || m_idlePace)
+            start(quick.value_or(idlePollMilliseconds));
+    }
+
+    void start(int milliseconds)
+    {
+        // At rest, on the second's boundary: the program wakes once for this and its other timers.
+        m_timer->setTimerType(milliseconds < idlePollMilliseconds ? Qt::PreciseTimer
+                                                                  : samplingTimerType(idlePollMilliseconds));
+        m_timer->start(milliseconds);
     }
 
     std::mutex m_mutex;
     const std::shared_ptr<TcpFlowTracker> m_tracker; // under m_mutex
     std::atomic_bool m_quick = false;
+    bool m_idlePace = false;         // the queue's thread only
     std::unique_ptr<QTimer> m_timer; // the queue's thread only
 };
 
@@ -161,6 +181,15 @@ void NetworkUsageSampler::startLooks()
     if (!m_looks || m_looking)
         return;
     m_looking = true;
+    // The looks at rest ride the pass when the program's beats come every
+    // second anyway; at slower ones a beat of their own would wake it more.
+    const Collector *collector = Collector::shared();
+    m_inThePass = !collector || (collector->beatMilliseconds() > 0
+                                 && idlePollMilliseconds % collector->beatMilliseconds() == 0);
+    if (!m_inThePass) {
+        m_queue->async(m_looks, [](Looks &looks) { looks.keepIdlePace(); });
+        return;
+    }
     m_beatLooks.start(idlePollMilliseconds / 1000.0, [this] {
         // A sample looks as well.
         if (m_wanted) {
@@ -201,10 +230,20 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
         return;
     m_running = true;
     if (m_looks) {
-        // At the next beat, with its other reads: the queue's thread sleeps,
-        // and the pass is one the beat makes anyway.
-        m_wanted = std::move(completion);
         startLooks();
+        if (m_inThePass) {
+            // At the next beat, with its other reads: the queue's thread
+            // sleeps, and the pass is one the beat makes anyway.
+            m_wanted = std::move(completion);
+            return;
+        }
+        m_queue->async(
+            this, m_looks, [](Looks &looks, const UptimeFunction &uptime) { return looks.take(uptime); },
+            [this, completion = std::move(completion)](Looks::Taken taken) {
+                finish(std::move(taken.sample), taken.uptime, completion);
+                quicken(taken.quick);
+            },
+            m_uptime);
         return;
     }
     m_queue->async(

@@ -19,7 +19,8 @@ class TcpFlowTracker;
 // new one into per-process deltas and rates against the last. Between samples
 // it keeps looking at the sockets, so that what a connection moves before it
 // closes is counted: once a second in the collector's pass while nothing
-// opens (the sampler's thread sleeps then), and at a quicker pace on the
+// opens (the sampler's thread sleeps then; at beats slower than a second, on
+// the sampler's thread, samples too), and at a quicker pace on the
 // sampler's thread, on a timer of its own, while connections open or young
 // ones move; no quick look waits for the main thread, which a busy machine delays.
 // Fields are read and written on the main thread only.
@@ -82,6 +83,7 @@ private:
     UptimeFunction m_uptime;
     std::shared_ptr<Looks> m_looks; // none when samples are all there is
     bool m_looking = false;         // looks go on between samples
+    bool m_inThePass = false;       // the looks at rest ride the collector's pass
     std::optional<std::function<void()>> m_wanted; // a sample for the next beat, and its completion
     CollectedReads m_beatLooks{this};
 };

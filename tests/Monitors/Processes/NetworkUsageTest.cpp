@@ -591,6 +591,10 @@ struct CounterReads
 TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileConnectionsOpen)
 {
     Collector collector(Collector::Role::Shared);
+    // The program's other sources beat every second.
+    QObject other;
+    CollectedReads everySecond(&other);
+    everySecond.start(1, [] {});
     int passes = 0;
     QObject::connect(&collector, &Collector::passApplied, [&] { ++passes; });
     // One beat, and its pass when it posted one.
@@ -663,6 +667,37 @@ TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileC
         if (!collector.isPassUnderWay())
             collector.beat();
         return inThePass();
+    }));
+}
+
+// Where the program beats more slowly than once a second (a longer interval,
+// power saving), a look a second in the pass would wake it more often: the
+// looks at rest keep their own second on the sampler's thread instead.
+TEST(NetworkUsageSampler, AtBeatsSlowerThanASecondTheLooksKeepASecondOfTheirOwn)
+{
+    Collector collector(Collector::Role::Shared);
+    QObject other;
+    CollectedReads everyTwoSeconds(&other);
+    everyTwoSeconds.start(2, [] {});
+    CounterReads reads;
+    auto tracker = std::make_shared<TcpFlowTracker>(
+        TcpFlowTracker::Sources{
+            [] { return std::optional(std::vector<TcpSocketInfo>{}); },
+            [](std::span<const TcpSocketInfo>) { return std::optional(std::vector<TcpSocketInfo>{}); },
+            {},
+            [](const QSet<std::uint64_t> &) { return QHash<std::uint64_t, SocketOwner>{}; },
+            reads.function(),
+        },
+        ::geteuid());
+    NetworkUsageSampler sampler(tracker);
+    bool sampled = false;
+    sampler.sample([&] { sampled = true; });
+    ASSERT_TRUE(spinUntil([&] { return sampled; }));
+    EXPECT_EQ(collector.beatMilliseconds(), 2000);
+    const size_t sampledAt = reads.count();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<QString> threads = reads.since(sampledAt);
+        return std::count(threads.begin(), threads.end(), QStringLiteral("netusage")) >= 1;
     }));
 }
 
