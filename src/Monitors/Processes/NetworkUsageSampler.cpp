@@ -32,7 +32,9 @@ std::unique_ptr<SerialQueue> usageQueue(SerialQueue::Thread thread)
 // young sockets to follow, starts a single-shot timer on the queue's thread,
 // started again after each look for the time that look asked for, until the
 // looks slow to the idle pace and the pass has them again. The samples run in
-// the pass too. The lock keeps the tracker to one thread at a time.
+// the pass too. Where the program beats more slowly than once a second, the
+// timer keeps the idle pace as well, and the samples run on the queue. The
+// lock keeps the tracker to one thread at a time.
 class NetworkUsageSampler::Looks
 {
 public:
