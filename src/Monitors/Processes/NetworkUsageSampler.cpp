@@ -7,6 +7,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <utility>
 
 #include <ctime>
 
@@ -24,47 +27,119 @@ std::unique_ptr<SerialQueue> usageQueue(SerialQueue::Thread thread)
 
 } // namespace
 
-// The looks between samples, on the queue's thread: a single-shot timer there,
-// started again after each look for the time that look asked for.
+// The tracker's samples and the looks between them. A look while nothing
+// opens runs in the collector's pass; one that finds connections opening, or
+// young sockets to follow, starts a single-shot timer on the queue's thread,
+// started again after each look for the time that look asked for, until the
+// looks slow to the idle pace and the pass has them again. The samples run in
+// the pass too. Where the program beats more slowly than once a second, the
+// timer keeps the idle pace as well, and the samples run on the queue. The
+// lock keeps the tracker to one thread at a time.
 class NetworkUsageSampler::Looks
 {
 public:
-    explicit Looks(PollFunction poll)
-        : m_poll(std::move(poll))
+    explicit Looks(std::shared_ptr<TcpFlowTracker> tracker)
+        : m_tracker(std::move(tracker))
     {
     }
 
-    void start()
+    // A sample, and the quick pace it leaves the looks at (none: at rest).
+    struct Taken
     {
-        if (m_timer)
-            return;
-        m_timer = std::make_unique<QTimer>();
-        m_timer->setSingleShot(true);
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
-        wait(idlePollMilliseconds);
+        std::optional<NetworkUsage::Sample> sample;
+        double uptime = 0;
+        std::optional<int> quick;
+    };
+
+    // In a pass: the sample waits for a quick look under way, never the reverse.
+    Taken take(const UptimeFunction &uptime)
+    {
+        const std::lock_guard lock(m_mutex);
+        Taken taken;
+        taken.sample = m_tracker->take();
+        taken.uptime = uptime();
+        taken.quick = quickPace(m_tracker->look());
+        return taken;
     }
+
+    // In a pass: one look, unless the quick pace has them or the tracker is
+    // busy on the queue; the quick pace it asks for, in milliseconds.
+    std::optional<int> lookInPass()
+    {
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock() || m_quick)
+            return std::nullopt;
+        // The next comes with the next pass: what falls due before then is followed now.
+        return quickPace(m_tracker->look(idlePollMilliseconds / 1000.0));
+    }
+
+    // Whether the queue's timer has the looks: the pass need not look.
+    bool isQuick() const { return m_quick; }
 
     // On the queue's thread, where the timer lives.
-    void stop() { m_timer.reset(); }
-
-private:
-    void look()
+    void quicken(int milliseconds)
     {
-        const std::optional<double> next = m_poll();
-        wait(next ? std::clamp(int(*next * 1000.0 + 0.5), quickestPollMilliseconds, idlePollMilliseconds)
-                  : idlePollMilliseconds);
+        if (!m_timer) {
+            m_timer = std::make_unique<QTimer>();
+            m_timer->setSingleShot(true);
+            QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
+        }
+        m_quick = true;
+        if (!m_timer->isActive() || m_timer->remainingTime() > milliseconds)
+            start(milliseconds);
     }
 
-    void wait(int milliseconds)
+    // On the queue's thread: no pass comes each second, so the looks at rest
+    // keep a second of their own.
+    void keepIdlePace()
     {
-        // Idle, on the second's boundary: the program wakes once for this and its other timers.
+        m_idlePace = true;
+        quicken(idlePollMilliseconds);
+        m_quick = false;
+    }
+
+    // On the queue's thread.
+    void stop()
+    {
+        m_timer.reset();
+        m_quick = false;
+        m_idlePace = false;
+    }
+
+private:
+    static std::optional<int> quickPace(const std::optional<TcpFlowTracker::Look> &look)
+    {
+        if (!look || look->atRest)
+            return std::nullopt;
+        return std::clamp(int(look->nextLookSeconds * 1000.0 + 0.5), quickestPollMilliseconds, idlePollMilliseconds);
+    }
+
+    void look()
+    {
+        std::optional<int> quick;
+        {
+            const std::lock_guard lock(m_mutex);
+            quick = quickPace(m_tracker->look());
+        }
+        // A failed look, or one at rest, hands the looks back to the pass.
+        m_quick = quick.has_value();
+        if (quick || m_idlePace)
+            start(quick.value_or(idlePollMilliseconds));
+    }
+
+    void start(int milliseconds)
+    {
+        // At rest, on the second's boundary: the program wakes once for this and its other timers.
         m_timer->setTimerType(milliseconds < idlePollMilliseconds ? Qt::PreciseTimer
                                                                   : samplingTimerType(idlePollMilliseconds));
         m_timer->start(milliseconds);
     }
 
-    PollFunction m_poll;
-    std::unique_ptr<QTimer> m_timer;
+    std::mutex m_mutex;
+    const std::shared_ptr<TcpFlowTracker> m_tracker; // under m_mutex
+    std::atomic_bool m_quick = false;
+    bool m_idlePace = false;         // the queue's thread only
+    std::unique_ptr<QTimer> m_timer; // the queue's thread only
 };
 
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
@@ -93,10 +168,41 @@ NetworkUsageSampler::~NetworkUsageSampler()
 
 void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
 {
-    m_read = [tracker] { return tracker->take(); };
-    m_looks = std::make_shared<Looks>([tracker]() -> std::optional<double> {
-        const auto look = tracker->look();
-        return look ? std::optional<double>(look->nextLookSeconds) : std::nullopt;
+    m_looks = std::make_shared<Looks>(std::move(tracker));
+}
+
+void NetworkUsageSampler::quicken(std::optional<int> milliseconds)
+{
+    // Connections open: the quick looks go on the queue's thread, which the main thread never holds up.
+    if (milliseconds && m_looking)
+        m_queue->async(m_looks, [](Looks &looks, int quick) { looks.quicken(quick); }, *milliseconds);
+}
+
+void NetworkUsageSampler::startLooks()
+{
+    if (!m_looks || m_looking)
+        return;
+    m_looking = true;
+    // The looks at rest ride the pass when the program's beats come every
+    // second anyway; at slower ones a beat of their own would wake it more.
+    const Collector *collector = Collector::shared();
+    m_inThePass = !collector || (collector->beatMilliseconds() > 0
+                                 && idlePollMilliseconds % collector->beatMilliseconds() == 0);
+    if (!m_inThePass) {
+        m_queue->async(m_looks, [](Looks &looks) { looks.keepIdlePace(); });
+        return;
+    }
+    m_beatLooks.start(idlePollMilliseconds / 1000.0, [this] {
+        // A sample looks as well.
+        if (m_wanted) {
+            take(*std::exchange(m_wanted, std::nullopt));
+            return;
+        }
+        if (m_looks->isQuick())
+            return;
+        m_beatLooks.async(
+            this, m_looks, [](Looks &looks) { return looks.lookInPass(); },
+            [this](std::optional<int> quick) { quicken(quick); });
     });
 }
 
@@ -105,6 +211,11 @@ void NetworkUsageSampler::stopLooks()
     if (!m_looking)
         return;
     m_looking = false;
+    m_beatLooks.stop();
+    if (m_wanted) {
+        m_wanted.reset();
+        m_running = false;
+    }
     m_queue->async(m_looks, [](Looks &looks) { looks.stop(); });
 }
 
@@ -120,6 +231,23 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
     if (m_running)
         return;
     m_running = true;
+    if (m_looks) {
+        startLooks();
+        if (m_inThePass) {
+            // At the next beat, with its other reads: the queue's thread
+            // sleeps, and the pass is one the beat makes anyway.
+            m_wanted = std::move(completion);
+            return;
+        }
+        m_queue->async(
+            this, m_looks, [](Looks &looks, const UptimeFunction &uptime) { return looks.take(uptime); },
+            [this, completion = std::move(completion)](Looks::Taken taken) {
+                finish(std::move(taken.sample), taken.uptime, completion);
+                quicken(taken.quick);
+            },
+            m_uptime);
+        return;
+    }
     m_queue->async(
         this,
         [read = m_read, uptime = m_uptime] {
@@ -127,16 +255,29 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
             return std::make_pair(std::move(sample), uptime());
         },
         [this, completion = std::move(completion)](std::pair<std::optional<NetworkUsage::Sample>, double> result) {
-            m_running = false;
-            const bool ok = result.first.has_value();
-            store(std::move(result.first), result.second);
-            if (ok && completion)
-                completion();
+            finish(std::move(result.first), result.second, completion);
         });
-    if (m_looks && !m_looking) {
-        m_looking = true;
-        m_queue->async(m_looks, [](Looks &looks) { looks.start(); });
-    }
+}
+
+void NetworkUsageSampler::take(std::function<void()> completion)
+{
+    m_beatLooks.async(
+        this, m_looks, [](Looks &looks, const UptimeFunction &uptime) { return looks.take(uptime); },
+        [this, completion = std::move(completion)](Looks::Taken taken) {
+            finish(std::move(taken.sample), taken.uptime, completion);
+            quicken(taken.quick);
+        },
+        m_uptime);
+}
+
+void NetworkUsageSampler::finish(std::optional<NetworkUsage::Sample> sample, double uptime,
+                                 const std::function<void()> &completion)
+{
+    m_running = false;
+    const bool ok = sample.has_value();
+    store(std::move(sample), uptime);
+    if (ok && completion)
+        completion();
 }
 
 void NetworkUsageSampler::store(std::optional<NetworkUsage::Sample> sample, double uptime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Collector.h"
 #include "Core/SerialQueue.h"
 #include "Monitors/Processes/NetworkUsage.h"
 
@@ -13,14 +14,15 @@ namespace Orlicat {
 
 class TcpFlowTracker;
 
-// Takes per-process network samples off the main thread, one at a time, and
-// turns each new one into per-process deltas and rates against the last.
-// Between samples it keeps looking at the sockets, so that what a connection
-// moves before it closes is counted: the looks run on the sampler's thread on
-// a timer of their own, once a second while nothing opens (on the second,
-// with the program's other timers) and at a quicker pace while connections
-// open or young ones move; no look waits for the main thread, which a busy
-// machine delays.
+// Takes per-process network samples off the main thread, one at a time (in
+// the collector's pass; a read given from outside on a queue), and turns each
+// new one into per-process deltas and rates against the last. Between samples
+// it keeps looking at the sockets, so that what a connection moves before it
+// closes is counted: once a second in the collector's pass while nothing
+// opens (the sampler's thread sleeps then; at beats slower than a second, on
+// the sampler's thread, samples too), and at a quicker pace on the
+// sampler's thread, on a timer of its own, while connections open or young
+// ones move; no quick look waits for the main thread, which a busy machine delays.
 // Fields are read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
 {
@@ -28,8 +30,6 @@ class NetworkUsageSampler final : public QObject
 public:
     using ReadFunction = std::function<std::optional<NetworkUsage::Sample>()>;
     using UptimeFunction = std::function<double()>;
-    // One look between samples; the seconds until the next (none: the look failed).
-    using PollFunction = std::function<std::optional<double>()>;
 
     // Time between two looks while nothing moves, and after a look that failed.
     static constexpr int idlePollMilliseconds = 1000;
@@ -43,8 +43,9 @@ public:
     explicit NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent = nullptr);
     ~NetworkUsageSampler() override;
 
-    // Starts a sample unless one is running; `completion` runs on the main
-    // thread after a successful sample has been stored.
+    // Starts a sample unless one is running (of the sockets: at the next
+    // beat); `completion` runs on the main thread after a successful sample
+    // has been stored.
     void sample(std::function<void()> completion = {});
     QHash<qint32, NetworkUsage::Delta> takeDeltas();
     void reset();
@@ -65,6 +66,10 @@ private:
     class Looks;
 
     void follow(std::shared_ptr<TcpFlowTracker> tracker);
+    void startLooks();
+    void quicken(std::optional<int> milliseconds);
+    void take(std::function<void()> completion);
+    void finish(std::optional<NetworkUsage::Sample> sample, double uptime, const std::function<void()> &completion);
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
     void stopLooks();
 
@@ -76,8 +81,11 @@ private:
     std::optional<Previous> m_previous;
     ReadFunction m_read;
     UptimeFunction m_uptime;
-    std::shared_ptr<Looks> m_looks; // used on the queue only; none when samples are all there is
+    std::shared_ptr<Looks> m_looks; // none when samples are all there is
     bool m_looking = false;         // looks go on between samples
+    bool m_inThePass = false;       // the looks at rest ride the collector's pass
+    std::optional<std::function<void()>> m_wanted; // a sample for the next beat, and its completion
+    CollectedReads m_beatLooks{this};
 };
 
 } // namespace Orlicat

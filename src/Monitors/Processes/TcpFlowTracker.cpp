@@ -78,9 +78,9 @@ TcpFlowTracker::TcpFlowTracker(DumpFunction dump, ClosedFunction closed, OwnersF
 {
 }
 
-std::optional<TcpFlowTracker::Look> TcpFlowTracker::look()
+std::optional<TcpFlowTracker::Look> TcpFlowTracker::look(double nextWithin)
 {
-    return lookAt(false);
+    return lookAt(false, nextWithin);
 }
 
 std::optional<bool> TcpFlowTracker::poll()
@@ -89,7 +89,7 @@ std::optional<bool> TcpFlowTracker::poll()
     return look ? std::optional<bool>(look->moved) : std::nullopt;
 }
 
-std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
+std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket, double nextWithin)
 {
     const double now = m_clock.monotonicSeconds();
     // Read before the sockets: a connection that opens meanwhile shows at the next look.
@@ -103,9 +103,10 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
     const bool opened = !counters || !m_atDump || counters->opens != m_atDump->opens || !m_lookUp;
     Look result;
     double next = opening ? openingLook : slowestLook;
+    double pace = next; // the quickest pace asked for, whatever the phase
     // While connections open, looks come at a steady pace: known sockets due
     // before the next look are followed at this one, so that the pace holds.
-    const double early = opening ? openingLook : 0;
+    const double early = std::max(opening ? openingLook : 0, nextWithin);
     bool read = false;
     if (moved && opened) {
         // The walk costs the same however few sockets there are (the kernel
@@ -113,13 +114,16 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
         // a few times, not once per look.
         if (m_lookUp && !everySocket && m_lastDump && now >= *m_lastDump && now < *m_lastDump + dumpInterval) {
             next = std::min(next, *m_lastDump + dumpInterval - now);
+            pace = std::min(pace, dumpInterval);
         } else {
             const auto sockets = m_dump();
             if (!sockets)
                 return std::nullopt;
             // Connections come in bursts: the next one may be opening now.
-            if (m_atDump)
+            if (m_atDump) {
                 next = std::min(next, dumpInterval);
+                pace = std::min(pace, dumpInterval);
+            }
             m_lastDump = now;
             m_atDump = m_atSockets = counters;
             result.moved = apply(*sockets, true, now);
@@ -157,6 +161,7 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
     // they wait for may be a short transfer.
     next = std::min(next, m_nextFollow > now ? m_nextFollow - now : follow);
     result.nextLookSeconds = std::clamp(next, quickestLook, slowestLook);
+    result.atRest = std::min(pace, follow) >= slowestLook;
     return result;
 }
 

@@ -70,6 +70,8 @@ public:
     {
         bool moved = false; // a socket of this user appeared or moved bytes
         double nextLookSeconds = slowestLook;
+        // Nothing opens and no socket is young: looks once a second, on any phase, miss nothing.
+        bool atRest = true;
     };
 
     // This machine's sockets, with the kernel's close announcements where they
@@ -89,8 +91,10 @@ public:
 
     // One look: known sockets' counters refreshed when they are due, new ones
     // taken on, gone ones set aside; nothing but the counters read while TCP's
-    // segment count stands still. None when the diagnostics cannot be read.
-    std::optional<Look> look();
+    // segment count stands still. A caller that looks again only after
+    // `nextWithin` seconds has the sockets due before then followed now.
+    // None when the diagnostics cannot be read.
+    std::optional<Look> look(double nextWithin = 0);
     // The same look; whether a socket appeared or moved bytes.
     std::optional<bool> poll();
 
@@ -116,7 +120,7 @@ private:
         NetworkUsage::Flow bytes;
     };
 
-    std::optional<Look> lookAt(bool everySocket);
+    std::optional<Look> lookAt(bool everySocket, double nextWithin = 0);
     // `countedOnly`: `sockets` answers requests for the counted ones alone.
     bool apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly = false);
     double followInterval(const Tracked &tracked, double now) const;

@@ -1,6 +1,7 @@
 #include "Monitors/Processes/NetworkUsage.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/TcpFlowTracker.h"
+#include "Core/Collector.h"
 #include "Core/SamplingTimer.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -546,6 +548,157 @@ TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
     sampling.stop();
     ASSERT_TRUE(spinUntil([&] { return !sampler.isRunning(); }));
     EXPECT_LE(posts.count(), samples + 1) << *looks - quick << " looks, " << samples << " samples";
+}
+
+namespace {
+
+// TCP's counters as a tracker reads them, and which thread read them each time.
+struct CounterReads
+{
+    std::mutex mutex;
+    std::vector<QString> threads;
+    std::uint64_t opens = 1;
+    std::atomic<bool> opening{false}; // a connection opens before every read
+
+    TcpFlowTracker::CountersFunction function()
+    {
+        return [this]() -> std::optional<TcpCounters> {
+            const std::lock_guard lock(mutex);
+            threads.push_back(QThread::currentThread()->objectName());
+            if (opening)
+                ++opens;
+            return TcpCounters{10 * opens, opens};
+        };
+    }
+    std::vector<QString> since(size_t first)
+    {
+        const std::lock_guard lock(mutex);
+        return {threads.begin() + std::ptrdiff_t(std::min(first, threads.size())), threads.end()};
+    }
+    size_t count()
+    {
+        const std::lock_guard lock(mutex);
+        return threads.size();
+    }
+};
+
+} // namespace
+
+// While nothing opens, the samples and the looks between them ride in the
+// collector's pass, a look a beat, and the sampler's own thread sleeps; a
+// look that finds connections opening hands them to that thread's quick pace,
+// which goes on without any beat, and hands them back once the opens stand still.
+TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileConnectionsOpen)
+{
+    Collector collector(Collector::Role::Shared);
+    // The program's other sources beat every second.
+    QObject other;
+    CollectedReads everySecond(&other);
+    everySecond.start(1, [] {});
+    int passes = 0;
+    QObject::connect(&collector, &Collector::passApplied, [&] { ++passes; });
+    // One beat, and its pass when it posted one.
+    const auto beat = [&] {
+        const int before = passes;
+        collector.beat();
+        return !collector.isPassUnderWay() || spinUntil([&] { return passes > before; });
+    };
+    CounterReads reads;
+    auto tracker = std::make_shared<TcpFlowTracker>(
+        TcpFlowTracker::Sources{
+            [] { return std::optional(std::vector<TcpSocketInfo>{}); },
+            [](std::span<const TcpSocketInfo>) { return std::optional(std::vector<TcpSocketInfo>{}); },
+            {},
+            [](const QSet<std::uint64_t> &) { return QHash<std::uint64_t, SocketOwner>{}; },
+            reads.function(),
+        },
+        ::geteuid());
+    NetworkUsageSampler sampler(tracker);
+    bool sampled = false;
+    sampler.sample([&] { sampled = true; });
+    ASSERT_TRUE(spinUntil([&] { return sampled; }));
+    // The sample reads in a pass as well.
+    const std::vector<QString> sampling = reads.since(0);
+    ASSERT_FALSE(sampling.empty());
+    EXPECT_EQ(std::count(sampling.begin(), sampling.end(), QStringLiteral("collector")), std::ptrdiff_t(sampling.size()));
+
+    // At rest: each pass looks once, on the pass's thread.
+    const size_t atRest = reads.count();
+    const int passesAtRest = passes;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(beat());
+    ASSERT_TRUE(spinUntil([&] { return !collector.isPassUnderWay(); }));
+    const std::vector<QString> restful = reads.since(atRest);
+    EXPECT_GE(restful.size(), 3u);
+    EXPECT_EQ(restful.size(), size_t(passes - passesAtRest));
+    EXPECT_EQ(std::count(restful.begin(), restful.end(), QStringLiteral("collector")), std::ptrdiff_t(restful.size()));
+
+    // A sample asked for between beats goes in the next beat's pass, not in one of its own.
+    {
+        ASSERT_TRUE(spinUntil([&] { return !collector.isPassUnderWay(); }));
+        MainThreadPosts posts;
+        const int before = passes;
+        bool again = false;
+        sampler.sample([&] { again = true; });
+        ASSERT_TRUE(beat());
+        ASSERT_TRUE(spinUntil([&] { return again && !collector.isPassUnderWay(); }));
+        EXPECT_EQ(posts.count(), passes - before);
+    }
+
+    // Connections open: after the next pass, the looks go on with no beat at all.
+    reads.opening = true;
+    ASSERT_TRUE(beat());
+    const size_t opened = reads.count();
+    const auto onOwnThread = [&](size_t from) {
+        const std::vector<QString> threads = reads.since(from);
+        return std::count(threads.begin(), threads.end(), QStringLiteral("netusage"));
+    };
+    ASSERT_TRUE(spinUntil([&] { return onOwnThread(opened) >= 3; }));
+
+    // They stand still: the passes have the looks again.
+    reads.opening = false;
+    const size_t still = reads.count();
+    ASSERT_TRUE(spinUntil([&] { return onOwnThread(still) >= 1; }));
+    const auto inThePass = [&] {
+        const std::vector<QString> threads = reads.since(still);
+        return std::count(threads.begin(), threads.end(), QStringLiteral("collector")) > 0;
+    };
+    EXPECT_TRUE(spinUntil([&] {
+        if (!collector.isPassUnderWay())
+            collector.beat();
+        return inThePass();
+    }));
+}
+
+// Where the program beats more slowly than once a second (a longer interval,
+// power saving), a look a second in the pass would wake it more often: the
+// looks at rest keep their own second on the sampler's thread instead.
+TEST(NetworkUsageSampler, AtBeatsSlowerThanASecondTheLooksKeepASecondOfTheirOwn)
+{
+    Collector collector(Collector::Role::Shared);
+    QObject other;
+    CollectedReads everyTwoSeconds(&other);
+    everyTwoSeconds.start(2, [] {});
+    CounterReads reads;
+    auto tracker = std::make_shared<TcpFlowTracker>(
+        TcpFlowTracker::Sources{
+            [] { return std::optional(std::vector<TcpSocketInfo>{}); },
+            [](std::span<const TcpSocketInfo>) { return std::optional(std::vector<TcpSocketInfo>{}); },
+            {},
+            [](const QSet<std::uint64_t> &) { return QHash<std::uint64_t, SocketOwner>{}; },
+            reads.function(),
+        },
+        ::geteuid());
+    NetworkUsageSampler sampler(tracker);
+    bool sampled = false;
+    sampler.sample([&] { sampled = true; });
+    ASSERT_TRUE(spinUntil([&] { return sampled; }));
+    EXPECT_EQ(collector.beatMilliseconds(), 2000);
+    const size_t sampledAt = reads.count();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<QString> threads = reads.since(sampledAt);
+        return std::count(threads.begin(), threads.end(), QStringLiteral("netusage")) >= 1;
+    }));
 }
 
 // The counters of a real snmp file: segments and opens of IPv4 and IPv6 alike.

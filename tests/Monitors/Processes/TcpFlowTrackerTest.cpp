@@ -437,6 +437,57 @@ TEST(TcpFlowTracker, TricklingKnownSocketsAreLookedAtOnceASecondUntilAConnection
     }
 }
 
+// A look is at rest while nothing opens and every socket it follows is old:
+// looks once a second, whenever they come, then miss nothing. A caller that
+// looks once a second has the sockets due before its next look followed now.
+TEST(TcpFlowTracker, AtRestOnlyWhileNothingOpensAndNoSocketIsYoung)
+{
+    using namespace TcpFlowTrackerTest;
+    FakeClock clock;
+    FakeTcpTable table;
+    table.sockets = {FakeTcpTable::at(1, 50000, 1000)};
+    TcpFlowTracker tracker(table.sources(), me, clock);
+    ASSERT_TRUE(tracker.look()); // the first walk: a socket of unknown age
+
+    struct Step
+    {
+        const char *what;
+        double after;      // seconds since the last step
+        std::uint32_t opens; // connections opened since the last step
+        bool atRest;
+    };
+    const Step steps[] = {
+        {"nothing opens", 2, 0, true},
+        {"a connection opens", 2, 1, false},
+        {"its socket is young", 2, 0, false},
+        {"and still young at 40 s", 38, 0, false},
+        {"old at 60 s: followed once a second", 20, 0, true},
+    };
+    for (const Step &step : steps) {
+        if (step.opens) {
+            table.sockets.push_back(FakeTcpTable::at(2, 50001, 300));
+            table.counters.opens += step.opens;
+        }
+        table.counters.segments += 10;
+        clock.advance(step.after);
+        const auto look = tracker.look();
+        ASSERT_TRUE(look) << step.what;
+        EXPECT_EQ(look->atRest, step.atRest) << step.what;
+    }
+
+    // Half a second after a follow-up, the old sockets are not due yet; the
+    // next look a second away, they are followed now rather than 1.5 s apart.
+    table.counters.segments += 10;
+    clock.advance(0.5);
+    const size_t requests = table.requests.size();
+    ASSERT_TRUE(tracker.look());
+    EXPECT_EQ(table.requests.size(), requests);
+    const auto look = tracker.look(1.0);
+    ASSERT_TRUE(look);
+    EXPECT_EQ(table.requests.size(), requests + 1);
+    EXPECT_TRUE(look->atRest);
+}
+
 // Loopback connections count no bytes: between samples they are neither
 // asked for nor followed closely while young; a sample asks for every
 // socket, so that one closed meanwhile is gone from the next.
