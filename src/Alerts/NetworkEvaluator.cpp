@@ -408,10 +408,17 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
                 || reading.dns->measuredAt.addMSecs(-qint64(reading.dns->outcome.milliseconds)) > *m_troubledAt);
         if (dnsOfCalm && anyLatency) {
             const DNSProbe::Outcome &outcome = reading.dns->outcome;
+            std::optional<PillarStatus> dns;
             if (outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
-                return OfflineAndDNS::dnsStatus(AlertLevel::warning, std::nullopt);
-            if (outcome.milliseconds >= slowDNSMs)
-                return OfflineAndDNS::dnsStatus(AlertLevel::warning, outcome.milliseconds);
+                dns = OfflineAndDNS::dnsStatus(AlertLevel::warning, std::nullopt);
+            else if (outcome.milliseconds >= slowDNSMs)
+                dns = OfflineAndDNS::dnsStatus(AlertLevel::warning, outcome.milliseconds);
+            if (dns) {
+                // Lookups fail with the rounds a lossy line loses, before the loss
+                // itself counts: they come and go with its spells.
+                dns->comesInSpells = primary->lostPings() >= 2;
+                return *dns;
+            }
         }
         status.summary = normalSummary(tr("Stable · %1").arg(latency), reading, quality);
         status.title = tr("Internet is slow");

@@ -696,6 +696,34 @@ TEST(NetworkStatus, AllTargetsDown)
     EXPECT_EQ(f.evaluate(reading).fault, F::local);
 }
 
+// Lookups that fail on a line losing rounds, before the loss itself counts,
+// fail with its spells: a calm of a few seconds does not end that fault (and
+// withdraw its bubble) only for it to come back. On a clean line it ends at once.
+TEST(NetworkStatus, ANameServerSilentOnALossyLineComesInSpells)
+{
+    struct Case
+    {
+        const char *name;
+        double loss;
+        int lost;
+        bool spells;
+    };
+    const Case cases[] = {
+        {"a clean line", 0, 0, false},
+        {"one round lost", 1, 1, false},
+        {"rounds lost, below the loss limit", 1.5, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkFixture f;
+        NetworkReading reading = connected({target(f.clock, 30, c.loss, c.lost)});
+        reading.dns = dnsSilent();
+        const PillarStatus status = f.evaluate(reading);
+        EXPECT_EQ(status.summary, QStringLiteral("Connected, but websites may not open"));
+        EXPECT_EQ(status.comesInSpells, c.spells);
+    }
+}
+
 TEST(NetworkStatus, DNSOnAGoodConnection)
 {
     NetworkFixture f;
