@@ -7,10 +7,21 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 #include <utility>
 
 namespace Orlicat {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+struct Collector::Handback
+{
+    std::mutex mutex;
+    std::vector<Batch> ready;  // in the order the passes ended, which is their posting order
+    bool wanted = false;       // the main thread came for a pass before it ended
+};
 
 namespace {
 
@@ -35,6 +46,7 @@ Collector &collectorFor(QPointer<Collector> &collector, QObject *owner)
 Collector::Collector(Role role, QObject *parent)
     : QObject(parent)
     , m_role(role)
+    , m_handback(std::make_shared<Handback>())
 {
     if (m_role == Role::Shared)
         m_previousShared = std::exchange(sharedCollector, this);
@@ -189,39 +201,89 @@ void Collector::post(Read read)
 void Collector::send(std::vector<Read> reads, bool fromBeat)
 {
     const quint64 pass = ++m_lastPass;
-    if (fromBeat)
+    if (fromBeat) {
         ++m_beatPassesUnderWay;
+        if (!m_fetch) {
+            m_fetch = new QTimer(this);
+            m_fetch->setSingleShot(true);
+            m_fetch->setTimerType(Qt::PreciseTimer);
+            connect(m_fetch, &QTimer::timeout, this, &Collector::fetch);
+        }
+        if (!m_fetch->isActive())
+            m_fetch->start(fetchWait());
+    }
     QPointer<Collector> guard(this);
     m_queue.async(
-        [](std::vector<Read> reads, quint64 pass, bool fromBeat, QPointer<Collector> guard) {
-            std::vector<std::function<void()>> results;
-            results.reserve(reads.size());
+        m_handback,
+        [](Handback &handback, std::vector<Read> reads, quint64 pass, bool fromBeat, SteadyClock::time_point posted,
+           QPointer<Collector> guard) {
+            Batch batch{pass, fromBeat, {}, {}};
+            batch.results.reserve(reads.size());
             for (Read &read : reads) {
                 if (*read.alive)
-                    results.push_back(read.run());
+                    batch.results.push_back(read.run());
                 read = {}; // what it shares goes before the next read starts
             }
-            SerialQueue::postToMainThread([guard, pass, fromBeat, results = std::move(results)] {
-                if (guard)
-                    guard->apply(pass, fromBeat, results);
-            });
+            batch.length = SteadyClock::now() - posted;
+            bool wake = false;
+            {
+                const std::lock_guard lock(handback.mutex);
+                handback.ready.push_back(std::move(batch));
+                wake = handback.wanted || !fromBeat;
+                if (wake)
+                    handback.wanted = false;
+            }
+            if (wake) {
+                SerialQueue::postToMainThread([guard] {
+                    if (guard)
+                        guard->fetch();
+                });
+            }
         },
-        std::move(reads), pass, fromBeat, guard);
+        std::move(reads), pass, fromBeat, SteadyClock::now(), guard);
 }
 
-void Collector::apply(quint64 pass, bool fromBeat, const std::vector<std::function<void()>> &results)
+std::chrono::milliseconds Collector::fetchWait() const
 {
-    if (fromBeat)
+    // Well inside the steps' wait, so that a step held for the pass sees it.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_passLength * 5 / 4) + 2ms;
+    return std::clamp<std::chrono::milliseconds>(wait, 1ms, std::chrono::milliseconds(longestStepWait / 2));
+}
+
+void Collector::fetch()
+{
+    for (;;) {
+        std::vector<Batch> batches;
+        {
+            const std::lock_guard lock(m_handback->mutex);
+            batches = std::exchange(m_handback->ready, {});
+            if (batches.empty()) {
+                // The pass still out wakes the main thread once it ends.
+                m_handback->wanted = m_beatPassesUnderWay > 0;
+                return;
+            }
+        }
+        for (const Batch &batch : batches)
+            apply(batch);
+    }
+}
+
+void Collector::apply(const Batch &batch)
+{
+    if (batch.fromBeat) {
         --m_beatPassesUnderWay;
-    if (pass > m_lastApplied) {
-        m_lastApplied = pass;
-        for (const std::function<void()> &result : results)
+        // Lately the longest: one slow pass is forgotten within a few beats.
+        m_passLength = std::max(batch.length, m_passLength * 3 / 4);
+    }
+    if (batch.pass > m_lastApplied) {
+        m_lastApplied = batch.pass;
+        for (const std::function<void()> &result : batch.results)
             result();
     }
     // The steps of the beat see its readings, before anyone hears the pass is in.
-    if (!m_heldSteps.empty() && pass >= m_heldForPass)
+    if (!m_heldSteps.empty() && batch.pass >= m_heldForPass)
         runHeldSteps();
-    if (fromBeat)
+    if (batch.fromBeat)
         Q_EMIT passApplied();
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,11 @@ namespace Orlicat {
 // the sources that fall due post their reads, one pass runs them in turn on
 // one thread, and their results come back to the main thread in one batch,
 // applied in the order they were posted, within one turn of its event loop.
+//
+// A beat's pass wakes nobody when it ends: the main thread fetches its batch
+// as long after the beat as a pass has lately taken, so the pass thread is
+// not cut short by the wake it would send. A pass that ends later than that,
+// or one posted between beats, wakes the main thread itself.
 class Collector final : public QObject
 {
     Q_OBJECT
@@ -69,6 +75,17 @@ private:
         std::shared_ptr<const std::atomic_bool> alive; // false once its source is gone: not read
         std::function<std::function<void()>()> run;
     };
+    // What a pass hands back: its results, and when it ended.
+    struct Batch
+    {
+        quint64 pass = 0;
+        bool fromBeat = false;
+        std::chrono::steady_clock::duration length{}; // from its posting to its end
+        std::vector<std::function<void()>> results;
+    };
+    // Where passes leave their batches for the main thread; shared with them.
+    struct Handback;
+
     struct Entry
     {
         quint64 id = 0;
@@ -84,7 +101,12 @@ private:
     // Joins the pass the beat gathers, or goes in a pass of its own.
     void post(Read read);
     void send(std::vector<Read> reads, bool fromBeat);
-    void apply(quint64 pass, bool fromBeat, const std::vector<std::function<void()>> &results);
+    // Applies the batches handed back so far, in order; with a beat's pass
+    // still out, asks it to wake the main thread when it ends.
+    void fetch();
+    void apply(const Batch &batch);
+    // When to fetch a beat's pass, from the lengths of the last passes.
+    std::chrono::milliseconds fetchWait() const;
     // Sets the beat from the intervals; whether it changed (every count starts anew then).
     bool retime();
     // The steps due at this beat: at once when the beat posted no pass, else
@@ -96,6 +118,9 @@ private:
     const Role m_role;
     QPointer<Collector> m_previousShared; // the program's before this one, while it lives
     AbandonableQueue m_queue{QStringLiteral("me.orlicat.collector")};
+    const std::shared_ptr<Handback> m_handback;
+    QTimer *m_fetch = nullptr; // made with the first beat's pass
+    std::chrono::steady_clock::duration m_passLength = std::chrono::milliseconds(10); // lately the longest
     QTimer *m_timer = nullptr; // a child while a source is scheduled: none wakes the program otherwise
     std::vector<Entry> m_entries;
     std::optional<std::vector<Read>> m_gathering; // during a beat

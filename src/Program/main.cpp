@@ -19,6 +19,7 @@
 #include "Platform/Desktop/Relaunch.h"
 #include "Platform/Machine/ProcessHeap.h"
 #include "Platform/OpenFileLimit.h"
+#include "Platform/Display/PlainWindowImages.h"
 #include "Platform/DisplayLoss.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
@@ -261,7 +262,9 @@ int run(int argc, char *argv[])
     }
 
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    PlainWindowImages plainImages;
     QApplication app(argc, argv);
+    plainImages.release();
     // Before anything else that quitting runs, the settings' last save among them.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { endQuittingWithin(quitDeadline); });
     // Qt's X11 connection took the startup id out of the environment: a launch

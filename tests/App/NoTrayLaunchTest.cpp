@@ -6,11 +6,13 @@
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/KeyFile.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,37 @@ QString visibleWindowNames(const QString &display)
                                              QStringLiteral("getwindowname"), QStringLiteral("%@")});
     TestSupport::spinUntil([&] { return search.state() == QProcess::NotRunning; });
     return QString::fromUtf8(search.readAllStandardOutput()).trimmed();
+}
+
+// The program's environment on the X server `display` with no tray, in `home`.
+QProcessEnvironment trayLessEnvironment(const QString &display, const QTemporaryDir &home)
+{
+    QProcessEnvironment env = TestSupport::environmentOn(QString());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // No session bus: no tray but the embedded one, and none runs on this server.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    return env;
+}
+
+// The X server's shared-memory segments mapped in process `pid` (as the
+// server hands them out: "/memfd:xorg", or System V segments), and whether
+// its mappings could be read at all.
+std::optional<int> sharedImageSegments(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    int segments = 0;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        segments += line.contains("/memfd:xorg") || line.contains("/SYSV") ? 1 : 0;
+    return segments;
 }
 
 // The words the session runs at login: the Exec line of the autostart entry Orlicat writes.
@@ -76,17 +109,7 @@ TEST(NoTrayLaunch, WhatTheLaunchAskedForWinsOverTheFallback)
             GTEST_SKIP() << "Xvfb did not start";
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        QProcessEnvironment env = TestSupport::environmentOn(QString());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), server.display());
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        // No session bus: no tray but the embedded one, and none runs on this server.
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        const QProcessEnvironment env = trayLessEnvironment(server.display(), home);
         QProcess app;
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
@@ -221,4 +244,38 @@ TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
     EXPECT_TRUE(shown) << log.right(3000).constData();
     EXPECT_TRUE(told) << log.right(3000).constData();
     EXPECT_TRUE(guided) << log.right(3000).constData();
+}
+
+// The program's windows reach the X server in requests, not through shared
+// memory: with it, every repaint of an area already shown (the open
+// popover's trend lines, every second) first waits for a round trip.
+TEST(NoTrayLaunch, TheWindowsImagesReachTheServerWithoutSharedMemory)
+{
+    if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    const TestSupport::XvfbServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "Xvfb did not start";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess app;
+    app.setProcessEnvironment(trayLessEnvironment(server.display(), home));
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    TestSupport::startsInOwnNetwork(app);
+    app.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("open"), QStringLiteral("events")});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    const bool shown = TestSupport::spinUntil(
+        [&] { return visibleWindowNames(server.display()) == QStringLiteral("Events — Orlicat"); },
+        30000 * TestSupport::slowdown);
+    // Painted and put on the screen by now, its page filled in.
+    TestSupport::spinUntil([] { return false; }, 2000);
+    const std::optional<int> segments = sharedImageSegments(app.processId());
+    app.terminate();
+    if (!app.waitForFinished(10000))
+        app.kill();
+    ASSERT_TRUE(shown) << app.readAll().right(3000).constData();
+    ASSERT_TRUE(segments.has_value());
+    EXPECT_EQ(*segments, 0);
 }

@@ -2,13 +2,15 @@
 // hands the readings back together; longer intervals fall on their beats; a
 // pass held up is not doubled and the next waits behind it, never coming back
 // first; a source that is gone is not read, and its read left running holds
-// what it touches.
+// what it touches; a pass wakes the main thread only when nobody comes for it.
 
 #include "Core/Collector.h"
 #include "fakes/Reads/StuckReads.h"
+#include "support/MainThreadPosts.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,15 @@ private:
 bool passBack(const Collector &collector)
 {
     return spinUntil([&] { return !collector.isPassUnderWay(); });
+}
+
+// Runs the main thread's loop for `ms`, whatever comes.
+void runLoopFor(int ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 } // namespace
@@ -308,4 +319,50 @@ TEST(Collector, APassHeldUpHoldsAStepNoLongerThanItsWait)
     collector.beat();
     ASSERT_TRUE(passBack(collector));
     EXPECT_EQ(seen.size(), 2u);
+}
+
+// A beat's pass that ends before the main thread comes for it posts nothing
+// to it (a wake-up that would cut the pass thread short); one that ends
+// after, or a read asked for between beats, wakes it and is applied at once,
+// not a beat later.
+TEST(Collector, APassWakesTheMainThreadOnlyWhenNobodyCameForIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool atABeat;
+        bool heldPastTheFetch;
+        int wakes;
+    };
+    const std::vector<Case> cases = {
+        {"a beat's pass that ends in time", true, false, 0},
+        {"a beat's pass that ends late", true, true, 1},
+        {"a read between beats", false, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Collector collector(Collector::Role::Shared);
+        StuckReads stuck;
+        auto trace = std::make_shared<Trace>();
+        if (c.heldPastTheFetch)
+            trace->stuck = &stuck;
+        Source source(0, trace);
+        source.start(hour);
+        ASSERT_TRUE(TestSupport::drainEvents());
+
+        TestSupport::MainThreadPosts posted;
+        if (c.atABeat)
+            collector.beat();
+        else
+            source.read();
+        if (c.heldPastTheFetch) {
+            ASSERT_TRUE(spinUntil([&] { return stuck.isHolding(); }));
+            runLoopFor(Collector::longestStepWait); // the main thread came and found nothing
+            stuck.release();
+        }
+        ASSERT_TRUE(TestSupport::holdUntilThePoolIsIdle());
+        ASSERT_TRUE(spinUntil([&] { return trace->applied.size() == 1; }));
+        EXPECT_EQ(posted.count(), c.wakes);
+        EXPECT_FALSE(collector.isPassUnderWay());
+    }
 }

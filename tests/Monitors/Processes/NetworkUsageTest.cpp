@@ -4,6 +4,7 @@
 #include "Core/Collector.h"
 #include "Core/SamplingTimer.h"
 #include "fakes/FakeClock.h"
+#include "support/MainThreadPosts.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -470,30 +471,6 @@ TEST(NetworkUsageSampler, KeepsLookingBetweenSamplesWhileTheMainThreadIsBusy)
     EXPECT_GE(*looks, afterSample + 5);
 }
 
-namespace {
-
-// Counts what the pool hands back to the main thread while it lives.
-class MainThreadPosts : public QObject
-{
-public:
-    MainThreadPosts() { QCoreApplication::instance()->installEventFilter(this); }
-    ~MainThreadPosts() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
-            ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
-
-} // namespace
-
 // While a connection that opened lately moves, the looks come at a quick
 // pace: each is handed to the pool and nothing comes back to the main thread
 // but a change of pace, and the socket's follow-ups, which every sample sets
@@ -535,7 +512,7 @@ TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
     // The first look after the sample finds the new socket and sets the quick pace.
     const int start = *looks;
     ASSERT_TRUE(spinUntil([&] { return *looks >= start + 2; }, 5'000));
-    MainThreadPosts posts;
+    TestSupport::MainThreadPosts posts;
     const int quick = *looks;
     const int followed = *follows;
     // Samples come on a clock of their own, out of step with the looks; each
@@ -633,16 +610,20 @@ TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileC
     EXPECT_EQ(restful.size(), size_t(passes - passesAtRest));
     EXPECT_EQ(std::count(restful.begin(), restful.end(), QStringLiteral("collector")), std::ptrdiff_t(restful.size()));
 
-    // A sample asked for between beats goes in the next beat's pass, not in one of its own.
+    // A sample asked for between beats goes in the next beat's pass, not in
+    // one of its own: a pass of its own would wake the main thread, and a
+    // beat's pass that ended before the main thread came for it wakes nobody.
     {
         ASSERT_TRUE(spinUntil([&] { return !collector.isPassUnderWay(); }));
-        MainThreadPosts posts;
+        TestSupport::MainThreadPosts posts;
         const int before = passes;
         bool again = false;
         sampler.sample([&] { again = true; });
-        ASSERT_TRUE(beat());
+        collector.beat();
+        ASSERT_TRUE(TestSupport::holdUntilThePoolIsIdle());
         ASSERT_TRUE(spinUntil([&] { return again && !collector.isPassUnderWay(); }));
-        EXPECT_EQ(posts.count(), passes - before);
+        EXPECT_EQ(passes - before, 1);
+        EXPECT_EQ(posts.count(), 0);
     }
 
     // Connections open: after the next pass, the looks go on with no beat at all.
