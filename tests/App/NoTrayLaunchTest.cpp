@@ -34,10 +34,12 @@ QString visibleWindowNames(const QString &display)
     return QString::fromUtf8(search.readAllStandardOutput()).trimmed();
 }
 
-// The program's environment on the X server `display` with no tray, in `home`.
-QProcessEnvironment trayLessEnvironment(const QString &display, const QTemporaryDir &home)
+// The program's environment on the X server `display` with no tray, in
+// `home`, on the session bus at `busAddress` (none when empty).
+QProcessEnvironment trayLessEnvironment(const QString &display, const QTemporaryDir &home,
+                                        const QString &busAddress = {})
 {
-    QProcessEnvironment env = TestSupport::environmentOn(QString());
+    QProcessEnvironment env = TestSupport::environmentOn(busAddress);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("HOME"), home.path());
@@ -46,8 +48,9 @@ QProcessEnvironment trayLessEnvironment(const QString &display, const QTemporary
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
     env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // No session bus: no tray but the embedded one, and none runs on this server.
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    // No session bus, no tray but the embedded one; and none runs on this server.
+    if (busAddress.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
     return env;
 }
 
@@ -165,15 +168,7 @@ TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
         GTEST_SKIP() << "no private session bus: " << bus.error().toStdString();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = TestSupport::environmentOn(bus.address());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QProcessEnvironment env = trayLessEnvironment(server.display(), home, bus.address());
 
     const QStringList words = loginWords();
     ASSERT_FALSE(words.isEmpty());
