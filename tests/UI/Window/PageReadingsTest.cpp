@@ -210,6 +210,11 @@ struct NetworkStage
         : defaults(dir.filePath(QStringLiteral("settings.json")), clock)
     {
         SettingsDefault::registerDefaults(defaults);
+        bool pathKnown = false;
+        monitor.onMeteredKind = [&pathKnown](std::optional<MeteredKind>) { pathKnown = true; };
+        // The monitor's first look at the path answers in its own time: had it
+        // not come yet, it could undo a path a test applies.
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return pathKnown; }));
         monitor.onMeteredKind = [](std::optional<MeteredKind>) {};
     }
 
