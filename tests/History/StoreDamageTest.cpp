@@ -12,6 +12,7 @@
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "support/HistoryStoreQueue.h"
+#include "support/QueueGate.h"
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
@@ -699,4 +700,32 @@ TEST_F(StoreDamage, ManyDamagedPagesLoseOnlyTheirOwnRows)
                 (long long)total, (long long)onDamaged, (long long)pages.size());
     std::fflush(stdout);
     EXPECT_EQ(carried, total - onDamaged);
+}
+
+// A quit or a write before sleep never waits for the day's check: one queued
+// before the write does not run, and the next chance checks the file.
+TEST_F(StoreDamage, AWriteThatMustNotWaitStopsTheDaysCheck)
+{
+    auto store = launch();
+    record(*store, 3);
+    const auto checked = [&] { return queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM store_checks"); };
+    ASSERT_EQ(checked(), 0);
+
+    const TestSupport::QueueGate gate;
+    gate.holdOn(HistoryStoreQueue::of(*store));
+    store->checkStores();
+    for (const char *metric : {"cpu", "memoryUsed"})
+        store->recorder().record(QLatin1String(metric), 1);
+    clock.advance(10);
+    store->recorder().flush();
+    bool written = false;
+    store->flushSoon(store.get(), [&] { written = true; });
+    gate.release();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return written; }));
+    EXPECT_EQ(checked(), 0) << "the check ran before the write";
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 9 + 2);
+
+    store->checkStores();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
+    EXPECT_EQ(checked(), 1);
 }
