@@ -1,6 +1,7 @@
 #include "History/DatabaseReopen.h"
 
 #include "History/DatabaseFiles.h"
+#include "History/RowRescue.h"
 
 #include <utility>
 
@@ -22,6 +23,9 @@ SqliteConnection DatabaseReopen::attempt(bool now, const Prepare &prepare)
     DatabaseFiles::Opened opened = DatabaseFiles::openDatabase(m_path, m_schema);
     if (opened.db && prepare && prepare(opened.db.get()))
         return {};
+    // A file set aside as damaged only now hands its readable rows to the new one.
+    if (opened.db && opened.setAside)
+        RowRescue::carryOver(opened.db.get(), *opened.setAside);
     return std::move(opened.db);
 }
 

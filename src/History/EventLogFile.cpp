@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/Translations.h"
 #include "History/DatabaseFiles.h"
+#include "History/RowRescue.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -55,7 +56,8 @@ const char *EventLogFile::schema()
           "    culprit TEXT, delivery TEXT NOT NULL DEFAULT 'unknown', language TEXT\n"
           ");\n"
           "CREATE INDEX IF NOT EXISTS events_started ON events(started);\n"
-          "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+          "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);\n"
+        + StoreCheck::schema;
     return script.c_str();
 }
 
@@ -78,6 +80,9 @@ EventLogFile::Opened EventLogFile::open(const QDateTime &now)
     db = std::move(opened.db);
     found.hasConnection = true;
     sqlite3 *handle = db.get();
+    // Before the log's start is noted: a file set aside keeps its own.
+    if (opened.setAside)
+        RowRescue::carryOver(handle, *opened.setAside);
     noteLogStart(now);
 
     if (auto open = Sqlite::prepare(handle, selectSQL("WHERE ended IS NULL ORDER BY seen", true))) {
@@ -119,6 +124,8 @@ bool EventLogFile::reopenDatabase(bool now)
     db = reopen.attempt(now);
     if (!db)
         return false;
+    if (carryFrom)
+        RowRescue::carryOver(db.get(), *std::exchange(carryFrom, std::nullopt));
     noteLogStart(clock.now());
     // Events an earlier run left open end where they were last seen.
     Sqlite::exec(db.get(), "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
@@ -197,6 +204,7 @@ bool EventLogFile::mendDamage(int failure)
     const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
     if (!aside)
         return false;
+    carryFrom = aside;
     // Said by the open when it is the open's read that found it.
     if (onSetAside)
         onSetAside(*aside);
@@ -204,6 +212,12 @@ bool EventLogFile::mendDamage(int failure)
         setAsideByRead = aside;
     reopenDatabase(true);
     return true;
+}
+
+void EventLogFile::checkIfDue(qint64 now)
+{
+    if (check.runIfDue(db.get(), now) == StoreCheck::Result::damaged)
+        mendDamage(SQLITE_CORRUPT);
 }
 
 std::optional<qint64> EventLogFile::readInteger(SqliteStatement statement)

@@ -3,6 +3,7 @@
 #include "History/DatabaseReopen.h"
 #include "History/ProblemEvent.h"
 #include "History/Sqlite.h"
+#include "History/StoreCheck.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -65,6 +66,9 @@ struct EventLogFile
     // quick check finds damaged is set aside, said, and a new one opened;
     // whether it was set aside.
     bool mendDamage(int failure);
+    // The day's check of the whole file (see StoreCheck): a damaged one is
+    // set aside at once and its readable rows go into a new one.
+    void checkIfDue(qint64 now);
     // The first column of `statement`'s first row, if it has one that is not
     // null; damage the step finds is mended.
     std::optional<qint64> readInteger(SqliteStatement statement);
@@ -86,6 +90,10 @@ struct EventLogFile
     std::function<void(const QString &)> onSetAside;
     // Set aside by a read before onSetAside was given (the open's).
     std::optional<QString> setAsideByRead;
+    // A file set aside whose rows wait for the new one.
+    std::optional<QString> carryFrom;
+    // Stopped from the main thread too.
+    StoreCheck check;
     // Called here when a file that could not be opened at launch opened during the run.
     std::function<void()> onReopened;
     // Rows whose write failed, newest version per event id, written again

@@ -41,6 +41,7 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
 
 EventStore::~EventStore()
 {
+    stopCheck();
     // The last write waits a moment at most; a folder that does not answer keeps it, not the program.
     auto written = std::make_shared<std::promise<void>>();
     std::future<void> done = written->get_future();
@@ -53,6 +54,17 @@ EventStore::~EventStore()
         qCWarning(lcEvents) << "the event log's last write did not end; left behind";
         m_queue->abandon();
     }
+}
+
+void EventStore::checkFile()
+{
+    m_file->check.allow();
+    m_queue->async(m_file, [](EventLogFile &file) { file.checkIfDue(Sqlite::seconds(file.clock.now())); });
+}
+
+void EventStore::stopCheck()
+{
+    m_file->check.stop();
 }
 
 void EventStore::setOnSetAside(std::function<void(const QString &)> onSetAside)
@@ -94,6 +106,7 @@ bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_
 
 void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 {
+    stopCheck();
     m_problems.advance(now);
     m_queue->async(m_file, [](EventLogFile &file, const QList<ProblemEvent> &events, const QDateTime &now,
                              const std::function<void()> &written) {

@@ -92,6 +92,10 @@ public:
     void prune(const QDateTime &now, qint64 retentionSeconds);
     void compact();
     void deleteAll(const QDateTime &now);
+    // Checks the whole file on the store's queue when a day has passed since
+    // its last check; stopCheck() ends one that runs (any write that must not wait).
+    void checkFile();
+    void stopCheck();
     // Deletes events that start after `limit` and ends none later than it:
     // rows a clock running ahead wrote. Seconds since 1970.
     void dropAfter(qint64 limit);

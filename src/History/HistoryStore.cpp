@@ -25,6 +25,9 @@ QString besideDatabase(const QString &url, const QString &name)
 // How long closing waits for the last write before it leaves it behind.
 constexpr std::chrono::milliseconds closeWait{5000};
 
+// The first check of the stores waits this long after they opened: the launch has its own reads and prune.
+constexpr std::chrono::minutes firstCheck{10};
+
 } // namespace
 
 QString HistoryStore::fileURL()
@@ -89,7 +92,10 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
 
     m_upkeepTimer.setTimerType(Qt::CoarseTimer);
     m_upkeepTimer.setInterval(HistoryUpkeep::intervalSeconds * 1000);
-    connect(&m_upkeepTimer, &QTimer::timeout, this, [this] { pruneToRetention(m_clock.now()); });
+    connect(&m_upkeepTimer, &QTimer::timeout, this, [this] {
+        pruneToRetention(m_clock.now());
+        checkStores();
+    });
     m_upkeepTimer.start();
 }
 
@@ -121,6 +127,7 @@ void HistoryStore::partReady()
         return;
     const HistoryUpkeep::Due due = m_upkeep.factsRead();
     m_ready = true;
+    QTimer::singleShot(firstCheck, this, &HistoryStore::checkStores);
     Q_EMIT ready();
     if (due == HistoryUpkeep::Due::prune)
         pruneToRetention(m_clock.now());
@@ -187,6 +194,15 @@ void HistoryStore::dropAfter(qint64 limit)
     m_reads.invalidateStored();
 }
 
+void HistoryStore::checkStores()
+{
+    m_writer->check().allow();
+    m_queue.async(m_writer, [](HistoryWriter &writer, qint64 now) { writer.checkIfDue(now); },
+                  Sqlite::seconds(m_clock.now()));
+    m_processes->checkFile();
+    m_events->checkFile();
+}
+
 void HistoryStore::compact()
 {
     m_processes->compact();
@@ -198,6 +214,7 @@ HistoryStore::~HistoryStore()
 {
     // A rewrite stops between two steps; what it copied stays.
     m_rewrite.abandon();
+    m_writer->check().stop();
     m_recorder.stop();
     m_upkeepTimer.stop();
     // What was gathered since the last write is not lost with the store.
@@ -246,6 +263,7 @@ bool HistoryStore::writtenBy(std::future<void> &written, std::chrono::steady_clo
 
 bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
 {
+    m_writer->check().stop();
     noteTrustedTime(m_clock.now());
     m_recorder.flush();
     // Every store's write is queued before any is awaited: they run side by side.
@@ -275,6 +293,7 @@ bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
 
 void HistoryStore::flushSoon(QObject *context, std::function<void()> done)
 {
+    m_writer->check().stop();
     noteTrustedTime(m_clock.now());
     m_recorder.flush();
     auto remaining = std::make_shared<int>(3);

@@ -80,6 +80,10 @@ public:
     // the retention.
     void prune(const QDateTime &now, qint64 retentionSeconds);
     void compact();
+    // Checks each store's whole file on its queue when a day has passed since
+    // its last check, as the hourly upkeep does from some minutes after the
+    // launch: damage no read reached is set aside, its readable rows kept.
+    void checkStores();
 
     void deleteAll();
     quint64 fileSizeBytes() const;

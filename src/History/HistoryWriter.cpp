@@ -4,6 +4,7 @@
 #include "History/DatabaseFiles.h"
 #include "History/HistoryStatus.h"
 #include "History/RewriteSchedule.h"
+#include "History/RowRescue.h"
 #include "History/SampleRecorder.h"
 #include "History/SampleTable.h"
 
@@ -45,7 +46,8 @@ const char *HistoryWriter::schema()
         + SampleTable::schema()
         + "CREATE TABLE IF NOT EXISTS battery_health_daily (\n"
           "    day TEXT PRIMARY KEY, health_percent REAL NOT NULL, cycle_count INTEGER NOT NULL, design_capacity "
-          "REAL);";
+          "REAL);\n"
+        + StoreCheck::schema;
     return script.c_str();
 }
 
@@ -68,6 +70,8 @@ HistoryWriter::Opened HistoryWriter::open()
         qCWarning(lcHistory) << "history is off:" << opened.error;
         return found;
     }
+    if (opened.setAside)
+        RowRescue::carryOver(m_db.get(), *opened.setAside);
     found.earlierLayout = SampleTable::needsMigration(m_db.get());
     if (found.earlierLayout) {
         found.newest = SampleTable::newestInEarlierLayout(m_db.get());
@@ -177,11 +181,19 @@ std::optional<QString> HistoryWriter::mendDamage(int failure)
     auto opened = DatabaseFiles::openDatabase(m_url, schema());
     m_db = std::move(opened.db);
     m_metricIds.clear();
+    if (m_db)
+        RowRescue::carryOver(m_db.get(), *aside);
     SerialQueue::postToMainThread([status = m_status, file = *aside] {
         if (status)
             status->addSetAside(file);
     });
     return m_db ? QString() : opened.error;
+}
+
+void HistoryWriter::checkIfDue(qint64 now)
+{
+    if (!m_rewritePending && m_check.runIfDue(m_db.get(), now) == StoreCheck::Result::damaged)
+        mendDamage(SQLITE_CORRUPT);
 }
 
 std::optional<QString> HistoryWriter::writeRows(int *failure)

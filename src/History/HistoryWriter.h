@@ -2,6 +2,7 @@
 
 #include "History/DatabaseReopen.h"
 #include "History/Sqlite.h"
+#include "History/StoreCheck.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -73,6 +74,11 @@ public:
     // aside and a new one opened. None when nothing was set aside; else the
     // new file's open error, empty when it opened.
     std::optional<QString> mendDamage(int failure);
+    // The day's check of the whole file (see StoreCheck): a damaged one is
+    // set aside at once and its readable rows go into a new one.
+    void checkIfDue(qint64 now);
+    // The one member the main thread may use too, to stop a check.
+    StoreCheck &check() { return m_check; }
     sqlite3 *connection() const { return m_db.get(); }
     // The connection for a read that must see every closed period: what is
     // pending is written first.
@@ -126,6 +132,7 @@ private:
     int m_flushesSinceWrite = 0;
     // The file waits for (or is in) its rewrite: not opened here meanwhile.
     bool m_rewritePending = false;
+    StoreCheck m_check;
 };
 
 } // namespace Orlicat

@@ -5,6 +5,7 @@
 #include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
 #include "History/ProcessHistoryFile.h"
+#include "History/RowRescue.h"
 #include "Readings/ProcessRecords.h"
 
 #include <QFile>
@@ -42,17 +43,23 @@ qint64 clampedBytes(std::uint64_t bytes)
     return qint64(std::min(bytes, largest));
 }
 
-// The columns of the samples table; the figures Linux cannot always tell may be NULL.
+// The columns of the samples table; the figures Linux cannot always tell may
+// be NULL. `seq` numbers the rows of one process within one second: a clock
+// set back stamps minutes again that are stored already, and both are kept.
+// Its default lets a build that knows no `seq` still write the file.
 constexpr const char *samplesColumnsSQL = " (\n"
                                           "    process INTEGER NOT NULL, ts INTEGER NOT NULL,\n"
+                                          "    seq INTEGER NOT NULL DEFAULT 0,\n"
                                           "    cpu REAL NOT NULL, memory REAL NOT NULL,\n"
                                           "    net_in REAL NOT NULL DEFAULT 0, net_out REAL NOT NULL DEFAULT 0,\n"
                                           "    disk_read REAL, disk_write REAL, energy REAL,\n"
-                                          "    PRIMARY KEY (process, ts)\n"
+                                          "    PRIMARY KEY (process, ts, seq)\n"
                                           ") WITHOUT ROWID;";
+// The columns every layout since the first has, once the measures are added.
 constexpr const char *sampleColumnNames = "process, ts, cpu, memory, net_in, net_out, disk_read, disk_write, energy";
-// PRAGMA user_version of a file whose absent figures are NULL.
-constexpr int nullableFiguresVersion = 1;
+// PRAGMA user_version of a file whose absent figures are NULL (1) and that
+// keeps the rows of a repeated second (2).
+constexpr int repeatedSecondsVersion = 2;
 
 ProcessHistory::Values valuesOf(const ProcessUsage &usage)
 {
@@ -90,23 +97,25 @@ std::optional<int> userVersion(sqlite3 *db)
     return sqlite3_column_int(statement.get(), 0);
 }
 
-// Whether a column of the samples table refuses NULL, as the files written
-// before absent figures were kept absent do.
-bool anyFigureIsNotNull(sqlite3 *db)
+// Whether the samples table is keyed by process and second alone, or a
+// column refuses NULL, as the files written before do: then it is rebuilt.
+bool needsRebuild(sqlite3 *db)
 {
-    auto statement = Sqlite::prepare(db, "SELECT COUNT(*) FROM pragma_table_info('samples')\n"
-                                         "WHERE name IN ('disk_read', 'disk_write', 'energy') AND \"notnull\"");
-    return statement && sqlite3_step(statement.get()) == SQLITE_ROW && sqlite3_column_int(statement.get(), 0) > 0;
+    return Sqlite::singleInteger(db, "SELECT (SELECT COUNT(*) FROM pragma_table_info('samples')\n"
+                                     "        WHERE name IN ('disk_read', 'disk_write', 'energy') AND \"notnull\") > 0\n"
+                                     "    OR (SELECT COUNT(*) FROM pragma_table_info('samples') WHERE name = 'seq' AND pk > 0) = 0")
+               .value_or(0)
+        != 0;
 }
 
 // Brings a file of an earlier layout to the current one in one transaction:
 // the measures added since are added, and a table whose figures refuse NULL
-// is rebuilt (SQLite cannot drop NOT NULL in place), keeping every row.
-// The error text when it could not.
+// or whose key has no `seq` is rebuilt (SQLite cannot change either in
+// place), keeping every row. The error text when it could not.
 std::optional<QString> migrate(sqlite3 *db)
 {
     const std::optional<int> version = userVersion(db);
-    if (version && *version >= nullableFiguresVersion)
+    if (version && *version >= repeatedSecondsVersion)
         return std::nullopt;
     if (!version || !Sqlite::exec(db, "BEGIN IMMEDIATE"))
         return Sqlite::errorMessage(db);
@@ -119,7 +128,7 @@ std::optional<QString> migrate(sqlite3 *db)
             const QByteArray sql = QByteArrayLiteral("ALTER TABLE samples ADD COLUMN ") + column;
             sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         }
-        if (anyFigureIsNotNull(db)) {
+        if (needsRebuild(db)) {
             const QByteArray columns(sampleColumnNames);
             const QByteArray sql = QByteArrayLiteral("CREATE TABLE samples_new")
                 + samplesColumnsSQL + QByteArrayLiteral("\nINSERT INTO samples_new(") + columns
@@ -130,7 +139,7 @@ std::optional<QString> migrate(sqlite3 *db)
             if (!Sqlite::exec(db, sql.constData()))
                 return false;
         }
-        const QByteArray version = "PRAGMA user_version = " + QByteArray::number(nullableFiguresVersion);
+        const QByteArray version = "PRAGMA user_version = " + QByteArray::number(repeatedSecondsVersion);
         return Sqlite::exec(db, version.constData()) && Sqlite::exec(db, "COMMIT");
     };
     if (migrated())
@@ -215,7 +224,7 @@ const char *ProcessHistory::schema()
                           "CREATE TABLE IF NOT EXISTS processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, "
                           "name TEXT NOT NULL);\n"
                           "CREATE TABLE IF NOT EXISTS samples")
-        + samplesColumnsSQL + QByteArrayLiteral("\n") + networkTableSQL;
+        + samplesColumnsSQL + QByteArrayLiteral("\n") + networkTableSQL + QByteArrayLiteral("\n") + StoreCheck::schema;
     return sql.constData();
 }
 
@@ -250,6 +259,7 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
 
 ProcessHistory::~ProcessHistory()
 {
+    stopCheck();
     m_flushTimer.reset();
     // What was gathered since the last write is not lost with the store,
     // unless the folder stopped answering: then the write is left behind.
@@ -266,6 +276,7 @@ std::optional<QString> ProcessHistoryFile::open()
 {
     auto opened = DatabaseFiles::openDatabase(url, ProcessHistory::schema());
     setAside = opened.setAside;
+    carryFrom = opened.setAside;
     db = std::move(opened.db);
     if (!db)
         return opened.error;
@@ -274,7 +285,32 @@ std::optional<QString> ProcessHistoryFile::open()
         db.reset();
         return error;
     }
+    carryRows();
     return std::nullopt;
+}
+
+void ProcessHistoryFile::checkIfDue(qint64 now)
+{
+    if (check.runIfDue(db.get(), now) == StoreCheck::Result::damaged)
+        mendDamage(SQLITE_CORRUPT);
+}
+
+void ProcessHistory::checkFile()
+{
+    m_disk->check.allow();
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, qint64 now) { disk.checkIfDue(now); },
+                  Sqlite::seconds(m_clock.now()));
+}
+
+void ProcessHistory::stopCheck()
+{
+    m_disk->check.stop();
+}
+
+void ProcessHistoryFile::carryRows()
+{
+    if (db && carryFrom)
+        RowRescue::carryOver(db.get(), *std::exchange(carryFrom, std::nullopt));
 }
 
 void ProcessHistory::setOnSetAside(std::function<void(const QString &)> onSetAside)
@@ -358,6 +394,7 @@ void ProcessHistory::flush()
 
 bool ProcessHistory::flushNow(std::chrono::milliseconds wait)
 {
+    stopCheck();
     flush();
     // Increments kept from a failed write are retried too, so that a quit
     // right after one loses nothing.
@@ -371,6 +408,7 @@ bool ProcessHistory::flushNow(std::chrono::milliseconds wait)
 
 void ProcessHistory::flushSoon(std::function<void()> written)
 {
+    stopCheck();
     flush();
     m_queue.async(m_disk, [](ProcessHistoryFile &disk, const std::function<void()> &written) {
         disk.writeUnwritten();
@@ -387,6 +425,7 @@ void ProcessHistoryFile::writeUnwritten()
         db = reopen.attempt(true, [](sqlite3 *db) { return migrate(db); });
         if (db)
             qCInfo(lcProcessHistory) << "process history is on again";
+        carryRows();
     }
     sqlite3 *connection = db.get();
     if (!connection) {
@@ -405,10 +444,13 @@ void ProcessHistoryFile::writeUnwritten()
     const std::optional<QString> error = Sqlite::writeBatch(connection, [&] {
         auto process = Sqlite::prepare(connection, "INSERT INTO processes(key, name) VALUES (?, ?) ON CONFLICT(key) DO "
                                                    "UPDATE SET name = excluded.name WHERE name IS NOT excluded.name");
-        auto sample = Sqlite::prepare(connection, "INSERT OR REPLACE INTO samples(process, ts, cpu, memory, net_in, "
+        // A second stored already (a clock set back) keeps its row: this one is the next of that second.
+        auto sample = Sqlite::prepare(connection, "INSERT INTO samples(process, ts, seq, cpu, memory, net_in, "
                                                   "net_out, disk_read, disk_write, energy)\n"
-                                                  "VALUES ((SELECT id FROM processes WHERE key = ?), ?, ?, ?, ?, ?, "
-                                                  "?, ?, ?)");
+                                                  "SELECT p.id, ?2, COALESCE((SELECT MAX(seq) + 1 FROM samples\n"
+                                                  "                           WHERE process = p.id AND ts = ?2), 0),\n"
+                                                  "       ?3, ?4, ?5, ?6, ?7, ?8, ?9\n"
+                                                  "FROM processes p WHERE p.key = ?1");
         if (!process || !sample)
             return false;
         sqlite3_stmt *p = process.get();
@@ -456,12 +498,16 @@ bool ProcessHistoryFile::mendDamage(int failure)
     const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
     if (!aside)
         return false;
+    carryFrom = aside;
     // Found by a read before onSetAside was given: said with the open.
     if (onSetAside)
         onSetAside(*aside);
     else
         setAside = aside;
-    // The next write makes the new file (writeUnwritten opens it).
+    // The new file at once, with the rows that still read; one that cannot
+    // be made now is made by the next write.
+    db = reopen.attempt(true, [](sqlite3 *db) { return migrate(db); });
+    carryRows();
     return true;
 }
 
@@ -645,8 +691,8 @@ bool ProcessHistoryFile::pruneStep(qint64 cutoff, qint64 retentionSeconds)
     if (const std::optional<qint64> newest = Sqlite::singleInteger(connection, newestSample))
         bounded = std::min(bounded, *newest - retentionSeconds);
     // Found through the key (process, then time): each process's oldest rows first.
-    auto statement = Sqlite::prepare(connection, "DELETE FROM samples WHERE (process, ts) IN (\n"
-                                                 "    SELECT process, ts FROM samples\n"
+    auto statement = Sqlite::prepare(connection, "DELETE FROM samples WHERE (process, ts, seq) IN (\n"
+                                                 "    SELECT process, ts, seq FROM samples\n"
                                                  "    WHERE process IN (SELECT id FROM processes) AND ts < ? LIMIT ?)");
     if (!statement)
         return false;
@@ -733,7 +779,7 @@ std::optional<QString> ProcessHistory::forEachRow(const QString &url, const QDat
                   "       samples.disk_read, samples.disk_write, samples.energy\n"
                   "FROM samples JOIN processes ON processes.id = samples.process\n"
                   "WHERE samples.ts >= ? AND samples.ts <= ?\n"
-                  "ORDER BY samples.process, samples.ts");
+                  "ORDER BY samples.process, samples.ts, samples.seq");
     if (!statement)
         return Sqlite::errorMessage(db.get());
     sqlite3_stmt *s = statement.get();

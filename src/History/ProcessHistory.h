@@ -160,6 +160,10 @@ public:
     void prune(const QDateTime &now, qint64 retentionSeconds);
     void compact();
     void deleteAll();
+    // Checks the whole file on the store's queue when a day has passed since
+    // its last check; stopCheck() ends one that runs (any write that must not wait).
+    void checkFile();
+    void stopCheck();
     quint64 fileSizeBytes() const;
     // Deletes samples and per-app days after `limit` (seconds since 1970):
     // rows a clock running ahead wrote.

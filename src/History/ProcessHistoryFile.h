@@ -3,6 +3,7 @@
 #include "History/DatabaseReopen.h"
 #include "History/ProcessHistory.h"
 #include "History/Sqlite.h"
+#include "History/StoreCheck.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
 
 #include <QHash>
@@ -55,14 +56,24 @@ struct ProcessHistoryFile
     // quick check finds damaged is set aside, said, and a new one opened;
     // whether it was set aside.
     bool mendDamage(int failure);
+    // Carries the rows that still read from a file set aside into the new
+    // one, once it is open.
+    void carryRows();
+    // The day's check of the whole file (see StoreCheck): a damaged one is
+    // set aside at once and its readable rows go into a new one.
+    void checkIfDue(qint64 now);
 
     const QString url;
     DatabaseReopen reopen;
     SqliteConnection db;
     std::function<void(const QString &)> onSetAside;
     std::optional<QString> setAside;
+    // A file set aside whose rows wait for the new one.
+    std::optional<QString> carryFrom;
     QList<Row> unwritten;
     int flushesSinceWrite = 0;
+    // Stopped from the main thread too.
+    StoreCheck check;
     QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> unwrittenNetwork;
 };
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -541,4 +542,117 @@ TEST_F(ProcessHistoryTest, ExportOfAMissingFileIsEmpty)
     bool called = false;
     EXPECT_FALSE(ProcessHistory::forEachRow(closed.url(), processStart, processStart.addDays(1), [&](auto &&...) { called = true; }).has_value());
     EXPECT_FALSE(called);
+}
+
+// A wall clock set back stamps the minutes again that were stored before the
+// step (the flush timer keeps its phase): both rows of a repeated minute are
+// kept, whether the first was written before the step or waits in the same
+// write.
+TEST_F(ProcessHistoryTest, AClockSetBackKeepsEveryMinute)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 stepBack;
+        bool writtenBeforeTheStep;
+    };
+    const QList<Case> cases{
+        {"five minutes, in one write", 5 * 60, false},
+        {"five minutes, after a write", 5 * 60, true},
+        {"an hour", 3600, true},
+        {"a real-time clock kept in local time (three hours east)", 3 * 3600, false},
+    };
+    const QStringList keys{QStringLiteral("a"), QStringLiteral("b")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path() + suffix);
+        clock.set(processStart);
+        store = make();
+        // Minute m's figures are m, so that each stored row tells which minute it was.
+        int taken = 0;
+        const auto tick = [&](int) {
+            QList<ProcessUsage> tick;
+            for (const QString &key : keys)
+                tick.append(process(key, key.toUpper(), taken));
+            return tick;
+        };
+        // As many minutes and a half as the clock goes back, then the step, and as many again
+        // and a minute before the quit: each minute before the step is stamped again.
+        const int before = int(c.stepBack / 60);
+        const int total = 2 * before + 2;
+        for (; taken < before; ++taken)
+            minute(tick);
+        if (c.writtenBeforeTheStep)
+            store->flushNow();
+        for (int i = 0; i < 30; ++i) {
+            store->record(tick(i));
+            clock.advance(1);
+        }
+        clock.jump(-double(c.stepBack));
+        minute(tick, 30);
+        for (++taken; taken < total; ++taken)
+            minute(tick);
+        store.reset();
+        store = make();
+
+        QHash<QString, QList<double>> minutes;
+        for (const StoredRow &row : rows())
+            minutes[row.key].append(row.values.cpu);
+        QList<double> every;
+        for (int m = 0; m < total; ++m)
+            every.append(m);
+        for (const QString &key : keys) {
+            QList<double> stored = minutes.value(key);
+            EXPECT_EQ(stored.size(), total) << key.toStdString();
+            std::sort(stored.begin(), stored.end());
+            EXPECT_EQ(stored, every) << key.toStdString();
+        }
+    }
+}
+
+// A file of the layout before repeated seconds were kept keeps every row and
+// keeps a repeated second from then on; opened again, it is left as it is.
+TEST_F(ProcessHistoryTest, AFileKeyedByTheSecondAloneKeepsItsRowsAndRepeatedSecondsFromNowOn)
+{
+    store.reset();
+    QFile::remove(path());
+    {
+        auto db = DatabaseFiles::openDatabase(
+            path(), "CREATE TABLE processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
+                    "CREATE TABLE samples (\n"
+                    "    process INTEGER NOT NULL, ts INTEGER NOT NULL,\n"
+                    "    cpu REAL NOT NULL, memory REAL NOT NULL,\n"
+                    "    net_in REAL NOT NULL DEFAULT 0, net_out REAL NOT NULL DEFAULT 0,\n"
+                    "    disk_read REAL, disk_write REAL, energy REAL,\n"
+                    "    PRIMARY KEY (process, ts)\n"
+                    ") WITHOUT ROWID;"
+                    "PRAGMA user_version = 1;"
+                    "INSERT INTO processes VALUES (1, 'a', 'A');"
+                    "INSERT INTO samples VALUES (1, 1800000060, 1, 10, 2, 3, 4, NULL, 6),"
+                    " (1, 1800000120, 7, 70, 0, 0, NULL, NULL, NULL);");
+        ASSERT_TRUE(db.db);
+    }
+    store = make();
+    ASSERT_TRUE(store->isOpen());
+    // The second minute again, as after a clock set back.
+    minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("a"), QStringLiteral("A"), 3)}; }, 120);
+    store->flushNow();
+    using V = ProcessHistory::Values;
+    const auto stored = [&] {
+        QList<std::pair<qint64, V>> result;
+        for (const StoredRow &row : rows())
+            result.append({Sqlite::seconds(row.date), row.values});
+        return result;
+    };
+    const QList<std::pair<qint64, V>> expected{{1800000060, V{1, 10, 2, 3, 4.0, std::nullopt, 6.0}},
+                                               {1800000120, V{7, 70, 0, 0, std::nullopt, std::nullopt, std::nullopt}},
+                                               {1800000120, V{3, 0, 30, 0, 300.0, std::nullopt, std::nullopt}}};
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(count("PRAGMA user_version"), 2);
+
+    store.reset();
+    store = make();
+    EXPECT_EQ(stored(), expected);
 }

@@ -5,6 +5,8 @@
 #include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryWriter.h"
+#include "Readings/ProcessRecords.h"
+#include "History/ProcessHistoryFile.h"
 #include "HistoryTestSupport.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -21,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 using namespace Orlicat;
@@ -489,48 +493,100 @@ TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
     EXPECT_EQ(notes, HistoryNotes{});
 }
 
-// A quit during the prune of a large history writes the run's samples: the
+// A quit during the prune of a large store writes the run's samples: the
 // prune goes in steps, and the quit's write runs between two of them, long
-// before the prune is over.
+// before the prune is over; for the history and the process history alike.
 TEST_F(PruneSafetyTest, AQuitDuringALongPruneKeepsTheRunsSamples)
 {
     defaults->setValue(SettingsKey::historyRetentionDays, 7);
     const qint64 now = pruneStart.toSecsSinceEpoch();
-    constexpr int oldRows = 12 * HistoryWriter::pruneBatch;
+    struct Case
     {
-        // Many steps' worth of rows past the retention and one recent row, in one transaction.
-        auto db = DatabaseFiles::openDatabase(file("history.sqlite"), HistoryWriter::schema()).db;
-        ASSERT_TRUE(db);
-        auto fill = Sqlite::prepare(db.get(), "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1)\n"
-                                              "INSERT INTO samples(metric, ts, seq, value)\n"
-                                              "SELECT 1 + i % 2, ?2 + i / 2, 0, i FROM n");
-        ASSERT_TRUE(Sqlite::exec(db.get(), "BEGIN; INSERT INTO metrics(id, name) VALUES (1, 'memoryUsed'), (2, 'networkIn')"));
-        sqlite3_bind_int(fill.get(), 1, oldRows);
-        sqlite3_bind_int64(fill.get(), 2, now - 30 * pruneDay);
-        ASSERT_EQ(sqlite3_step(fill.get()), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db.get()));
-        fill.reset();
-        ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("memoryUsed"), now - 60, 1));
-        ASSERT_TRUE(Sqlite::exec(db.get(), "COMMIT"));
-    }
-
-    auto store = launch();
-    store->pruneToRetention(clock.now());
+        const char *file;
+        const char *schema;
+        // Many steps' worth of rows past the retention (?1 of them from ?2 on) and one recent row (at ?3).
+        const char *fill;
+        int oldRows;
+        const char *table;
+        // This run's samples, as recorded.
+        std::function<void(HistoryStore &)> record;
+        const char *runs;
+        qint64 recorded;
+    };
     constexpr int periods = 30;
-    for (int p = 0; p < periods; ++p) {
-        store->recorder().record(QStringLiteral("cpu"), p);
-        clock.advance(10);
-        store->recorder().flush();
+    constexpr int minutes = 3;
+    const Case cases[] = {
+        {"history.sqlite", HistoryWriter::schema(),
+         "INSERT INTO metrics(id, name) VALUES (1, 'memoryUsed'), (2, 'networkIn');\n"
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1)\n"
+         "INSERT INTO samples(metric, ts, seq, value) SELECT 1 + i % 2, ?2 + i / 2, 0, i FROM n;\n"
+         "INSERT INTO samples(metric, ts, seq, value) VALUES (1, ?3, 0, 1);",
+         12 * HistoryWriter::pruneBatch, "samples",
+         [&](HistoryStore &store) {
+             for (int p = 0; p < periods; ++p) {
+                 store.recorder().record(QStringLiteral("cpu"), p);
+                 clock.advance(10);
+                 store.recorder().flush();
+             }
+         },
+         "SELECT COUNT(*) FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = 'cpu')", periods},
+        {"processes.sqlite", ProcessHistory::schema(),
+         "INSERT INTO processes(id, key, name) VALUES (1, 'old', 'Old'), (2, 'older', 'Older');\n"
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1)\n"
+         "INSERT INTO samples(process, ts, cpu, memory) SELECT 1 + i % 2, ?2 + i / 2, i, i FROM n;\n"
+         "INSERT INTO samples(process, ts, cpu, memory) VALUES (1, ?3, 1, 1);",
+         12 * ProcessHistoryFile::pruneBatch, "samples",
+         [&](HistoryStore &store) {
+             for (int m = 0; m < minutes; ++m) {
+                 for (int tick = 0; tick < 60; ++tick) {
+                     ProcessUsage usage;
+                     usage.historyKey = QStringLiteral("run");
+                     usage.name = QStringLiteral("Run");
+                     usage.cpuPercent = tick;
+                     store.processes().record({usage});
+                     clock.advance(1);
+                 }
+                 store.processes().flush();
+             }
+         },
+         "SELECT COUNT(*) FROM samples WHERE process = (SELECT id FROM processes WHERE key = 'run')", minutes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QLatin1String(c.file));
+        {
+            auto db = DatabaseFiles::openDatabase(path, c.schema).db;
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(Sqlite::exec(db.get(), "BEGIN"));
+            const char *tail = c.fill;
+            while (*tail) {
+                sqlite3_stmt *raw = nullptr;
+                ASSERT_EQ(sqlite3_prepare_v2(db.get(), tail, -1, &raw, &tail), SQLITE_OK);
+                SqliteStatement statement(raw);
+                if (!raw)
+                    break;
+                const int parameters = sqlite3_bind_parameter_count(raw);
+                for (int k = 1; k <= parameters; ++k)
+                    sqlite3_bind_int64(raw, k, std::array<qint64, 3>{c.oldRows, now - 30 * pruneDay, now - 60}[size_t(k - 1)]);
+                ASSERT_EQ(sqlite3_step(raw), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db.get()));
+            }
+            ASSERT_TRUE(Sqlite::exec(db.get(), "COMMIT"));
+        }
+
+        clock.set(pruneStart);
+        const auto at = [&](const char *name) { return folder.filePath(QLatin1String(name)); };
+        auto store = HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            at("history.sqlite"), at("processes.sqlite"), std::nullopt, std::nullopt, *defaults, clock));
+        store->pruneToRetention(clock.now());
+        c.record(*store);
+        // The quit: nothing on this thread queues the prune's next step meanwhile.
+        EXPECT_TRUE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::seconds(60) * TestSupport::slowdown));
+        const QByteArray old = QByteArrayLiteral("SELECT COUNT(*) FROM ") + c.table + " WHERE ts < "
+            + QByteArray::number(now - 7 * pruneDay);
+        EXPECT_GT(queryInt(path, old.constData()).value_or(0), c.oldRows / 2) << "the write waited for the whole prune";
+        EXPECT_EQ(queryInt(path, c.runs), c.recorded);
+        store.reset();
+        EXPECT_EQ(queryInt(path, c.runs), c.recorded);
     }
-    // The quit: nothing on this thread queues the prune's next step meanwhile.
-    EXPECT_TRUE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::seconds(60) * TestSupport::slowdown));
-    const std::optional<qint64> left =
-        queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples WHERE ts < " + QByteArray::number(now - 7 * pruneDay));
-    EXPECT_GT(left.value_or(0), oldRows / 2) << "the write waited for the whole prune";
-    EXPECT_EQ(queryInt(file("history.sqlite"),
-                       "SELECT COUNT(*) FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = 'cpu')"),
-              periods);
-    store.reset();
-    EXPECT_EQ(queryInt(file("history.sqlite"),
-                       "SELECT COUNT(*) FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = 'cpu')"),
-              periods);
 }

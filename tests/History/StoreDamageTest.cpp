@@ -11,6 +11,8 @@
 #include "HistoryTestSupport.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
+#include "support/HistoryStoreQueue.h"
+#include "support/QueueGate.h"
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
@@ -245,8 +247,9 @@ void zeroPage(const QString &path, qint64 page)
 
 // A page in the middle of a store damaged (on the disk, or while it ran) is
 // found by the first read that reaches it: the file goes aside as a write
-// would set it, said in the status, and the store goes on in a new file,
-// for each of the three stores and whichever of its reads finds it.
+// would set it, said in the status, and the store goes on in a new file
+// with the rows that still read, for each of the three stores and whichever
+// of its reads finds it.
 TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
 {
     const qint64 day = damageStart.toSecsSinceEpoch() - 86400;
@@ -257,26 +260,37 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
         const char *table;
         const char *fill; // ?1: the first time
         std::function<void(HistoryStore &)> read;
+        // The rows of `table` filled, and how many of them at least still read.
+        qint64 filled = 0;
+        qint64 stillRead = 0;
     };
+    const char *history = "INSERT INTO metrics(id, name) VALUES (1, 'cpu');\n"
+                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 8000)\n"
+                          "INSERT INTO samples(metric, ts, seq, value) SELECT 1, ?1 + 10 * i, 0, i FROM n";
     const char *events = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
                          "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
                          "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy', printf('%.200c', 'm') FROM n";
     const char *facts = "INSERT INTO meta(key, value) VALUES ('since', ?1), ('k', 7)";
     const Case cases[] = {
-        {"history.sqlite", HistoryWriter::schema(), "samples",
-         "INSERT INTO metrics(id, name) VALUES (1, 'cpu');\n"
-         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 8000)\n"
-         "INSERT INTO samples(metric, ts, seq, value) SELECT 1, ?1 + 10 * i, 0, i FROM n",
-         [](HistoryStore &store) { store.reads().readSamples(QStringLiteral("cpu"), TimeRange::day, 100); }},
+        {"history.sqlite", HistoryWriter::schema(), "samples", history,
+         [](HistoryStore &store) { store.reads().readSamples(QStringLiteral("cpu"), TimeRange::day, 100); }, 8001, 7900},
+        {"history.sqlite", HistoryWriter::schema(), "samples", history,
+         [](HistoryStore &store) { store.reads().readDailyTotals(HistoryMetric::cpu, 3); }, 8001, 7900},
         {"processes.sqlite", ProcessHistory::schema(), "samples",
          "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
-         [](HistoryStore &store) { store.processes().readSeries(QStringLiteral("app"), TimeRange::day, 60); }},
+         [](HistoryStore &store) { store.processes().readSeries(QStringLiteral("app"), TimeRange::day, 60); }, 1401, 1350},
+        // Another day than the launch reads: only the read of that day reaches the page.
+        {"processes.sqlite", ProcessHistory::schema(), "app_network_daily",
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+         "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, bytes_out)\n"
+         "SELECT '2026-03-01', printf('app%05d', i), 'App', i, i FROM n",
+         [](HistoryStore &store) { store.processes().network().readTotals(QStringLiteral("2026-03-01")); }, 1401, 1350},
         {"events.sqlite", EventLogFile::schema(), "events", events,
-         [&](HistoryStore &store) { store.events().readEvents(damageStart.addDays(-2), damageStart); }},
+         [&](HistoryStore &store) { store.events().readEvents(damageStart.addDays(-2), damageStart); }, 1401, 1390},
         {"events.sqlite", EventLogFile::schema(), "events", events,
-         [](HistoryStore &store) { store.events().newestStamp(); }},
+         [](HistoryStore &store) { store.events().newestStamp(); }, 1401, 1390},
         // The facts' table is one page, read through its key's index: the
         // open's own look at it passes over the damage.
         {"events.sqlite", EventLogFile::schema(), "meta", facts,
@@ -317,6 +331,15 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
         EXPECT_TRUE(aside.startsWith(path + QStringLiteral(".bad-"))) << qPrintable(aside);
         EXPECT_TRUE(QFileInfo::exists(aside));
         EXPECT_FALSE(store->status().lastError());
+        if (c.filled == 0)
+            continue;
+        HistoryStoreQueue::of(*store).waitUntilIdle();
+        store->processes().queue().waitUntilIdle();
+        store->events().queue().waitUntilIdle();
+        const QByteArray count = QByteArrayLiteral("SELECT COUNT(*) FROM ") + c.table;
+        const qint64 carried = queryInt(path, count.constData()).value_or(-1);
+        EXPECT_GE(carried, c.stillRead) << "the rows that still read are in the new file";
+        EXPECT_LT(carried, c.filled) << "the damaged page was read";
     }
 }
 
@@ -523,4 +546,186 @@ TEST(StoreSyncFailure, AFailedCheckpointSyncIsNoted)
     EXPECT_TRUE(errors.contains("failing-calls: sync failed")) << errors.constData();
     EXPECT_TRUE(output.contains("sync failure noted: 1")) << output.constData() << errors.constData();
     EXPECT_EQ(errors.count("could not sync history.sqlite"), 1) << errors.constData();
+}
+
+namespace {
+
+// Fills a new store file at `path` with `schema` and the statements of `fill` (?1: `first`).
+void fillStore(const QString &path, const char *schema, const char *fill, qint64 first)
+{
+    auto db = DatabaseFiles::openDatabase(path, schema).db;
+    ASSERT_TRUE(db);
+    const char *tail = fill;
+    while (tail && *tail) {
+        sqlite3_stmt *raw = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.get(), tail, -1, &raw, &tail), SQLITE_OK) << qPrintable(Sqlite::errorMessage(db.get()));
+        SqliteStatement statement(raw);
+        if (!raw)
+            break;
+        if (sqlite3_bind_parameter_count(raw) > 0)
+            sqlite3_bind_int64(raw, 1, first);
+        ASSERT_EQ(sqlite3_step(raw), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db.get()));
+    }
+}
+
+// The leaf pages of `table` with the rows each holds, in page order.
+QList<std::pair<qint64, qint64>> leaves(const QString &path, const char *table)
+{
+    QList<std::pair<qint64, qint64>> found;
+    auto db = HistoryTest::openForReading(path);
+    auto statement = Sqlite::prepare(db.get(), "SELECT pageno, ncell FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno");
+    if (!statement)
+        return found;
+    sqlite3_bind_text(statement.get(), 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW)
+        found.append({sqlite3_column_int64(statement.get(), 0), sqlite3_column_int64(statement.get(), 1)});
+    return found;
+}
+
+} // namespace
+
+// Damage that no read reaches (days-old rows the charts never ask for) is
+// found by the day's check of each store: the file goes aside, said in the
+// status, and the rows that still read go into the new file. A file checked
+// is not checked again within the day.
+TEST_F(StoreDamage, TheDaysCheckFindsDamageNoReadReachesAndKeepsTheRowsThatRead)
+{
+    const qint64 first = damageStart.toSecsSinceEpoch() - 3 * 86400;
+    struct Case
+    {
+        const char *name;
+        const char *schema;
+        const char *table;
+        const char *fill; // ?1: the first time
+        qint64 filled;
+        qint64 stillRead; // at least
+    };
+    const Case cases[] = {
+        {"history.sqlite", HistoryWriter::schema(), "samples",
+         "INSERT INTO metrics(id, name) VALUES (1, 'cpu');\n"
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 8000)\n"
+         "INSERT INTO samples(metric, ts, seq, value) SELECT 1, ?1 + 10 * i, 0, i FROM n",
+         8001, 7900},
+        {"processes.sqlite", ProcessHistory::schema(), "samples",
+         "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+         "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
+         1401, 1350},
+        {"events.sqlite", EventLogFile::schema(), "events",
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+         "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
+         "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy', printf('%.200c', 'm') FROM n",
+         1401, 1390},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QLatin1String(c.name));
+        fillStore(path, c.schema, c.fill, first);
+        const QList<std::pair<qint64, qint64>> pages = leaves(path, c.table);
+        ASSERT_GT(pages.size(), 4);
+        zeroPage(path, pages.at(pages.size() / 2).first);
+
+        const auto at = [&](const char *name) { return folder.filePath(QLatin1String(name)); };
+        auto store = HistoryTest::whenOpened(std::make_unique<HistoryStore>(at("history.sqlite"), at("processes.sqlite"),
+                                                                             at("events.sqlite"), std::nullopt, defaults, clock));
+        const auto idle = [&] {
+            HistoryStoreQueue::of(*store).waitUntilIdle();
+            store->processes().queue().waitUntilIdle();
+            store->events().queue().waitUntilIdle();
+            QCoreApplication::processEvents();
+        };
+        idle();
+        ASSERT_TRUE(store->status().setAsideFiles().isEmpty()) << "the open reached the damage";
+
+        store->checkStores();
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }))
+            << "the check left the damage in place";
+        const QString aside = store->status().setAsideFiles().first();
+        EXPECT_TRUE(aside.startsWith(path + QStringLiteral(".bad-"))) << qPrintable(aside);
+        EXPECT_FALSE(store->status().lastError());
+        idle();
+        const QByteArray count = QByteArrayLiteral("SELECT COUNT(*) FROM ") + c.table;
+        const qint64 carried = queryInt(path, count.constData()).value_or(-1);
+        EXPECT_GE(carried, c.stillRead);
+        EXPECT_LT(carried, c.filled);
+
+        // The new file passes; checked once a day at most.
+        const auto checked = [&] {
+            idle();
+            return queryInt(path, "SELECT at FROM store_checks");
+        };
+        store->checkStores();
+        const std::optional<qint64> passed = checked();
+        EXPECT_EQ(passed, clock.now().toSecsSinceEpoch());
+        clock.advance(23 * 3600);
+        store->checkStores();
+        EXPECT_EQ(checked(), passed);
+        clock.advance(3600);
+        store->checkStores();
+        EXPECT_EQ(checked(), clock.now().toSecsSinceEpoch());
+        EXPECT_EQ(store->status().setAsideFiles().size(), 1);
+    }
+}
+
+// Twelve damaged leaf pages spread over a history of fourteen thousand rows
+// lose only the rows on them: every other row is in the new file.
+TEST_F(StoreDamage, ManyDamagedPagesLoseOnlyTheirOwnRows)
+{
+    const qint64 first = damageStart.toSecsSinceEpoch() - 3 * 86400;
+    const QString path = file("history.sqlite");
+    // Six metrics, a row a minute each for a little over forty hours: 14 424 rows.
+    fillStore(path, HistoryWriter::schema(),
+              "INSERT INTO metrics(id, name) VALUES (1, 'cpu'), (2, 'memoryUsed'), (3, 'networkIn'), (4, 'networkOut'),"
+              " (5, 'diskRead'), (6, 'diskWrite');\n"
+              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 14423)\n"
+              "INSERT INTO samples(metric, ts, seq, value) SELECT 1 + i % 6, ?1 + 60 * (i / 6), 0, i % 10 FROM n",
+              first);
+    const QList<std::pair<qint64, qint64>> pages = leaves(path, "samples");
+    ASSERT_GT(pages.size(), 24);
+    qint64 onDamaged = 0;
+    for (int k = 0; k < 12; ++k) {
+        const std::pair<qint64, qint64> page = pages.at((k + 1) * pages.size() / 13);
+        onDamaged += page.second;
+        zeroPage(path, page.first);
+    }
+    const qint64 total = 14424;
+
+    auto store = launch();
+    store->checkStores();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }));
+    HistoryStoreQueue::of(*store).waitUntilIdle();
+    const qint64 carried = queryInt(path, "SELECT COUNT(*) FROM samples").value_or(-1);
+    std::printf("%lld of %lld rows carried over; %lld on the 12 damaged of %lld leaf pages\n", (long long)carried,
+                (long long)total, (long long)onDamaged, (long long)pages.size());
+    std::fflush(stdout);
+    EXPECT_EQ(carried, total - onDamaged);
+}
+
+// A quit or a write before sleep never waits for the day's check: one queued
+// before the write does not run, and the next chance checks the file.
+TEST_F(StoreDamage, AWriteThatMustNotWaitStopsTheDaysCheck)
+{
+    auto store = launch();
+    record(*store, 3);
+    const auto checked = [&] { return queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM store_checks"); };
+    ASSERT_EQ(checked(), 0);
+
+    const TestSupport::QueueGate gate;
+    gate.holdOn(HistoryStoreQueue::of(*store));
+    store->checkStores();
+    for (const char *metric : {"cpu", "memoryUsed"})
+        store->recorder().record(QLatin1String(metric), 1);
+    clock.advance(10);
+    store->recorder().flush();
+    bool written = false;
+    store->flushSoon(store.get(), [&] { written = true; });
+    gate.release();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return written; }));
+    EXPECT_EQ(checked(), 0) << "the check ran before the write";
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 9 + 2);
+
+    store->checkStores();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
+    EXPECT_EQ(checked(), 1);
 }

@@ -1,4 +1,5 @@
 #include "History/HistoryMetric.h"
+#include "History/EventLogFile.h"
 #include "History/HistoryStore.h"
 #include "History/WeeklySummary.h"
 #include "HistoryTestSupport.h"
@@ -287,5 +288,33 @@ TEST_F(WeeklySummaryStoreTest, ASummaryLeftBehindAtQuitEndsOnWhatItHolds)
     // The log's file closes once the last work that holds it has ended.
     EXPECT_TRUE(TestSupport::spinUntil([&] { return !QFile::exists(eventsJournal); }))
         << "the left-behind read never ended";
+    EXPECT_FALSE(entry->isLoaded()) << "a result for a store that is gone";
+}
+
+// A summary read that has not started when the program quits (the history's
+// own queue holds it) owns the event log's file and queue it will read: the
+// store that made it is gone by then. Once it has ended, nothing holds them.
+TEST_F(WeeklySummaryStoreTest, ASummaryLeftBehindBeforeItStartedOwnsTheEventLogItReads)
+{
+    ASSERT_TRUE(HistoryTest::opened(*store));
+    std::weak_ptr<EventLogFile> file;
+    std::weak_ptr<AbandonableQueue> queue;
+    {
+        const EventStore::Share log = store->events().share();
+        file = log.file;
+        queue = log.queue;
+    }
+
+    const TestSupport::QueueGate gate;
+    gate.holdOn(HistoryStoreQueue::of(*store));
+    const auto entry = store->reads().weeklySummary(3600);
+    EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(300 * TestSupport::slowdown)));
+    store.reset();
+    EXPECT_FALSE(file.expired()) << "the read left behind does not own the event log's file";
+    EXPECT_FALSE(queue.expired()) << "the read left behind does not own the event log's queue";
+
+    gate.release();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return file.expired() && queue.expired(); }))
+        << "the left-behind read never let the event log go";
     EXPECT_FALSE(entry->isLoaded()) << "a result for a store that is gone";
 }
