@@ -130,6 +130,27 @@ private:
     QString m_display;
 };
 
+// What another X server does to `display` when it is started in a network
+// namespace of its own, as a test's or another run's may be: it takes the
+// number, replaces the socket file, and removes it as it ends.
+bool anotherServerCameAndWent(const QString &display)
+{
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    TestSupport::startsInOwnNetwork(other);
+    other.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                {display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                 QStringLiteral("tcp")});
+    const bool served = TestSupport::spinUntil([&] { return other.canReadLine() || other.state() == QProcess::NotRunning; },
+                                               10000 * TestSupport::slowdown)
+                        && other.canReadLine();
+    other.terminate();
+    if (!other.waitForFinished(3000))
+        other.kill();
+    other.waitForFinished(1000);
+    return served;
+}
+
 // The program's environment on the X server `display` with no tray, in
 // `home`, on the session bus at `busAddress` (none when empty).
 QProcessEnvironment trayLessEnvironment(const QString &display, const QTemporaryDir &home,
@@ -206,6 +227,8 @@ TEST(NoTrayLaunch, WhatTheLaunchAskedForWinsOverTheFallback)
         const PrivateXServer server;
         if (!server.isRunning())
             GTEST_SKIP() << "Xvfb did not start";
+        // The server stays the program's whatever another does with its display's socket file.
+        ASSERT_TRUE(anotherServerCameAndWent(server.display()));
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         const QProcessEnvironment env = trayLessEnvironment(server.display(), home);
