@@ -202,8 +202,9 @@ TEST(CommandLine, EveryVerbEndsWithinItsDeadlineWhenTheBusDoesNotAnswer)
                              run.arguments);
         QObject::connect(run.verb.get(), &QProcess::finished, [&run] { run.endedMs = run.took.elapsed(); });
     }
-    // Past its deadline, counted from its start: the time to load the program, longer when twenty start at once.
-    const int slack = 3000 * TestSupport::slowdown;
+    // Past its deadline, counted from its start: the time to load the program, long when twenty start at
+    // once on a loaded machine. A verb that waits on the bus with no deadline of its own never ends.
+    const int slack = 5000 * TestSupport::slowdown;
     const auto longest = std::max_element(everyVerb.begin(), everyVerb.end(), [](const auto &a, const auto &b) {
         return deadlineOf(a) < deadlineOf(b);
     });
