@@ -348,6 +348,10 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>The session bus is not answering: Orlicat could not be asked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: %1 [options] [link...]</source>
         <translation type="unfinished"></translation>
     </message>

@@ -348,6 +348,10 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>The session bus is not answering: Orlicat could not be asked.</source>
+        <translation>El bus de la sesión no responde: no se pudo preguntar a Orlicat.</translation>
+    </message>
+    <message>
         <source>Usage: %1 [options] [link...]</source>
         <translation>Uso: %1 [opciones] [enlace...]</translation>
     </message>

@@ -348,6 +348,10 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>The session bus is not answering: Orlicat could not be asked.</source>
+        <translation>O barramento da sessão não está respondendo: não foi possível perguntar ao Orlicat.</translation>
+    </message>
+    <message>
         <source>Usage: %1 [options] [link...]</source>
         <translation>Uso: %1 [opções] [link...]</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "App/SingleInstance.h"
 #include "Core/DisplayText.h"
 #include "Platform/Desktop/AutostartEntry.h"
+#include "Shared/AppBus.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -33,6 +34,43 @@ bool looksLikeVerb(const QString &argument)
 }
 
 } // namespace
+
+std::chrono::milliseconds CommandLine::deadline() const
+{
+    using std::chrono::milliseconds;
+    if (!command)
+        return milliseconds(0);
+    // The calls each verb makes, each with the wait its answer may take.
+    milliseconds calls{AppBus::callTimeoutMs};
+    switch (command->verb()) {
+    case IntentCommand::Verb::status:
+    case IntentCommand::Verb::profiles:
+    case IntentCommand::Verb::open:
+    case IntentCommand::Verb::popover:
+        break;
+    case IntentCommand::Verb::mute:
+    case IntentCommand::Verb::unmute:
+        calls = milliseconds(AppBus::savingCallTimeoutMs);
+        break;
+    case IntentCommand::Verb::profile:
+    case IntentCommand::Verb::focus:
+        // The profiles to find the one named, then the change.
+        calls = milliseconds(AppBus::callTimeoutMs + AppBus::savingCallTimeoutMs);
+        break;
+    case IntentCommand::Verb::testLatency:
+        calls = milliseconds(AppBus::latencyTimeoutMs);
+        break;
+    }
+    // Connecting and the bus's own answers (who holds the name) take a second at most on a live bus.
+    const milliseconds bus{1000};
+    const milliseconds notification{notify ? 3000 : 0};
+    return milliseconds(AppBus::hostTimeoutMs) + calls + bus + notification;
+}
+
+QString CommandLine::busSilentText()
+{
+    return tr("The session bus is not answering: Orlicat could not be asked.");
+}
 
 QString CommandLine::helpText(const QString &program)
 {

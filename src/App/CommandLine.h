@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 namespace Orlicat {
@@ -41,6 +42,11 @@ public:
 
     // `arguments` as QCoreApplication::arguments() gives them, the program first.
     static CommandLine parse(const QStringList &arguments);
+    // How long the verb may take whatever the session bus does: to connect
+    // and find Orlicat, its calls' own waits, and the notification's.
+    std::chrono::milliseconds deadline() const;
+    // Said when the deadline passed: the bus did not answer in time.
+    static QString busSilentText();
     static QString helpText(const QString &program);
 };
 

@@ -3,6 +3,7 @@
 #include "Core/LeftWork.h"
 #include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
+#include "Core/UserHomes.h"
 #include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 #include "Intents/SameUserCallers.h"
@@ -188,7 +189,7 @@ SingleInstance::Lock SingleInstance::takeLock()
         promise.set_value(openLock(directory, path));
         LeftWork::end();
     }).detach();
-    if (taken.wait_for(lockFolderWait) != std::future_status::ready) {
+    if (taken.wait_for(UserHomes::launchWait(UserHomes::Home::data, lockFolderWait)) != std::future_status::ready) {
         m_lockFolderStalled = true;
         qCWarning(lcApp) << "the instance lock's folder does not answer; none is held:" << lockPath();
         return Lock::unavailable;

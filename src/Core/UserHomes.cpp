@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -43,6 +45,8 @@ Facts facts(Home home)
         return {"XDG_DATA_HOME", "data", QStandardPaths::GenericDataLocation};
     case Home::cache:
         return {"XDG_CACHE_HOME", "cache", QStandardPaths::GenericCacheLocation};
+    case Home::whole:
+        return {"HOME", "home", QStandardPaths::HomeLocation};
     }
     return {"XDG_CONFIG_HOME", "config", QStandardPaths::GenericConfigLocation};
 }
@@ -174,7 +178,7 @@ QList<bool> answering(const QStringList &folders, std::chrono::milliseconds dead
 
 QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline)
 {
-    const QList<Home> homes{Home::config, Home::data, Home::cache};
+    const QList<Home> homes{Home::config, Home::data, Home::cache, Home::whole};
     QStringList folders;
     for (const Home home : homes)
         folders.append(folder(home));
@@ -184,6 +188,12 @@ QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline)
         if (answered.at(i))
             continue;
         silent.append(homes.at(i));
+        if (homes.at(i) == Home::whole) {
+            // fontconfig reads ~/.fonts.conf, ~/.fonts.conf.d and ~/.fonts on the GUI thread, whatever the
+            // variables say: told before it starts, it leaves the home out (this process only, no variable).
+            FcConfigEnableHome(FcFalse);
+            continue;
+        }
         const Facts home = facts(homes.at(i));
         const QString standIn = standInsFolder() + QLatin1Char('/') + QLatin1String(home.standInName);
         // Private: what the libraries keep there (fontconfig's caches) is the user's alone.
@@ -203,10 +213,23 @@ QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline)
 QList<Home> standInAtStart()
 {
     const QList<Home> silent = standInForSilentHomes(startDeadline);
-    for (const Home home : silent)
-        qCWarning(lcApp).noquote() << "Orlicat: the folder" << folder(home)
-                                   << "does not answer; Qt and its libraries look in a private folder instead";
+    for (const Home home : silent) {
+        if (home == Home::whole)
+            qCWarning(lcApp).noquote() << "Orlicat: the folder" << folder(home)
+                                       << "does not answer; the fonts are looked for outside it";
+        else
+            qCWarning(lcApp).noquote() << "Orlicat: the folder" << folder(home)
+                                       << "does not answer; Qt and its libraries look in a private folder instead";
+    }
     return silent;
+}
+
+std::chrono::milliseconds launchWait(Home home, std::chrono::milliseconds deadline)
+{
+    const QList<StandIn> inForce = standInsInForce();
+    const bool silent = std::any_of(inForce.begin(), inForce.end(),
+                                    [home](const StandIn &standIn) { return standIn.home == home; });
+    return silent ? std::chrono::milliseconds(0) : deadline;
 }
 
 QString writableLocation(QStandardPaths::StandardLocation location)
@@ -226,6 +249,18 @@ QStringList standardLocations(QStandardPaths::StandardLocation location)
 QString folder(Home home)
 {
     return writableLocation(facts(home).location);
+}
+
+QStringList foldersToName(const QList<Home> &silent)
+{
+    const QString home = silent.contains(Home::whole) ? folder(Home::whole) : QString();
+    QStringList named;
+    for (const Home each : silent) {
+        const QString path = folder(each);
+        if (each == Home::whole || home.isEmpty() || !path.startsWith(home + QLatin1Char('/')))
+            named.append(path);
+    }
+    return named;
 }
 
 bool userFolderNamesKnown()

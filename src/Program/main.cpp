@@ -42,10 +42,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -139,6 +142,54 @@ AppLanguage chosenLanguage(std::chrono::milliseconds deadline)
     return chosen.get();
 }
 
+// When the process started, as near as its code can tell: a verb's deadline counts from here.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
+// Ends the process at `deadline` while a verb still runs: a session
+// bus that stopped answering (a daemon that hangs, a socket nobody reads)
+// can hold a call of Qt's past its own timeout, or a connection for good.
+// Nothing of the verb's is left to write, so the end is at once.
+class VerbDeadline
+{
+public:
+    explicit VerbDeadline(std::chrono::steady_clock::time_point deadline)
+        : m_state(std::make_shared<State>())
+    {
+        const QByteArray said = (CommandLine::busSilentText() + QLatin1Char('\n')).toLocal8Bit();
+        try {
+            std::thread([state = m_state, deadline, said] {
+                std::unique_lock lock(state->mutex);
+                if (state->changed.wait_until(lock, deadline, [&state] { return state->disarmed; }))
+                    return;
+                std::fputs(said.constData(), stderr);
+                std::fflush(stderr);
+                ::_exit(IntentCommand::failed);
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to watch with: the verb runs on its own timeouts.
+        }
+    }
+    ~VerbDeadline()
+    {
+        {
+            const std::lock_guard lock(m_state->mutex);
+            m_state->disarmed = true;
+        }
+        m_state->changed.notify_all();
+    }
+    VerbDeadline(const VerbDeadline &) = delete;
+    VerbDeadline &operator=(const VerbDeadline &) = delete;
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool disarmed = false;
+    };
+    std::shared_ptr<State> m_state;
+};
+
 // Reads the command line before any display is needed, so that
 // `orlicat --help` answers on a console too. The texts follow the language
 // the user chose, read from the settings file without keeping it open (not
@@ -152,6 +203,10 @@ CommandLine readCommandLine(int &argc, char **argv, const QList<UserHomes::Home>
                                    : chosenLanguage(std::chrono::milliseconds(300))));
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
     const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
+    // Disarmed on every return: a launch that becomes Orlicat has no deadline.
+    std::optional<VerbDeadline> deadline;
+    if (line.command)
+        deadline.emplace(processStart + line.deadline());
     if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsRunning()) {
         // Nobody to hand the page to: this launch becomes Orlicat and shows it, as a link would, also
         // when the bus could start Orlicat (its start would come with no page and no token).
@@ -168,8 +223,8 @@ CommandLine readCommandLine(int &argc, char **argv, const QList<UserHomes::Home>
         line.output = outcome.output;
         line.error = outcome.error;
         if (verb == IntentCommand::Verb::status && outcome.exitStatus == 0) {
-            for (const UserHomes::Home home : silentHomes)
-                line.output += IntentReport::silentFolder(UserHomes::folder(home)) + QLatin1Char('\n');
+            for (const QString &folder : UserHomes::foldersToName(silentHomes))
+                line.output += IntentReport::silentFolder(folder) + QLatin1Char('\n');
         }
         // Run from the desktop's menu, nobody reads the output: the answer comes as a notification.
         if (line.notify && bus)
@@ -240,7 +295,6 @@ void endQuittingWithin(std::chrono::milliseconds deadline)
 // The program from its command line to its orderly end; the exit status.
 int run(int argc, char *argv[])
 {
-    UnixSignals::catchTerminationSignals();
     // Qt's registry of runtime types goes at exit in the reverse order it was
     // made, and the D-Bus thread keeps dispatching until it stops after it.
     // Made first, the registry outlives that thread, so a message dispatched
@@ -251,6 +305,8 @@ int run(int argc, char *argv[])
     const QList<UserHomes::Home> silentHomes = UserHomes::standInAtStart();
     homesAnswered = silentHomes.isEmpty();
 
+    // Until it is known that this launch runs Orlicat, SIGTERM and SIGINT end
+    // it at once, as they end any command: a verb has nothing to write.
     CommandLine line;
     if (argc > 1) {
         line = readCommandLine(argc, argv, silentHomes);
@@ -260,6 +316,8 @@ int run(int argc, char *argv[])
             return *line.exitStatus;
         }
     }
+    // From here on they quit in order, also one that comes before the main loop runs.
+    UnixSignals::catchTerminationSignals();
 
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     PlainWindowImages plainImages;

@@ -239,7 +239,7 @@ UserDefaults &UserDefaults::standard()
                              [defaults] { defaults->saver().finishSaving(); });
         }
         // The folder may sit on a home that does not answer: the launch goes on without it.
-        defaults->read(launchReadDeadline);
+        defaults->read(UserHomes::launchWait(UserHomes::Home::config, launchReadDeadline));
         return defaults;
     }();
     return *shared;

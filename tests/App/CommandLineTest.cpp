@@ -1,8 +1,26 @@
 #include "App/CommandLine.h"
+#include "fakes/Power/PrivateBus.h"
+#include "support/RunningOrlicat.h"
+#include "support/Slowdown.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
+
 using namespace Orlicat;
+using TestSupport::spinUntil;
 
 // Each command line either runs with the links it names or answers and exits
 // with the right status, output and error.
@@ -117,6 +135,142 @@ TEST(CommandLine, VerbsAndTheirArguments)
             EXPECT_TRUE(line.error.contains(c.error)) << line.error.toStdString();
             // The refusal and the hint to the help: two lines, nothing forged between them.
             EXPECT_EQ(line.error.count(QLatin1Char('\n')), 2) << line.error.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// Every verb as a person types it.
+const QList<QStringList> everyVerb{{"status"}, {"profiles"}, {"profile", "Quiet"}, {"mute"}, {"unmute"},
+                                   {"open", "thermal"}, {"popover"}, {"test-latency"}, {"focus", "--mute"},
+                                   {"--notify", "status"}};
+
+// A session bus that stopped answering: the daemon frozen, or a socket that
+// takes connections and never reads them (a bus that went away under a
+// peer that kept its socket).
+enum class SilentBus { frozenDaemon, socketNobodyReads };
+
+// `orlicat <arguments>` on the bus at `address`, in a network namespace of its own.
+std::unique_ptr<QProcess> startVerb(const QString &address, const QStringList &arguments)
+{
+    auto verb = std::make_unique<QProcess>();
+    verb->setProcessEnvironment(TestSupport::environmentOn(address));
+    TestSupport::startsInOwnNetwork(*verb);
+    verb->start(QStringLiteral(ORLICAT_PROGRAM), arguments);
+    return verb;
+}
+
+std::chrono::milliseconds deadlineOf(const QStringList &arguments)
+{
+    return CommandLine::parse(QStringList{QStringLiteral("orlicat")} + arguments).deadline();
+}
+
+} // namespace
+
+// Whatever the bus does, every verb ends within its own deadline, says that
+// the bus does not answer and fails; the verbs run side by side, each timed.
+TEST(CommandLine, EveryVerbEndsWithinItsDeadlineWhenTheBusDoesNotAnswer)
+{
+    if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    PrivateBus frozen;
+    if (!frozen.isRunning())
+        GTEST_SKIP() << "no private bus: " << frozen.error().toStdString();
+    frozen.freezeBus(true);
+    QTemporaryDir folder;
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(folder.filePath(QStringLiteral("bus"))));
+
+    struct Run
+    {
+        SilentBus bus;
+        QStringList arguments;
+        std::unique_ptr<QProcess> verb;
+        QElapsedTimer took;
+        std::optional<qint64> endedMs;
+    };
+    std::vector<Run> runs;
+    for (const SilentBus bus : {SilentBus::frozenDaemon, SilentBus::socketNobodyReads}) {
+        for (const QStringList &arguments : everyVerb)
+            runs.push_back({bus, arguments, {}, {}, {}});
+    }
+    for (Run &run : runs) {
+        run.took.start();
+        run.verb = startVerb(run.bus == SilentBus::frozenDaemon ? frozen.address()
+                                                                : QStringLiteral("unix:path=") + silent.fullServerName(),
+                             run.arguments);
+        QObject::connect(run.verb.get(), &QProcess::finished, [&run] { run.endedMs = run.took.elapsed(); });
+    }
+    // Past its deadline, counted from its start: the time to load the program, long when twenty start at
+    // once on a loaded machine. A verb that waits on the bus with no deadline of its own never ends.
+    const int slack = 5000 * TestSupport::slowdown;
+    const auto longest = std::max_element(everyVerb.begin(), everyVerb.end(), [](const auto &a, const auto &b) {
+        return deadlineOf(a) < deadlineOf(b);
+    });
+    spinUntil([&] { return std::all_of(runs.begin(), runs.end(), [](const Run &run) { return run.endedMs; }); },
+              int(deadlineOf(*longest).count()) + 2 * slack);
+    frozen.freezeBus(false);
+
+    for (Run &run : runs) {
+        SCOPED_TRACE((run.bus == SilentBus::frozenDaemon ? "frozen daemon: " : "socket nobody reads: ")
+                     + run.arguments.join(QLatin1Char(' ')).toStdString());
+        const qint64 deadline = deadlineOf(run.arguments).count();
+        EXPECT_TRUE(run.endedMs && *run.endedMs < deadline + slack)
+            << (run.endedMs ? QStringLiteral("ended after %1 ms").arg(*run.endedMs) : QStringLiteral("did not end"))
+                   .toStdString()
+            << ", its deadline " << deadline << " ms";
+        if (!run.endedMs) {
+            run.verb->kill();
+            run.verb->waitForFinished(5000);
+            continue;
+        }
+        EXPECT_EQ(run.verb->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.verb->exitCode(), IntentCommand::failed);
+        EXPECT_FALSE(run.verb->readAllStandardError().trimmed().isEmpty()) << "it said nothing";
+    }
+}
+
+// A verb stopped by SIGTERM or SIGINT while its call waits on a bus that
+// does not answer ends at once, as any command does.
+TEST(CommandLine, EveryVerbEndsAtOnceOnSigtermOrSigintMidCall)
+{
+    if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir folder;
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(folder.filePath(QStringLiteral("bus"))));
+    std::vector<std::unique_ptr<QLocalSocket>> connections; // kept open, never read
+    QObject::connect(&silent, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket *connection = silent.nextPendingConnection())
+            connections.emplace_back(connection);
+    });
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        // A signal this process ignores, its children would ignore from the start (a job in the background).
+        struct sigaction inherited = {};
+        struct sigaction byDefault = {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(signalNumber, &byDefault, &inherited);
+        const auto restored = qScopeGuard([&] { ::sigaction(signalNumber, &inherited, nullptr); });
+        for (const QStringList &arguments : everyVerb) {
+            SCOPED_TRACE(std::string(signalNumber == SIGTERM ? "SIGTERM: " : "SIGINT: ")
+                         + arguments.join(QLatin1Char(' ')).toStdString());
+            const size_t before = connections.size();
+            const std::unique_ptr<QProcess> verb =
+                startVerb(QStringLiteral("unix:path=") + silent.fullServerName(), arguments);
+            // Mid-call: connected, waiting for the bus's first answer.
+            ASSERT_TRUE(spinUntil([&] { return connections.size() > before; })) << "it never called";
+            ::kill(pid_t(verb->processId()), signalNumber);
+            QElapsedTimer took;
+            took.start();
+            const bool ended = verb->waitForFinished(1000 * TestSupport::slowdown);
+            EXPECT_TRUE(ended) << "still running " << took.elapsed() << " ms after the signal";
+            if (!ended) {
+                verb->kill();
+                verb->waitForFinished(5000);
+                continue;
+            }
+            EXPECT_EQ(verb->exitStatus(), QProcess::CrashExit) << "ended by itself, not by the signal";
         }
     }
 }

@@ -5,8 +5,10 @@
 
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/KeyFile.h"
+#include "Core/UniqueFd.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,22 +18,137 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Orlicat;
 
 namespace {
 
-// The names of Orlicat's mapped windows on the X server, one a line.
-QString visibleWindowNames(const QString &display)
+// An Xvfb server in a network namespace of its own, which every process
+// started on it joins (the program, the test's xdotool, a tray): they reach
+// it through its abstract socket there, which only it holds. The socket file
+// /tmp/.X11-unix/X<n> proves nothing: a server that picks its number itself
+// keeps no lock file, and its abstract socket clashes only with one of the
+// same network namespace, so a server started in another namespace takes
+// the same number, puts its own file in place and removes it as it ends. A
+// program in a namespace of its own then finds no server on the display.
+class PrivateXServer
 {
-    QProcess search;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    search.setProcessEnvironment(env);
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--classname"), QStringLiteral("orlicat"),
-                                             QStringLiteral("getwindowname"), QStringLiteral("%@")});
-    TestSupport::spinUntil([&] { return search.state() == QProcess::NotRunning; });
-    return QString::fromUtf8(search.readAllStandardOutput()).trimmed();
+public:
+    PrivateXServer()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        // A number no server's socket file names: one in the test's own network namespace, taken over,
+        // would lose its file to this one, and with it the programs it serves in namespaces of their own.
+        for (int display = 200; display < 400 && !isRunning(); ++display) {
+            if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+                start(xvfb, display);
+        }
+    }
+
+    ~PrivateXServer() { stop(); }
+
+    PrivateXServer(const PrivateXServer &) = delete;
+    PrivateXServer &operator=(const PrivateXServer &) = delete;
+
+    bool isRunning() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+
+    // Starts `process` in the server's network namespace (of its own too:
+    // holding only `lo`); one that cannot enter it exits before it runs.
+    void join(QProcess &process) const
+    {
+        process.setChildProcessModifier([users = m_users.get(), network = m_network.get()] {
+            // Between fork and exec: system calls only.
+            if ((users >= 0 && ::setns(users, CLONE_NEWUSER) != 0) || ::setns(network, CLONE_NEWNET) != 0)
+                ::_exit(TestSupport::isolationFailedExitCode);
+        });
+    }
+
+    // The names of Orlicat's mapped windows on the server, one a line.
+    QString visibleWindowNames() const
+    {
+        QProcess search;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        search.setProcessEnvironment(env);
+        join(search);
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--classname"), QStringLiteral("orlicat"),
+                                                 QStringLiteral("getwindowname"), QStringLiteral("%@")});
+        TestSupport::spinUntil([&] { return search.state() == QProcess::NotRunning; });
+        return QString::fromUtf8(search.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    // Starts Xvfb on `display`; running once it tells it serves it.
+    void start(const QString &xvfb, int display)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        TestSupport::startsInOwnNetwork(m_process);
+        m_process.start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x600x24"),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        TestSupport::spinUntil([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
+                               10000 * TestSupport::slowdown);
+        const bool serving = m_process.canReadLine() && m_process.readLine().trimmed() == QByteArray::number(display);
+        const QByteArray namespaces = "/proc/" + QByteArray::number(m_process.processId()) + "/ns/";
+        m_network.reset(::open((namespaces + "net").constData(), O_RDONLY | O_CLOEXEC));
+        const UniqueFd ownUsers(::open("/proc/self/ns/user", O_RDONLY | O_CLOEXEC));
+        m_users.reset(::open((namespaces + "user").constData(), O_RDONLY | O_CLOEXEC));
+        struct stat own = {};
+        struct stat its = {};
+        // Joined only when it is another: a process cannot enter its own user namespace again.
+        if (m_users && ownUsers && ::fstat(ownUsers.get(), &own) == 0 && ::fstat(m_users.get(), &its) == 0
+            && own.st_ino == its.st_ino && own.st_dev == its.st_dev)
+            m_users.reset();
+        if (serving && m_network && m_process.state() == QProcess::Running) {
+            m_display = QStringLiteral(":%1").arg(display);
+            return;
+        }
+        stop();
+    }
+
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+
+    QProcess m_process;
+    UniqueFd m_network;
+    UniqueFd m_users;
+    QString m_display;
+};
+
+// What another X server does to `display` when it is started in a network
+// namespace of its own, as a test's or another run's may be: it takes the
+// number, replaces the socket file, and removes it as it ends.
+bool anotherServerCameAndWent(const QString &display)
+{
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    TestSupport::startsInOwnNetwork(other);
+    other.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                {display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                 QStringLiteral("tcp")});
+    const bool served = TestSupport::spinUntil([&] { return other.canReadLine() || other.state() == QProcess::NotRunning; },
+                                               10000 * TestSupport::slowdown)
+                        && other.canReadLine();
+    other.terminate();
+    if (!other.waitForFinished(3000))
+        other.kill();
+    other.waitForFinished(1000);
+    return served;
 }
 
 // The program's environment on the X server `display` with no tray, in
@@ -107,16 +224,18 @@ TEST(NoTrayLaunch, WhatTheLaunchAskedForWinsOverTheFallback)
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.words.isEmpty());
         EXPECT_EQ(c.words.first(), QStringLiteral(ORLICAT_PROGRAM));
-        const TestSupport::XvfbServer server;
+        const PrivateXServer server;
         if (!server.isRunning())
             GTEST_SKIP() << "Xvfb did not start";
+        // The server stays the program's whatever another does with its display's socket file.
+        ASSERT_TRUE(anotherServerCameAndWent(server.display()));
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         const QProcessEnvironment env = trayLessEnvironment(server.display(), home);
         QProcess app;
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
-        TestSupport::startsInOwnNetwork(app);
+        server.join(app);
         app.start(c.words.first(), c.words.mid(1));
         ASSERT_TRUE(app.waitForStarted(5000));
         QByteArray log;
@@ -129,13 +248,13 @@ TEST(NoTrayLaunch, WhatTheLaunchAskedForWinsOverTheFallback)
         // The page asked for comes once the pillars are known.
         const QString expected = c.window;
         const bool pageShown = expected.isEmpty()
-                               || TestSupport::spinUntil([&] { return visibleWindowNames(server.display()) == expected; },
+                               || TestSupport::spinUntil([&] { return server.visibleWindowNames() == expected; },
                                                          30000 * TestSupport::slowdown);
         const bool foundNoTray = logged("Orlicat: no tray shows the icon");
         // Whatever the fallback does, it does at once: nothing may change after it.
         const bool changed = TestSupport::spinUntil(
-            [&] { return visibleWindowNames(server.display()) != expected; }, 2000 * TestSupport::slowdown);
-        const QString shown = visibleWindowNames(server.display());
+            [&] { return server.visibleWindowNames() != expected; }, 2000 * TestSupport::slowdown);
+        const QString shown = server.visibleWindowNames();
         if (app.state() != QProcess::NotRunning)
             app.terminate();
         if (!app.waitForFinished(10000))
@@ -160,7 +279,7 @@ TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
     }
     if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    const TestSupport::XvfbServer server;
+    const PrivateXServer server;
     if (!server.isRunning())
         GTEST_SKIP() << "Xvfb did not start";
     const PrivateBus bus;
@@ -175,7 +294,7 @@ TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
     QProcess app;
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    TestSupport::startsInOwnNetwork(app);
+    server.join(app);
     app.start(words.first(), words.mid(1));
     ASSERT_TRUE(app.waitForStarted(5000));
     QByteArray log;
@@ -196,20 +315,20 @@ TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
         stop();
         FAIL() << log.right(3000).constData();
     }
-    EXPECT_TRUE(visibleWindowNames(server.display()).isEmpty());
+    EXPECT_TRUE(server.visibleWindowNames().isEmpty());
     EXPECT_FALSE(log.contains("the first-run guide opens")) << "a guide opened with no window to show it";
 
     // The applications menu starts the program again, plainly.
     QProcess menu;
     menu.setProcessEnvironment(env);
     menu.setProcessChannelMode(QProcess::MergedChannels);
-    TestSupport::startsInOwnNetwork(menu);
+    server.join(menu);
     menu.start(QStringLiteral(ORLICAT_PROGRAM), {});
     ASSERT_TRUE(menu.waitForStarted(5000));
     const bool handedOver = menu.waitForFinished(30000 * TestSupport::slowdown) && menu.exitCode() == 0;
     const bool told = logged("Orlicat: the window tells why no tray shows the icon");
     const bool guided = logged("Orlicat: the first-run guide opens in the window");
-    const bool shown = TestSupport::spinUntil([&] { return !visibleWindowNames(server.display()).isEmpty(); },
+    const bool shown = TestSupport::spinUntil([&] { return !server.visibleWindowNames().isEmpty(); },
                                               30000 * TestSupport::slowdown);
 
     // A tray that comes while the window is open takes the icon, and the advice goes.
@@ -219,6 +338,7 @@ TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
     if (!trayer.isEmpty()) {
         QProcessEnvironment trayEnv = env;
         tray.setProcessEnvironment(trayEnv);
+        server.join(tray);
         tray.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
                             QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
@@ -250,7 +370,7 @@ TEST(NoTrayLaunch, TheWindowsImagesReachTheServerWithoutSharedMemory)
         GTEST_SKIP() << why.toStdString();
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
-    const TestSupport::XvfbServer server;
+    const PrivateXServer server;
     if (!server.isRunning())
         GTEST_SKIP() << "Xvfb did not start";
     QTemporaryDir home;
@@ -258,11 +378,11 @@ TEST(NoTrayLaunch, TheWindowsImagesReachTheServerWithoutSharedMemory)
     QProcess app;
     app.setProcessEnvironment(trayLessEnvironment(server.display(), home));
     app.setProcessChannelMode(QProcess::MergedChannels);
-    TestSupport::startsInOwnNetwork(app);
+    server.join(app);
     app.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("open"), QStringLiteral("events")});
     ASSERT_TRUE(app.waitForStarted(5000));
     const bool shown = TestSupport::spinUntil(
-        [&] { return visibleWindowNames(server.display()) == QStringLiteral("Events — Orlicat"); },
+        [&] { return server.visibleWindowNames() == QStringLiteral("Events — Orlicat"); },
         30000 * TestSupport::slowdown);
     // Painted and put on the screen by now, its page filled in.
     TestSupport::spinUntil([] { return false; }, 2000);
