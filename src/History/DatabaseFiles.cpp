@@ -63,19 +63,39 @@ std::optional<QString> setJournalAside(const QString &path)
     return aside;
 }
 
-// Marks a file that has no identity yet with a random one; copies made of it
-// later share it, stores made apart never do.
-void markIdentity(sqlite3 *db)
+// Marks a file with a random identity and records which file it was given
+// to. A copy of the file (a synced folder, a restored backup) is another
+// file: it gets a mark of its own at its first open, so that a log the other
+// copy writes shows the other's mark. Runs after the open replayed the log,
+// which was checked against the mark the file had until now.
+void markIdentity(sqlite3 *db, const QString &path)
 {
-    if (Sqlite::singleInteger(db, "PRAGMA application_id").value_or(1) != 0)
+    const std::optional<JournalCheck::FileIdentity> file = JournalCheck::fileIdentity(path);
+    const qint64 mark = Sqlite::singleInteger(db, "PRAGMA application_id").value_or(1);
+    if (!file || (mark != 0 && JournalCheck::recordedFile(db) == file))
         return;
     qint32 identity = 0;
-    while (identity == 0)
+    while (identity == 0 || identity == mark)
         identity = qint32(QRandomGenerator::system()->generate());
     // A number of our own making: PRAGMA takes no bound value.
     const QByteArray sql = "PRAGMA application_id = " + QByteArray::number(identity);
-    if (!Sqlite::exec(db, sql.constData()))
-        qCWarning(lcHistory).noquote() << "a database could not be marked as its store's:" << Sqlite::errorMessage(db);
+    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
+        auto record = Sqlite::prepare(db, "INSERT INTO store_file(device, inode) VALUES (?, ?)");
+        if (!record || !Sqlite::exec(db, "DELETE FROM store_file"))
+            return false;
+        sqlite3_bind_int64(record.get(), 1, qint64(file->device));
+        sqlite3_bind_int64(record.get(), 2, qint64(file->inode));
+        return sqlite3_step(record.get()) == SQLITE_DONE && Sqlite::exec(db, sql.constData());
+    });
+    if (error) {
+        qCWarning(lcHistory).noquote() << "a database could not be marked as its store's:" << *error;
+        return;
+    }
+    // In the file itself at once: a log holding the new mark while the file
+    // holds the old one reads as another copy's (unless it names this file).
+    Sqlite::checkpoint(db);
+    if (mark != 0)
+        qCInfo(lcHistory).noquote() << "a copy of a store became a store of its own:" << path;
 }
 
 } // namespace
@@ -144,7 +164,7 @@ Opened openDatabase(const QString &path, const char *schema)
             }
         }
         sqlite3 *raw = nullptr;
-        int result = sqlite3_open(file.c_str(), &raw);
+        int result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Sqlite::fileLayer);
         Sqlite::distrustSchema(raw);
         // Another process holding the file a moment must not turn history off.
         if (result == SQLITE_OK) {
@@ -153,15 +173,20 @@ Opened openDatabase(const QString &path, const char *schema)
         }
         if (result == SQLITE_OK)
             result = sqlite3_exec(raw, schema, nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+            result = sqlite3_exec(raw, JournalCheck::fileRecordSchema, nullptr, nullptr, nullptr);
         if (result == SQLITE_OK) {
-            markIdentity(raw);
+            markIdentity(raw, path);
             return {SqliteConnection(raw), {}, setAside};
         }
 
         // The message belongs to the failed call: take it before closing.
         message = raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
         const int primary = result & 0xff;
-        const bool damaged = attempt == 0 && !setAside && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT);
+        // Only when SQLite's own check agrees: a read that failed a moment (a
+        // flaky disk, a network home) is no damage, and the open is tried again.
+        const bool damaged = attempt == 0 && !setAside && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            && Sqlite::foundDamaged(raw);
         // Kept for whoever can mend it, never deleted; moved before the close,
         // which would remove the journals.
         if (damaged)
@@ -180,7 +205,9 @@ Opened openDatabase(const QString &path, const char *schema)
 
 std::optional<QString> setAsideIfDamaged(SqliteConnection &db, const QString &path, int failure)
 {
-    if (!db || !Sqlite::isDamage(failure) || Sqlite::passesQuickCheck(db.get()))
+    // A check that cannot run now (the disk failing a moment) is no damage:
+    // the rows wait and the next write tries again.
+    if (!db || !Sqlite::isDamage(failure) || !Sqlite::foundDamaged(db.get()))
         return std::nullopt;
     // Moved before the close, which would otherwise take the journals.
     const std::optional<QString> aside = setDatabaseAside(path);

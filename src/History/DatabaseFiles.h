@@ -30,12 +30,13 @@ constexpr int busyTimeoutMs = 2000;
 // corrupt or not a database is set aside as "<path>.bad-<UTC time>" with
 // its -wal and -shm files and a new one is made. Nothing is ever deleted:
 // a file that cannot be set aside is left as it is and not opened. A new
-// file is marked with a random identity (the header's application id), so
-// that a log another copy of the store left beside it is told apart and
-// set aside unread.
+// file is marked with a random identity (the header's application id), and
+// so is a copy of a file (its device and inode differ from those recorded
+// with the mark), so that a log another copy of the store left beside it is
+// told apart and set aside unread.
 Opened openDatabase(const QString &path, const char *schema);
 // After a statement failed with `failure`: when the code says the file is
-// damaged and SQLite's quick check agrees, the file and its journals are
+// damaged and SQLite's quick check ran and agrees, the file and its journals are
 // set aside and `db` is closed; the new path. Queue of the connection only.
 std::optional<QString> setAsideIfDamaged(SqliteConnection &db, const QString &path, int failure);
 // Why the file at `path` cannot serve as a database (a link, another

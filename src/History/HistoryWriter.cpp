@@ -235,7 +235,7 @@ void HistoryWriter::keepWaitingRows()
     // opened and checked at the launch and may be in the rewrite's hands
     // now: opened plainly, without the open's checks.
     sqlite3 *raw = nullptr;
-    const int result = sqlite3_open_v2(QFile::encodeName(m_url).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int result = sqlite3_open_v2(QFile::encodeName(m_url).constData(), &raw, SQLITE_OPEN_READWRITE, Sqlite::fileLayer);
     SqliteConnection connection(raw);
     Sqlite::distrustSchema(raw);
     sqlite3_busy_timeout(raw, DatabaseFiles::busyTimeoutMs);

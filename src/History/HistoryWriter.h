@@ -27,8 +27,8 @@ class HistoryWriter final
 {
 public:
     // Each key's rows sit inside a clustered table, so a transaction rewrites a
-    // page or two per key however few rows it adds, and the log's index (the
-    // -shm file) a few pages more: about 60 KB reach the disk at each write,
+    // page or two per key however few rows it adds (the log's index stays in
+    // memory): about 60 KB reach the disk at each write,
     // written every ten minutes. A crash or a power cut loses at most this much.
     static constexpr int flushesPerWrite = 60;
     // Seconds between writes when set (tests that read the file while the

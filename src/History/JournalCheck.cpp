@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace Orlicat::JournalCheck {
 namespace {
 
@@ -51,8 +53,10 @@ struct View
 {
     bool readable = false;
     QSet<QString> tables;
-    bool sound = false;
+    bool sound = false;   // the quick check ran and passed
+    bool damaged = false; // the quick check ran and found faults
     qint64 identity = 0; // the store's mark, see DatabaseFiles::openDatabase
+    std::optional<FileIdentity> file; // the file the mark was given to
 };
 
 // The database as a connection opened with `uri` sees it: read only, and
@@ -65,15 +69,18 @@ View look(const QByteArray &uri)
         return view;
     sqlite3 *raw = db.get();
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    auto names = Sqlite::prepare(raw, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    if (!names)
-        return view;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(names.get())) == SQLITE_ROW)
-        view.tables.insert(Sqlite::columnText(names.get(), 0));
-    view.readable = step == SQLITE_DONE;
+    if (auto names = Sqlite::prepare(raw, "SELECT name FROM sqlite_master WHERE type = 'table'")) {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(names.get())) == SQLITE_ROW)
+            view.tables.insert(Sqlite::columnText(names.get(), 0));
+        view.readable = step == SQLITE_DONE;
+    }
     view.identity = Sqlite::singleInteger(raw, "PRAGMA application_id").value_or(0);
-    view.sound = view.readable && Sqlite::passesQuickCheck(raw);
+    view.file = recordedFile(raw);
+    // Also when the tables do not read: a schema the log made malformed is damage.
+    const Sqlite::Check check = Sqlite::quickCheck(raw);
+    view.sound = check == Sqlite::Check::sound;
+    view.damaged = check == Sqlite::Check::damaged;
     return view;
 }
 
@@ -93,6 +100,22 @@ QSet<QString> schemaTables(const char *schema)
 }
 
 } // namespace
+
+std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+std::optional<FileIdentity> recordedFile(sqlite3 *db)
+{
+    auto statement = Sqlite::prepare(db, "SELECT device, inode FROM store_file LIMIT 1");
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return FileIdentity{quint64(sqlite3_column_int64(statement.get(), 0)), quint64(sqlite3_column_int64(statement.get(), 1))};
+}
 
 std::optional<QString> foreignJournal(const QString &path, const char *schema)
 {
@@ -115,16 +138,21 @@ std::optional<QString> foreignJournal(const QString &path, const char *schema)
     // The file's mark sits on its first page, which a log carries whenever the
     // file grew or freed pages since its last checkpoint: another copy's log
     // shows the other copy's mark. A file not yet marked (new) takes any.
-    if (alone.identity != 0 && with.readable && with.identity != alone.identity)
+    // Each copy is marked anew at its first open, in a transaction of its own
+    // that records the file: a log holding that transaction (a run killed
+    // right after it) names this very file.
+    const bool markedHere = with.file && with.file != alone.file && with.file == fileIdentity(path);
+    if (alone.identity != 0 && with.readable && with.identity != alone.identity && !markedHere)
         return QStringLiteral("it belongs to another copy of the store");
-    const QSet<QString> own = alone.tables + schemaTables(schema);
+    const QSet<QString> own = alone.tables + schemaTables(schema) + schemaTables(fileRecordSchema);
     for (const QString &table : with.tables) {
         // A rewrite's table, the samples a paused run kept and SQLite's own come and go with the data.
         if (!own.contains(table) && table != QLatin1String("samples_compact") && table != QLatin1String("samples_waiting")
             && !table.startsWith(QLatin1String("sqlite_")))
             return QStringLiteral("it brings tables the database does not have");
     }
-    if (alone.sound && !with.sound)
+    // A check the disk kept from running says nothing of the log.
+    if (alone.sound && with.damaged)
         return QStringLiteral("the database is sound without it and damaged with it");
     return std::nullopt;
 }

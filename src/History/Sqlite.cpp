@@ -4,9 +4,14 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Orlicat::Sqlite {
+
+const char *const fileLayer = "unix-excl";
+
 namespace {
 
 // Connections whose checkpoint failed, until asked.
@@ -36,7 +41,7 @@ int checkpointAfterCommit(void *, sqlite3 *db, const char *name, int pages)
 ReadOnlyOpen readOnly(const QByteArray &name, int flags)
 {
     sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
+    const int opened = sqlite3_open_v2(name.constData(), &raw, flags, fileLayer);
     ReadOnlyOpen result{SqliteConnection(raw), QString()};
     if (opened != SQLITE_OK) {
         result.error = raw ? errorMessage(raw) : QStringLiteral("out of memory");
@@ -45,6 +50,34 @@ ReadOnlyOpen readOnly(const QByteArray &name, int flags)
     }
     distrustSchema(raw);
     return result;
+}
+
+// Whether every byte of `file` reads, through SQLite's own handle (a file
+// of ours opened and closed beside it would drop the process's locks).
+bool readsWhole(sqlite3_file *file)
+{
+    if (!file || !file->pMethods)
+        return true;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return false;
+    std::vector<char> buffer(64 * 1024);
+    for (sqlite3_int64 at = 0; at < size; at += sqlite3_int64(buffer.size())) {
+        const int amount = int(std::min(sqlite3_int64(buffer.size()), size - at));
+        if (file->pMethods->xRead(file, buffer.data(), amount, at) != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+// Whether the database's file and its write-ahead log read whole.
+bool readsWhole(sqlite3 *db)
+{
+    sqlite3_file *file = nullptr;
+    sqlite3_file *journal = nullptr;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal);
+    return readsWhole(file) && readsWhole(journal);
 }
 
 } // namespace
@@ -142,10 +175,36 @@ bool isDamage(int code)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+Check quickCheck(sqlite3 *db)
+{
+    // A disk that fails reads makes SQLite say "malformed" of a sound file,
+    // and the check too: damage is only what a check finds in files that read.
+    if (!db || !readsWhole(db))
+        return Check::notRun;
+    // Pages a failed read may have left in the connection's cache are read from the disk again.
+    sqlite3_db_release_memory(db);
+    sqlite3_stmt *raw = nullptr;
+    int result = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+    const SqliteStatement statement(raw);
+    if (result == SQLITE_OK)
+        result = sqlite3_step(raw);
+    Check found = Check::notRun;
+    if (result == SQLITE_ROW)
+        found = columnText(raw, 0) == QLatin1String("ok") ? Check::sound : Check::damaged;
+    else if (isDamage(result))
+        found = Check::damaged;
+    // The disk may have failed while the check ran.
+    return found == Check::damaged && !readsWhole(db) ? Check::notRun : found;
+}
+
 bool passesQuickCheck(sqlite3 *db)
 {
-    auto statement = prepare(db, "PRAGMA quick_check(1)");
-    return statement && sqlite3_step(statement.get()) == SQLITE_ROW && columnText(statement.get(), 0) == QLatin1String("ok");
+    return quickCheck(db) == Check::sound;
+}
+
+bool foundDamaged(sqlite3 *db)
+{
+    return quickCheck(db) == Check::damaged;
 }
 
 std::optional<qint64> singleInteger(sqlite3 *db, const char *sql)

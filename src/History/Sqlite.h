@@ -39,6 +39,15 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
 // Small helpers over the C API: every value is bound, never written into SQL.
 namespace Sqlite {
 
+// The SQLite file layer every connection of ours opens its file with: the
+// process holds the file alone while one is open (one Orlicat per user;
+// other processes' opens answer "locked"), and the write-ahead log's index
+// lives in the process's memory, shared by its connections, instead of a
+// -shm file mapped from the user's folder. A folder whose server stops
+// answering can then not hold the process at its end, as the kernel's write
+// back of such a mapping would.
+extern const char *const fileLayer;
+
 // The page of a new file: a key's newest rows and the pages balanced around
 // them are rewritten at each write, so smaller pages mean fewer bytes.
 // Files made with larger pages keep them (WAL mode cannot change it).
@@ -81,8 +90,16 @@ QString errorMessage(sqlite3 *db);
 std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writes, int *failure = nullptr);
 // Whether a result code says the file itself is damaged or no database.
 bool isDamage(int code);
-// Whether SQLite's quick check finds the file sound; false when it cannot run.
+// What SQLite's quick check says of a file. A check that could not run (an
+// I/O error, a full disk, a lock held) finds nothing: the file may well be
+// sound once the disk answers; damage is what the check found, or SQLite
+// said while running it.
+enum class Check { sound, damaged, notRun };
+Check quickCheck(sqlite3 *db);
+// Whether the quick check ran and found the file sound.
 bool passesQuickCheck(sqlite3 *db);
+// Whether the quick check ran and found the file damaged.
+bool foundDamaged(sqlite3 *db);
 // The first column of the first row as an integer; none when the statement
 // fails, answers no row or answers NULL.
 std::optional<qint64> singleInteger(sqlite3 *db, const char *sql);

@@ -468,6 +468,120 @@ TEST_F(StoreDamage, AJournalOfAnotherCopyOfTheStoreIsSetAside)
     }
 }
 
+namespace {
+
+// The history's warnings said while it lives.
+class HistoryLog
+{
+public:
+    HistoryLog()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&HistoryLog::handle);
+    }
+    ~HistoryLog() { qInstallMessageHandler(s_previous); }
+    HistoryLog(const HistoryLog &) = delete;
+    HistoryLog &operator=(const HistoryLog &) = delete;
+    QString text() const { return s_lines.join(u'\n'); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && QByteArrayView(context.category) == "com.ketterby.Orlicat.history")
+            s_lines.append(message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A store copied whole (a synced folder, a restored backup) becomes a store of
+// its own once opened: each copy writes on, and a log of one copy put beside
+// the other is set aside as it came, said in the log, and the other's rows
+// stay, for each store and either copy.
+TEST_F(StoreDamage, ACopiedStoreTellsTheOtherCopysJournalApart)
+{
+    struct Case
+    {
+        const char *name;
+        const char *schema;
+        const char *insert; // one row per bound number
+        const char *count;
+    };
+    const Case cases[] = {
+        {"history.sqlite", HistoryWriter::schema(),
+         "INSERT INTO samples(metric, ts, seq, value) SELECT id, ?, 0, 1 FROM metrics WHERE name = 'cpu'",
+         "SELECT COUNT(*) FROM samples"},
+        {"processes.sqlite", ProcessHistory::schema(),
+         "INSERT INTO samples(process, ts, cpu, memory) VALUES (1, ?, 1, 2)", "SELECT COUNT(*) FROM samples"},
+        {"events.sqlite", EventLogFile::schema(),
+         "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?1, ?1, ?1)",
+         "SELECT COUNT(*) FROM events"},
+    };
+    const auto insert = [](sqlite3 *db, const char *sql, qint64 from, int count) {
+        Sqlite::exec(db, "INSERT OR IGNORE INTO metrics(name) VALUES ('cpu')");
+        Sqlite::exec(db, "BEGIN");
+        auto statement = Sqlite::prepare(db, sql);
+        ASSERT_TRUE(statement) << qPrintable(Sqlite::errorMessage(db));
+        for (int i = 0; i < count; ++i) {
+            sqlite3_reset(statement.get());
+            sqlite3_bind_int64(statement.get(), 1, from + i);
+            ASSERT_EQ(sqlite3_step(statement.get()), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db));
+        }
+        Sqlite::exec(db, "COMMIT");
+    };
+    for (const Case &c : cases) {
+        for (const bool copysJournal : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (copysJournal ? ", the copy's log beside the original" : ", the original's log beside the copy"));
+            QTemporaryDir original;
+            QTemporaryDir copied;
+            const QString a = original.filePath(QLatin1String(c.name));
+            const QString b = copied.filePath(QLatin1String(c.name));
+            {
+                auto db = DatabaseFiles::openDatabase(a, c.schema).db;
+                ASSERT_TRUE(db);
+                insert(db.get(), c.insert, 0, 400);
+            }
+            ASSERT_FALSE(QFileInfo::exists(a + QStringLiteral("-wal")));
+            QProcess copy;
+            copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), a, b});
+            ASSERT_TRUE(copy.waitForFinished() && copy.exitCode() == 0);
+
+            // Each copy runs on; the one whose log is moved is killed with its last rows in the log.
+            const QString &writer = copysJournal ? b : a;
+            const QString &reader = copysJournal ? a : b;
+            {
+                auto db = DatabaseFiles::openDatabase(reader, c.schema).db;
+                ASSERT_TRUE(db);
+                insert(db.get(), c.insert, 10'000, 250);
+            }
+            auto killed = logOnly(writer, c.schema);
+            insert(killed.get(), c.insert, 20'000, 300);
+            const QString journal = writer + QStringLiteral("-wal");
+            const QByteArray journalBytes = contents(journal);
+            ASSERT_FALSE(journalBytes.isEmpty());
+            ASSERT_TRUE(QFile::copy(journal, reader + QStringLiteral("-wal")));
+
+            const HistoryLog log;
+            auto opened = DatabaseFiles::openDatabase(reader, c.schema);
+            ASSERT_TRUE(opened.db) << qPrintable(opened.error);
+            EXPECT_EQ(queryInt(opened.db.get(), c.count), 650) << "the rows this copy wrote, and none of the other's";
+            EXPECT_TRUE(Sqlite::passesQuickCheck(opened.db.get()));
+            ASSERT_TRUE(opened.setAside);
+            EXPECT_TRUE(opened.setAside->startsWith(reader + QStringLiteral("-wal.bad-"))) << qPrintable(*opened.setAside);
+            EXPECT_EQ(contents(*opened.setAside), journalBytes) << "kept as it came";
+            EXPECT_TRUE(log.text().contains(QLatin1String("another copy"))) << qPrintable(log.text());
+        }
+    }
+}
+
 // A backup restored over a log the database wrote after a checkpoint (the
 // backup older than the log's start) would be damaged by the replay: the log
 // goes aside and the backup opens as it was.

@@ -163,7 +163,14 @@ public:
     // The rows from `from` to `to`; none while there are none or the history has none from `to` on.
     std::optional<QList<StoredRow>> storedLossRowsNow(qint64 from, qint64 to) const
     {
-        const QString path = m_home.filePath(".local/share/orlicat/history.sqlite");
+        // The running program holds its file alone: its rows are read from a copy of it and its log.
+        const QString stored = m_home.filePath(".local/share/orlicat/history.sqlite");
+        QTemporaryDir copy;
+        const QString path = copy.filePath(QStringLiteral("history.sqlite"));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+            if (QFile::exists(stored + suffix) && !QFile::copy(stored + suffix, path + suffix))
+                return std::nullopt;
+        }
         sqlite3 *db = nullptr;
         std::optional<QList<StoredRow>> rows;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {

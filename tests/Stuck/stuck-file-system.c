@@ -6,13 +6,18 @@
  *                                      through /proc/self/mem, which holds the
  *                                      memory-map lock while it waits; another
  *                                      then waits to map memory
- *   stuck-file-system pass <backing> <folder>
+ *   stuck-file-system pass <backing> <folder> [read|write|sync|full]
  *                                      mounts <backing> at <folder>, passing
  *                                      every call through; after SIGUSR1 it
  *                                      reads no more calls, a home folder
  *                                      whose server no longer answers, as a
- *                                      dead NFS or sshfs one; after SIGUSR2
- *                                      it answers again
+ *                                      dead NFS or sshfs one; after SIGHUP
+ *                                      it fails every read, write and sync
+ *                                      of a file with EIO (opens, looks and
+ *                                      renames still work), as a flaky disk
+ *                                      or network home, or only the calls
+ *                                      named (full: writes, with ENOSPC);
+ *                                      after SIGUSR2 it answers again
  *
  * From then on every reader of the victim's environ or cmdline waits too, in
  * state D. Killing the server (and unmounting) releases everyone. All parts
@@ -253,9 +258,29 @@ static int passOpen(const char *path, struct fuse_file_info *fi)
     return 0;
 }
 
+static volatile sig_atomic_t failing = 0;
+/* Which calls fail after SIGHUP, and with which error. */
+static int failReads = 1;
+static int failWrites = 1;
+static int failSyncs = 1;
+static int writeError = EIO;
+
+static int chooseFailures(const char *kind)
+{
+    if (!kind)
+        return 0;
+    failReads = strcmp(kind, "read") == 0;
+    failWrites = strcmp(kind, "write") == 0 || strcmp(kind, "full") == 0;
+    failSyncs = strcmp(kind, "sync") == 0;
+    writeError = strcmp(kind, "full") == 0 ? ENOSPC : EIO;
+    return failReads || failWrites || failSyncs ? 0 : -1;
+}
+
 static int passRead(const char *path, char *buf, size_t size, off_t offset, struct fuse_file_info *fi)
 {
     (void)path;
+    if (failing && failReads)
+        return -EIO;
     const ssize_t done = pread((int)fi->fh, buf, size, offset);
     return done < 0 ? -errno : (int)done;
 }
@@ -263,6 +288,8 @@ static int passRead(const char *path, char *buf, size_t size, off_t offset, stru
 static int passWrite(const char *path, const char *buf, size_t size, off_t offset, struct fuse_file_info *fi)
 {
     (void)path;
+    if (failing && failWrites)
+        return -writeError;
     const ssize_t done = pwrite((int)fi->fh, buf, size, offset);
     return done < 0 ? -errno : (int)done;
 }
@@ -283,6 +310,8 @@ static int passRelease(const char *path, struct fuse_file_info *fi)
 static int passFsync(const char *path, int dataOnly, struct fuse_file_info *fi)
 {
     (void)path;
+    if (failing && failSyncs)
+        return -EIO;
     return result(dataOnly ? fdatasync((int)fi->fh) : fsync((int)fi->fh));
 }
 
@@ -298,9 +327,16 @@ static void onResume(int signal)
 {
     (void)signal;
     paused = 0;
+    failing = 0;
 }
 
-/* Readies SIGUSR1 and SIGUSR2 before the folder is mounted, since the test
+static void onFail(int signal)
+{
+    (void)signal;
+    failing = 1;
+}
+
+/* Readies SIGUSR1, SIGUSR2 and SIGHUP before the folder is mounted, since the test
  * may stop the server as soon as it says so: blocked, and left pending until
  * the loop waits with `waiting`, so that neither ends the server by its
  * default action. Each handler blocks the other: both pending are taken one
@@ -311,6 +347,7 @@ static void readyPauseSignals(sigset_t *waiting)
     sigemptyset(&pausing);
     sigaddset(&pausing, SIGUSR1);
     sigaddset(&pausing, SIGUSR2);
+    sigaddset(&pausing, SIGHUP);
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_mask = pausing;
@@ -318,9 +355,12 @@ static void readyPauseSignals(sigset_t *waiting)
     sigaction(SIGUSR1, &action, NULL);
     action.sa_handler = onResume;
     sigaction(SIGUSR2, &action, NULL);
+    action.sa_handler = onFail;
+    sigaction(SIGHUP, &action, NULL);
     pthread_sigmask(SIG_BLOCK, &pausing, waiting);
     sigdelset(waiting, SIGUSR1);
     sigdelset(waiting, SIGUSR2);
+    sigdelset(waiting, SIGHUP);
 }
 
 /* Serves one call at a time; paused, it reads none. A call is never left read
@@ -431,16 +471,16 @@ int main(int argc, char **argv)
 {
     /* Left behind by a test that died, nothing stays stuck. */
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (argc == 4 && strcmp(argv[1], "pass") == 0)
-        return pass(argv[2], argv[3]);
+    if ((argc == 4 || argc == 5) && strcmp(argv[1], "pass") == 0)
+        return chooseFailures(argc == 5 ? argv[4] : NULL) == 0 ? pass(argv[2], argv[3]) : 1;
     if (argc != 3) {
-        fprintf(stderr, "usage: %s serve <folder> | victim <file> | pass <backing> <folder>\n", argv[0]);
+        fprintf(stderr, "usage: %s serve <folder> | victim <file> | pass <backing> <folder> [read|write|sync|full]\n", argv[0]);
         return 1;
     }
     if (strcmp(argv[1], "serve") == 0)
         return serve(argv[2]);
     if (strcmp(argv[1], "victim") == 0)
         return victim(argv[2]);
-    fprintf(stderr, "usage: %s serve <folder> | victim <file> | pass <backing> <folder>\n", argv[0]);
+    fprintf(stderr, "usage: %s serve <folder> | victim <file> | pass <backing> <folder> [read|write|sync|full]\n", argv[0]);
     return 1;
 }
