@@ -58,8 +58,13 @@ QStringList tablesOf(sqlite3 *db)
 {
     QStringList tables;
     auto statement = Sqlite::prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
-    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW)
-        tables.append(Sqlite::columnText(statement.get(), 0));
+    // What names the file and its checks belongs to the file, not to its rows.
+    static const QStringList ownOfTheFile{QStringLiteral("store_file"), QStringLiteral("store_checks")};
+    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
+        const QString table = Sqlite::columnText(statement.get(), 0);
+        if (!ownOfTheFile.contains(table))
+            tables.append(table);
+    }
     return tables;
 }
 

@@ -29,11 +29,10 @@ StoreCheck::Result StoreCheck::runIfDue(sqlite3 *db, qint64 now)
         return Result::notDue;
 
     sqlite3_progress_handler(db, stepsPerLook, &StoreCheck::progress, this);
-    const bool sound = Sqlite::passesQuickCheck(db);
-    const int code = sqlite3_extended_errcode(db);
+    const Sqlite::Check check = Sqlite::quickCheck(db);
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
 
-    if (sound) {
+    if (check == Sqlite::Check::sound) {
         const std::optional<QString> error = Sqlite::writeBatch(db, [db, now] {
             if (!Sqlite::exec(db, "DELETE FROM store_checks"))
                 return false;
@@ -47,9 +46,8 @@ StoreCheck::Result StoreCheck::runIfDue(sqlite3 *db, qint64 now)
             qCWarning(lcHistory).noquote() << "a store's check passed but could not be noted:" << *error;
         return Result::sound;
     }
-    // The check answered rows that are not "ok" (its statement ended well), or SQLite said the file is damaged.
-    const int primary = code & 0xff;
-    if (!m_stopped.load() && (primary == SQLITE_OK || primary == SQLITE_ROW || primary == SQLITE_DONE || Sqlite::isDamage(code)))
+    // Damage only when the check ran on files that read: a passing I/O error is tried again later.
+    if (!m_stopped.load() && check == Sqlite::Check::damaged)
         return Result::damaged;
     if (!m_stopped.load())
         qCInfo(lcHistory).noquote() << "a store's check could not run and is tried again later:" << Sqlite::errorMessage(db);
