@@ -11,6 +11,7 @@
 #include "Intents/AppPage.h"
 #include "Intents/ControlClient.h"
 #include "Intents/ControlService.h"
+#include "Intents/LargeCalls.h"
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
 #include "Monitors/System/MachineInfo.h"
@@ -281,6 +282,10 @@ int run(int argc, char *argv[])
     // From here on the GUI thread never waits for a queue: a folder that stops
     // answering would stop the program with it (the test suite makes a wait fatal).
     SerialQueue::forbidWaitsOnThisThread(true);
+    // Before the first call can come: no call of any size, from anyone, stops the bus connection reading.
+    const std::optional<QDBusConnection> servedBus = SingleInstance::sessionBus();
+    if (servedBus && !LargeCalls::neverStallReading(*servedBus))
+        qCWarning(lcApp) << "Orlicat: the bus connection's limits cannot be set; a huge call may stop it";
     SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
     switch (instance.claim(line.links, waitForRelease)) {
     case SingleInstance::Role::primary:
