@@ -21,6 +21,7 @@
 #include "Platform/Machine/ProcessHeap.h"
 #include "Platform/OpenFileLimit.h"
 #include "Platform/Display/PlainWindowImages.h"
+#include "Platform/BusLoss.h"
 #include "Platform/DisplayLoss.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
@@ -361,6 +362,16 @@ int run(int argc, char *argv[])
         controls->setActivation([](const QString &token) { WindowActivation::useToken(token); });
         if (!controls->registerObject())
             qCWarning(lcApp) << "Orlicat: the widget controls cannot be offered on the session bus";
+    }
+    // Once its session bus is gone Orlicat cannot be reached, and would keep a
+    // launch on the next bus from running: it writes what waits and ends.
+    std::optional<BusLoss> busLoss;
+    if (const std::optional<QDBusConnection> bus = SingleInstance::sessionBus()) {
+        busLoss.emplace(*bus, [] {
+            qCWarning(lcApp) << "Orlicat: the session bus went away; writing what waits";
+            exitStatus = 1;
+            QCoreApplication::exit(1);
+        });
     }
     delegate.openURLs(line.links);
     if (!line.page.isEmpty())

@@ -1,5 +1,6 @@
 // The real program on a session bus of its own (in a network namespace of
-// its own): what any caller sends cannot make it deaf.
+// its own): what any caller sends cannot make it deaf, and a bus that goes
+// away does not leave it holding its instance.
 
 #include "App/SingleInstance.h"
 #include "Intents/ControlService.h"
@@ -84,4 +85,23 @@ TEST(ProgramOnItsBus, AnswersItsUserAfterCallsOfAnySize)
     QDBusConnection::disconnectFromBus(QStringLiteral("huge-caller"));
     QDBusConnection::disconnectFromBus(QStringLiteral("the-user"));
     EXPECT_TRUE(program.terminate(10'000));
+}
+
+// Its session bus goes away: the program writes what waits and ends, and a
+// launch on the next bus runs rather than finding the instance held.
+TEST(ProgramOnItsBus, EndsWhenItsBusGoesAndTheNextLaunchRuns)
+{
+    std::optional<RunningOrlicat> first;
+    first.emplace();
+    if (!first->whyNot().isEmpty())
+        GTEST_SKIP() << qPrintable(first->whyNot());
+    first->endBus();
+    ASSERT_TRUE(first->waitForEnd(15'000)) << first->log().toStdString();
+    EXPECT_EQ(first->exitCode(), 1);
+    EXPECT_TRUE(first->log().contains("the session bus went away; writing what waits")) << first->log().toStdString();
+    EXPECT_TRUE(first->log().contains("Orlicat: stopped")) << first->log().toStdString();
+    first.reset();
+
+    RunningOrlicat next;
+    EXPECT_TRUE(next.whyNot().isEmpty()) << qPrintable(next.whyNot());
 }

@@ -182,6 +182,18 @@ void PrivateBus::freezeBus(bool frozen)
         ::kill(pid_t(m_daemon.processId()), frozen ? SIGSTOP : SIGCONT);
 }
 
+void PrivateBus::end()
+{
+    freezeBus(false);
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(5000)) {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+}
+
 void PrivateBus::stopServices()
 {
     freezeServices(false); // a frozen process cannot act on its termination
