@@ -1,5 +1,6 @@
 #include "Kit/ColorDifferentiation.h"
 
+#include "Platform/BusNameHolder.h"
 #include "Platform/DesktopPortal.h"
 
 #include <QDBusPendingCallWatcher>
@@ -24,14 +25,21 @@ PortalHighContrast::PortalHighContrast(QDBusConnection bus, QObject *parent)
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(service, path, settingsInterface, QStringLiteral("SettingChanged"), this,
+    // Signals of any sender arrive; only the judged holder's count.
+    m_bus.connect(QString(), path, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(settingChanged(QDBusMessage)));
-    const auto readBoth = [this] {
-        read(appearance, contrastKey);
-        read(gnomeA11y, highContrastKey);
-    };
-    readWhenStarted(m_bus, this, readBoth);
-    readBoth();
+    m_portal = new BusNameHolder::Follower(m_bus, service, this, [this] {
+        if (m_portal->verdict().isOwn()) {
+            read(appearance, contrastKey);
+            read(gnomeA11y, highContrastKey);
+            return;
+        }
+        // Another user's portal has no say in this user's contrast.
+        const bool before = differentiateWithoutColor();
+        m_contrast = m_highContrast = false;
+        if (differentiateWithoutColor() != before)
+            Q_EMIT changed();
+    });
 }
 
 bool PortalHighContrast::asksForContrast(const QVariant &wrapped)
@@ -46,17 +54,21 @@ bool PortalHighContrast::asksForContrast(const QVariant &wrapped)
 
 void PortalHighContrast::read(const QString &group, const QString &key)
 {
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(group, key), callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key](QDBusPendingCallWatcher *finished) {
+    const QString holder = m_portal->ownHolder();
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(group, key, holder), callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, group, key, holder](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *finished;
-        if (reply.isValid())
+        if (reply.isValid() && m_portal->ownHolder() == holder)
             set(group, key, QVariant::fromValue(reply.value()));
     });
 }
 
 void PortalHighContrast::settingChanged(const QDBusMessage &message)
 {
+    if (!m_portal->fromOwnHolder(message))
+        return;
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() == 3)
         set(arguments.at(0).toString(), arguments.at(1).toString(), arguments.at(2));

@@ -6,6 +6,10 @@
 
 namespace Orlicat {
 
+namespace BusNameHolder {
+class Follower;
+}
+
 // Whether the desktop asks to tell states apart by more than colour, and when
 // that changes. The tray item then marks a warning with a triangle.
 class ColorDifferentiationSource : public QObject
@@ -23,7 +27,8 @@ Q_SIGNALS:
 
 // Linux has no such option as such; the nearest is the desktop's request for
 // higher contrast, read from the desktop portal: the appearance "contrast"
-// (1 = higher) or GNOME's "high-contrast" accessibility setting. Read without
+// (1 = higher) or GNOME's "high-contrast" accessibility setting, of a portal
+// of this user only. Read without
 // blocking and followed through SettingChanged; off until the portal answers.
 //
 // How to wire: create it on the session bus at launch, pass
@@ -49,6 +54,8 @@ private:
     void set(const QString &group, const QString &key, const QVariant &value);
 
     QDBusConnection m_bus;
+    // Who holds the portal's name: only a portal of this user is read.
+    BusNameHolder::Follower *m_portal = nullptr;
     bool m_contrast = false;
     bool m_highContrast = false;
 };

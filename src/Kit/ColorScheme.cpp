@@ -1,5 +1,6 @@
 #include "Kit/ColorScheme.h"
 
+#include "Platform/BusNameHolder.h"
 #include "Platform/DesktopPortal.h"
 
 #include <QDBusMessage>
@@ -23,10 +24,16 @@ PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject *parent)
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(service, path, settingsInterface, QStringLiteral("SettingChanged"), this,
+    // Signals of any sender arrive; only the judged holder's count.
+    m_bus.connect(QString(), path, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(settingChanged(QDBusMessage)));
-    readWhenStarted(m_bus, this, [this] { read(); });
-    read();
+    m_portal = new BusNameHolder::Follower(m_bus, service, this, [this] {
+        // Another user's portal has no say in this user's colours.
+        if (m_portal->verdict().isOwn())
+            read();
+        else
+            setPreferred(std::nullopt);
+    });
 }
 
 std::optional<ColorScheme> PortalColorScheme::fromPortalValue(const QVariant &value)
@@ -48,17 +55,21 @@ std::optional<ColorScheme> PortalColorScheme::fromPortalValue(const QVariant &va
 void PortalColorScheme::read()
 {
     // Read() is what every portal version answers; ReadOne() came later.
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(appearance, colorSchemeKey), callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
+    const QString holder = m_portal->ownHolder();
+    auto *watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(appearance, colorSchemeKey, holder), callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, holder](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *finished;
-        if (reply.isValid())
+        if (reply.isValid() && m_portal->ownHolder() == holder)
             setPreferred(fromPortalValue(QVariant::fromValue(reply.value())));
     });
 }
 
 void PortalColorScheme::settingChanged(const QDBusMessage &message)
 {
+    if (!m_portal->fromOwnHolder(message))
+        return;
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() == 3 && arguments.at(0).toString() == appearance && arguments.at(1).toString() == colorSchemeKey)
         setPreferred(fromPortalValue(arguments.at(2)));

@@ -8,6 +8,10 @@
 
 namespace Orlicat {
 
+namespace BusNameHolder {
+class Follower;
+}
+
 // Whether the interface is drawn on light or dark surfaces.
 enum class ColorScheme { light, dark };
 
@@ -26,7 +30,7 @@ Q_SIGNALS:
 };
 
 // The XDG desktop portal's "color-scheme" setting (org.freedesktop.appearance)
-// on the session bus. Read without blocking: the preference is none until the
+// on the session bus, from a portal of this user only. Read without blocking: the preference is none until the
 // portal answers, and follows its SettingChanged signal afterwards.
 class PortalColorScheme final : public ColorSchemeSource
 {
@@ -49,6 +53,8 @@ private:
     void setPreferred(std::optional<ColorScheme> scheme);
 
     QDBusConnection m_bus;
+    // Who holds the portal's name: only a portal of this user is read.
+    BusNameHolder::Follower *m_portal = nullptr;
     std::optional<ColorScheme> m_preferred;
 };
 

@@ -2,9 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -26,24 +24,17 @@ inline QVariant unwrap(QVariant value)
     return value;
 }
 
-// Read() of one setting, which does not start a portal that is not running:
-// the bus would look for it in its service folders, and one that does not
-// answer (in a home whose server stopped) holds the whole bus meanwhile.
-inline QDBusMessage readCall(const QString &group, const QString &key)
+// Read() of one setting from `holder`, the unique name of a portal judged
+// to be this user's (BusNameHolder). It does not start a portal that is not
+// running: the bus would look for it in its service folders, and one that
+// does not answer (in a home whose server stopped) holds the whole bus
+// meanwhile.
+inline QDBusMessage readCall(const QString &group, const QString &key, const QString &holder)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, settingsInterface, QStringLiteral("Read"));
+    QDBusMessage call = QDBusMessage::createMethodCall(holder, path, settingsInterface, QStringLiteral("Read"));
     call << group << key;
     call.setAutoStartService(false);
     return call;
-}
-
-// Calls `read` each time a portal comes onto `bus`, for as long as `reader`
-// lives: one that was not running when asked answers once it runs.
-template <typename Read>
-void readWhenStarted(const QDBusConnection &bus, QObject *reader, Read read)
-{
-    auto *watcher = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForRegistration, reader);
-    QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, reader, read);
 }
 
 } // namespace Orlicat::DesktopPortal

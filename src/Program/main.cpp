@@ -11,6 +11,7 @@
 #include "Intents/AppPage.h"
 #include "Intents/ControlClient.h"
 #include "Intents/ControlService.h"
+#include "Intents/LargeCalls.h"
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
 #include "Monitors/System/MachineInfo.h"
@@ -20,6 +21,7 @@
 #include "Platform/Machine/ProcessHeap.h"
 #include "Platform/OpenFileLimit.h"
 #include "Platform/Display/PlainWindowImages.h"
+#include "Platform/BusLoss.h"
 #include "Platform/DisplayLoss.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
@@ -339,6 +341,10 @@ int run(int argc, char *argv[])
     // From here on the GUI thread never waits for a queue: a folder that stops
     // answering would stop the program with it (the test suite makes a wait fatal).
     SerialQueue::forbidWaitsOnThisThread(true);
+    // Before the first call can come: no call of any size, from anyone, stops the bus connection reading.
+    const std::optional<QDBusConnection> servedBus = SingleInstance::sessionBus();
+    if (servedBus && !LargeCalls::neverStallReading(*servedBus))
+        qCWarning(lcApp) << "Orlicat: the bus connection's limits cannot be set; a huge call may stop it";
     SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
     switch (instance.claim(line.links, waitForRelease)) {
     case SingleInstance::Role::primary:
@@ -414,6 +420,16 @@ int run(int argc, char *argv[])
         controls->setActivation([](const QString &token) { WindowActivation::useToken(token); });
         if (!controls->registerObject())
             qCWarning(lcApp) << "Orlicat: the widget controls cannot be offered on the session bus";
+    }
+    // Once its session bus is gone Orlicat cannot be reached, and would keep a
+    // launch on the next bus from running: it writes what waits and ends.
+    std::optional<BusLoss> busLoss;
+    if (const std::optional<QDBusConnection> bus = SingleInstance::sessionBus()) {
+        busLoss.emplace(*bus, [] {
+            qCWarning(lcApp) << "Orlicat: the session bus went away; writing what waits";
+            exitStatus = 1;
+            QCoreApplication::exit(1);
+        });
     }
     delegate.openURLs(line.links);
     if (!line.page.isEmpty())

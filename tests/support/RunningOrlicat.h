@@ -45,6 +45,8 @@ public:
     QProcessEnvironment env() const { return m_env; }
     bool isRunning() const { return m_app.state() == QProcess::Running; }
     const PrivateBus &bus() const { return m_bus; }
+    // Ends its session bus (the daemon goes away).
+    void endBus() { m_bus.end(); }
     qint64 pid() const { return m_app.processId(); }
 
     // Waits up to 10 s between outputs for `text` in the log.

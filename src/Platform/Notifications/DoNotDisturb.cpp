@@ -1,11 +1,11 @@
 #include "Platform/Notifications/DoNotDisturb.h"
 
+#include "Platform/BusNameHolder.h"
 #include "Platform/DesktopPortal.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include <algorithm>
@@ -50,10 +50,18 @@ PortalDoNotDisturb::PortalDoNotDisturb(QDBusConnection bus, QObject *parent)
         setReading(std::nullopt);
         return;
     }
-    m_bus.connect(DesktopPortal::service, DesktopPortal::path, DesktopPortal::settingsInterface,
-                  QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
-    DesktopPortal::readWhenStarted(m_bus, this, [this] { read(); });
-    read();
+    // Signals of any sender arrive; only the judged holder's count.
+    m_bus.connect(QString(), DesktopPortal::path, DesktopPortal::settingsInterface, QStringLiteral("SettingChanged"),
+                  this, SLOT(settingChanged(QDBusMessage)));
+    m_portal = new BusNameHolder::Follower(m_bus, DesktopPortal::service, this, [this] { holderChanged(); });
+}
+
+void PortalDoNotDisturb::holderChanged()
+{
+    if (m_portal->verdict().isOwn())
+        read();
+    else
+        setReading(std::nullopt);
 }
 
 std::optional<bool> PortalDoNotDisturb::fromShowBanners(const QVariant &value)
@@ -66,11 +74,16 @@ std::optional<bool> PortalDoNotDisturb::fromShowBanners(const QVariant &value)
 
 void PortalDoNotDisturb::read()
 {
+    const QString holder = m_portal->ownHolder();
     auto *watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(DesktopPortal::readCall(notificationsNamespace, showBannersKey), DesktopPortal::callTimeoutMs),
+        m_bus.asyncCall(DesktopPortal::readCall(notificationsNamespace, showBannersKey, holder),
+                        DesktopPortal::callTimeoutMs),
         this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, holder](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
+        // The name changed hands meanwhile: the new holder's verdict decides.
+        if (m_portal->ownHolder() != holder)
+            return;
         const QDBusPendingReply<QDBusVariant> reply = *finished;
         // A portal without GNOME's settings answers with an error: unknown.
         setReading(reply.isValid() ? fromShowBanners(QVariant::fromValue(reply.value())) : std::nullopt);
@@ -79,6 +92,8 @@ void PortalDoNotDisturb::read()
 
 void PortalDoNotDisturb::settingChanged(const QDBusMessage &message)
 {
+    if (!m_portal->fromOwnHolder(message))
+        return;
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() == 3 && arguments.at(0).toString() == notificationsNamespace
         && arguments.at(1).toString() == showBannersKey)
@@ -93,24 +108,24 @@ InhibitedDoNotDisturb::InhibitedDoNotDisturb(QDBusConnection bus, QObject *paren
         setReading(std::nullopt);
         return;
     }
-    m_watcher = new QDBusServiceWatcher(notificationsService, m_bus,
-                                        QDBusServiceWatcher::WatchForRegistration
-                                            | QDBusServiceWatcher::WatchForUnregistration,
-                                        this);
-    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &InhibitedDoNotDisturb::read);
-    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-        ++m_generation;
+    m_bus.connect(QString(), notificationsPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                  SLOT(propertiesChanged(QDBusMessage)));
+    m_server = new BusNameHolder::Follower(m_bus, notificationsService, this, [this] { holderChanged(); });
+}
+
+void InhibitedDoNotDisturb::holderChanged()
+{
+    ++m_generation;
+    if (m_server->verdict().isOwn())
+        read();
+    else
         setReading(std::nullopt);
-    });
-    m_bus.connect(notificationsService, notificationsPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
-                  this, SLOT(propertiesChanged(QDBusMessage)));
-    read();
 }
 
 void InhibitedDoNotDisturb::read()
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(notificationsService, notificationsPath, propertiesInterface, QStringLiteral("Get"));
+    QDBusMessage call = QDBusMessage::createMethodCall(m_server->ownHolder(), notificationsPath, propertiesInterface,
+                                                       QStringLiteral("Get"));
     call << notificationsInterface << inhibitedProperty;
     // Asking must not start a notification server that is not running.
     call.setAutoStartService(false);
@@ -118,7 +133,7 @@ void InhibitedDoNotDisturb::read()
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, DesktopPortal::callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
-        // A signal that came meanwhile is newer than this answer.
+        // A signal or a new holder that came meanwhile is newer than this answer.
         if (generation != m_generation)
             return;
         const QDBusPendingReply<QDBusVariant> reply = *finished;
@@ -129,6 +144,8 @@ void InhibitedDoNotDisturb::read()
 
 void InhibitedDoNotDisturb::propertiesChanged(const QDBusMessage &message)
 {
+    if (!m_server->fromOwnHolder(message))
+        return;
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() < 2 || arguments.at(0).toString() != notificationsInterface)
         return;

@@ -8,9 +8,12 @@
 #include <vector>
 
 class QDBusMessage;
-class QDBusServiceWatcher;
 
 namespace Orlicat {
+
+namespace BusNameHolder {
+class Follower;
+}
 
 // Whether the desktop's Do Not Disturb is on, where the desktop tells.
 class DoNotDisturbSource : public QObject
@@ -50,7 +53,8 @@ private:
 };
 
 // GNOME: banners switched off (org.gnome.desktop.notifications show-banners),
-// read through the desktop portal's settings and followed by its signal.
+// read through the desktop portal's settings and followed by its signal; a
+// portal of another user is unknown.
 class PortalDoNotDisturb final : public DoNotDisturbReader
 {
     Q_OBJECT
@@ -65,13 +69,16 @@ private Q_SLOTS:
     void settingChanged(const QDBusMessage &message);
 
 private:
+    void holderChanged();
     void read();
 
     QDBusConnection m_bus;
+    BusNameHolder::Follower *m_portal = nullptr;
 };
 
 // KDE: the notification server's Inhibited property, followed by its
-// property-change signal and re-read whenever the server comes back.
+// property-change signal and re-read whenever the server comes back; a
+// server of another user is unknown.
 class InhibitedDoNotDisturb final : public DoNotDisturbReader
 {
     Q_OBJECT
@@ -83,10 +90,11 @@ private Q_SLOTS:
     void propertiesChanged(const QDBusMessage &message);
 
 private:
+    void holderChanged();
     void read();
 
     QDBusConnection m_bus;
-    QDBusServiceWatcher *m_watcher = nullptr;
+    BusNameHolder::Follower *m_server = nullptr;
     // Counts reads and signals, so that an answer older than a signal is dropped.
     quint64 m_generation = 0;
 };

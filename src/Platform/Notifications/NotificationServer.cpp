@@ -1,14 +1,13 @@
 #include "Platform/Notifications/NotificationServer.h"
 
 #include "Core/Logging.h"
+#include "Platform/BusNameHolder.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
-
-#include <unistd.h>
 
 namespace Orlicat {
 
@@ -18,14 +17,7 @@ const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 constexpr int callTimeoutMs = 5000;
 
-QDBusMessage busCall(const QString &method, const QString &name)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"), method);
-    call << name;
-    return call;
-}
+using BusNameHolder::busCall;
 
 } // namespace
 
@@ -86,23 +78,23 @@ void NotificationServer::judgeHolder(const QString &uniqueName)
     const quint64 asked = m_holderAsked;
     m_holder = Holder::asking;
     m_holderName = uniqueName;
-    auto *pending = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(busCall(QStringLiteral("GetConnectionUnixUser"), uniqueName), callTimeoutMs), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, asked](QDBusPendingCallWatcher *w) {
-        const QDBusPendingReply<uint> reply = *w;
-        w->deleteLater();
+    BusNameHolder::judge(m_bus, uniqueName, this, [this, asked](const BusNameHolder::Verdict &verdict) {
         if (asked != m_holderAsked)
             return;
-        if (reply.isValid() && reply.value() == ::getuid()) {
+        switch (verdict.kind) {
+        case BusNameHolder::Kind::ownUser:
             m_holder = Holder::ownUser;
-        } else if (reply.error().name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+            break;
+        case BusNameHolder::Kind::nobody:
             // It left between the two questions; its leaving is on its way.
             m_holder = Holder::nobody;
             m_holderName.clear();
-        } else {
+            break;
+        case BusNameHolder::Kind::otherUser:
             m_holder = Holder::otherUser;
             qCWarning(lcApp) << "Orlicat: another user holds the notification server's name on the bus; nothing is "
                                 "sent to it";
+            break;
         }
         settleIfKnown();
     });

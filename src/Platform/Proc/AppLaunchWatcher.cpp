@@ -1,10 +1,9 @@
 #include "Platform/Proc/AppLaunchWatcher.h"
 
+#include "Platform/BusNameHolder.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 
 namespace Orlicat {
 
@@ -29,54 +28,40 @@ AppLaunchWatcher::AppLaunchWatcher(QDBusConnection bus, QObject *parent)
         return;
     // The slots' argument types are looked up by name: make sure the name is known.
     qRegisterMetaType<QDBusObjectPath>();
-    m_connected = m_bus.connect(service, path, manager, QStringLiteral("UnitNew"), this,
-                                SLOT(unitNew(QString,QDBusObjectPath)))
-        && m_bus.connect(service, path, manager, QStringLiteral("UnitRemoved"), this,
-                         SLOT(unitRemoved(QString,QDBusObjectPath)));
+    // Signals of any sender arrive; only those of a manager of this user count.
+    m_connected = m_bus.connect(QString(), path, manager, QStringLiteral("UnitNew"), this,
+                                SLOT(unitNew(QString,QDBusObjectPath,QDBusMessage)))
+        && m_bus.connect(QString(), path, manager, QStringLiteral("UnitRemoved"), this,
+                         SLOT(unitRemoved(QString,QDBusObjectPath,QDBusMessage)));
     if (!m_connected)
         return;
-    // Signals come only from a manager that runs: its name is followed, and asked for once without waiting.
-    auto *names = new QDBusServiceWatcher(service, m_bus,
-                                          QDBusServiceWatcher::WatchForRegistration
-                                              | QDBusServiceWatcher::WatchForUnregistration,
-                                          this);
-    connect(names, &QDBusServiceWatcher::serviceRegistered, this, [this] { setManagerPresent(true); });
-    connect(names, &QDBusServiceWatcher::serviceUnregistered, this, [this] { setManagerPresent(false); });
-    QDBusMessage hasOwner = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                           QStringLiteral("/org/freedesktop/DBus"),
-                                                           QStringLiteral("org.freedesktop.DBus"),
-                                                           QStringLiteral("NameHasOwner"));
-    hasOwner.setArguments({service});
-    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(hasOwner), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-        const QDBusPendingReply<bool> reply = *w;
-        w->deleteLater();
-        if (reply.isValid() && reply.value())
-            setManagerPresent(true);
-    });
+    // Signals come only from a manager that runs: its name is followed and its holder judged, never waited for.
+    m_manager = new BusNameHolder::Follower(m_bus, service, this, [this] { managerChanged(); });
 }
 
-void AppLaunchWatcher::setManagerPresent(bool present)
+void AppLaunchWatcher::managerChanged()
 {
-    if (present) {
+    const QString holder = m_manager->ownHolder();
+    if (!holder.isEmpty()) {
         // The manager sends unit signals only to subscribed clients; no answer is awaited.
-        m_bus.call(QDBusMessage::createMethodCall(service, path, manager, QStringLiteral("Subscribe")), QDBus::NoBlock);
+        m_bus.call(QDBusMessage::createMethodCall(holder, path, manager, QStringLiteral("Subscribe")), QDBus::NoBlock);
     }
-    if (present == m_watching)
+    const bool watching = !holder.isEmpty();
+    if (watching == m_watching)
         return;
-    m_watching = present;
+    m_watching = watching;
     Q_EMIT watchingChanged();
 }
 
-void AppLaunchWatcher::unitNew(const QString &id, const QDBusObjectPath &)
+void AppLaunchWatcher::unitNew(const QString &id, const QDBusObjectPath &, const QDBusMessage &signal)
 {
-    if (isApplicationUnit(id))
+    if (isApplicationUnit(id) && m_manager->fromOwnHolder(signal))
         Q_EMIT applicationsChanged();
 }
 
-void AppLaunchWatcher::unitRemoved(const QString &id, const QDBusObjectPath &)
+void AppLaunchWatcher::unitRemoved(const QString &id, const QDBusObjectPath &, const QDBusMessage &signal)
 {
-    if (isApplicationUnit(id))
+    if (isApplicationUnit(id) && m_manager->fromOwnHolder(signal))
         Q_EMIT applicationsChanged();
 }
 

@@ -1,8 +1,8 @@
 #include "UI/Platform/FileReveal.h"
 
+#include "Platform/Desktop/FileManager.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
 
@@ -17,22 +17,9 @@ void reveal(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo(path).isAbsolute())
         return;
-    const QUrl folder = fallbackFolder(path);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QDesktopServices::openUrl(folder);
-        return;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, folder] {
-        if (watcher->isError())
-            QDesktopServices::openUrl(folder);
-        watcher->deleteLater();
-    });
+    // The file manager of this user only is told the path.
+    FileManager::showItem(QDBusConnection::sessionBus(), path,
+                          [](const QUrl &folder) { QDesktopServices::openUrl(folder); });
 }
 
 } // namespace Orlicat::FileReveal

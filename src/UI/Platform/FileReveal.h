@@ -13,7 +13,7 @@ namespace FileReveal {
 // The folder opened when no file manager answers: the file's parent.
 QUrl fallbackFolder(const QString &path);
 
-// Asks without waiting; the fallback runs when the call fails.
+// Asks without waiting; the fallback runs when no file manager of this user answers.
 void reveal(const QString &path);
 
 } // namespace FileReveal

@@ -61,6 +61,10 @@ PrivateBus::PrivateBus(const QString &serviceDirectory)
                    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                    "    <allow receive_sender=\"*\"/>\n"
                    "  </policy>\n"
+                   // A session bus's limits (Debian's session.conf): a message up to the protocol's largest.
+                   "  <limit name=\"max_incoming_bytes\">1000000000</limit>\n"
+                   "  <limit name=\"max_outgoing_bytes\">1000000000</limit>\n"
+                   "  <limit name=\"max_message_size\">1000000000</limit>\n"
                    "</busconfig>\n")
                    .arg(m_dir.path(), serviceDirectory.isEmpty()
                                           ? QString()
@@ -176,6 +180,18 @@ void PrivateBus::freezeBus(bool frozen)
 {
     if (m_daemon.state() != QProcess::NotRunning)
         ::kill(pid_t(m_daemon.processId()), frozen ? SIGSTOP : SIGCONT);
+}
+
+void PrivateBus::end()
+{
+    freezeBus(false);
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(5000)) {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
 }
 
 void PrivateBus::stopServices()

@@ -43,6 +43,8 @@ public:
     void freezeServices(bool frozen);
     // The same for the bus daemon itself: nothing on the bus answers.
     void freezeBus(bool frozen);
+    // Ends the bus daemon, as a session whose bus goes away: every connection drops.
+    void end();
 
 private:
     QTemporaryDir m_dir;
