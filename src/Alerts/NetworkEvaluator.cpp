@@ -11,6 +11,7 @@
 #include "Settings/UserDefaults.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,28 @@ namespace {
 constexpr double signalMaxAge = 75;
 constexpr double strongFloor = -60;
 constexpr double slowDNSMs = 500;
-constexpr int routerGone = 3; // trailing router losses that mean it stopped answering
+// The router stopped answering: no answer to its last three probes (3 s at 1-s
+// pings, 3 min at 60 s). The window holds them at every interval, and the
+// targets are named down no sooner than after as many silent rounds, so the
+// router is judged by the time they are.
+constexpr int routerGoneRounds = 3;
+static_assert(routerGoneRounds <= PingTarget::lossWindowRounds, "the window must hold the router's silence");
+static_assert(routerGoneRounds <= PingTarget::slowDownRounds, "the router must be judged when the targets are down");
+// A router that lost its probes in at least three rounds a target answered, and
+// has not answered since, ignores echoes to itself while it forwards (3 s at
+// 1-s pings, 3 min at 60 s; loss at home of a third does so by chance in one
+// position in a hundred, and only until the router next answers): its silence
+// says nothing of where a fault lies.
+constexpr int routerIgnoresRounds = 3;
+// A loss spell is over once the line answered every round since its last loss,
+// at least three rounds over at least 10 s (10 s at 1-s pings, 15 s at 5 s, 3
+// min at 60 s): random loss of a third rarely answers that long (one position in
+// thirty-five at 1 s), yet the end shows within 20 s at 1 and 5-s pings. After a
+// silence (the window's losses all in one run) the line is back at its third
+// answer in a row: the line was interrupted, not lossy.
+constexpr int cleanRounds = 3;
+constexpr qint64 cleanMs = 10'000;
+static_assert(cleanRounds <= PingTarget::lossWindowRounds, "the window must hold the clean rounds");
 // Loss is placed beyond the router when, over the rounds both sides were asked
 // since the target's first loss after the router's last, the router's record rules out a tenth lost on
 // the home network (it would lose more, so rarely) and the target lost far more
@@ -36,10 +58,12 @@ constexpr double evenLossChance = 0.0003;
 // Rounds the router must answer, none lost, to rule out the home loss: the trail holds them twice over.
 constexpr int routerEvidenceRounds = 29;
 static_assert(RoundTrail::capacity >= 2 * routerEvidenceRounds, "the trail must hold the evidence");
-// Answers in a row, this many over this long since the last loss: the loss the window
-// still holds is over (a blip), not a spell of random loss.
+// Answers in a row, this many over this long since the last loss (5 s at 1-s
+// pings, three rounds at longer intervals): the loss the window still holds is
+// over (a blip), not a spell of random loss; it is never posted.
 constexpr qint64 pastLossMs = 5'000;
 constexpr int pastLossAnswers = 3;
+static_assert(pastLossAnswers <= PingTarget::lossWindowRounds, "the window must hold the answers");
 // Heavy random loss has calm spells of a few seconds; trouble within this time
 // of calm is the same fault (one event, one bubble), in the same place.
 constexpr qint64 placeHoldAfterCalmMs = qint64(TransitionDetector::calmEndsSpells * 1000);
@@ -53,9 +77,9 @@ double secondsBetween(const QDateTime &from, const QDateTime &to)
 
 AlertLevel latencyLevel(const PingTarget &target, double limit)
 {
-    // Held for a few rounds: one lost or quick round does not end a slow spell
-    // only for the next slow round to start it (and notify) again.
-    const std::optional<double> latency = target.heldLatencyMs();
+    // A median of the last rounds: one late packet does not start a slow spell,
+    // one lost or quick round does not end it only for the next to start it again.
+    const std::optional<double> latency = target.judgedLatencyMs();
     if (!latency)
         return AlertLevel::normal;
     if (*latency >= 1.5 * limit)
@@ -63,8 +87,25 @@ AlertLevel latencyLevel(const PingTarget &target, double limit)
     return *latency >= limit ? AlertLevel::warning : AlertLevel::normal;
 }
 
+// Whether the window's losses are over by the rounds since (see cleanRounds).
+bool lossIsOver(const PingTarget &target)
+{
+    const QList<TaggedRound> &rounds = target.trail.rounds();
+    const auto lastLoss =
+        std::find_if(rounds.crbegin(), rounds.crend(), [](const TaggedRound &r) { return !r.answered; });
+    if (lastLoss == rounds.crend() || std::distance(rounds.crbegin(), lastLoss) < cleanRounds)
+        return false;
+    // The window's losses as one run in a row: a silence, over at the clean rounds.
+    const qsizetype windowLosses = target.lostPings();
+    const bool silence = std::all_of(lastLoss, lastLoss + std::min<qsizetype>(windowLosses, rounds.crend() - lastLoss),
+                                     [](const TaggedRound &r) { return !r.answered; });
+    return silence || lastLoss->at.msecsTo(rounds.constLast().at) >= cleanMs;
+}
+
 AlertLevel lossLevel(const PingTarget &target, double limit)
 {
+    if (lossIsOver(target))
+        return AlertLevel::normal;
     return alertLevelForLoss(target.lossPercent, limit, target.lostPings());
 }
 
@@ -89,12 +130,42 @@ enum class RouterVerdict {
     fine,  // it answers normally
 };
 
-RouterVerdict routerVerdict(const std::optional<RouterProbe> &router, double lossLimit)
+// Whether the router's probes went unanswered, since its last answer, in
+// `routerIgnoresRounds` rounds that a target answered.
+bool echoesIgnoredInRounds(const RouterProbe &router, const QList<PingTarget> &targets)
+{
+    QSet<std::uint16_t> silent;
+    const QList<TaggedRound> &rounds = router.trail.rounds();
+    for (auto it = rounds.crbegin(); it != rounds.crend() && !it->answered; ++it) {
+        if (it->sequence)
+            silent.insert(*it->sequence);
+    }
+    QSet<std::uint16_t> answeredThrough;
+    for (const PingTarget &target : targets) {
+        for (const TaggedRound &round : target.trail.rounds()) {
+            if (round.answered && round.sequence && silent.contains(*round.sequence))
+                answeredThrough.insert(*round.sequence);
+        }
+    }
+    return answeredThrough.size() >= routerIgnoresRounds;
+}
+
+// The router has stopped answering, and not only echoes to itself.
+bool routerStoppedAnswering(const RouterProbe &router, const QList<PingTarget> &targets)
+{
+    return trailingLosses(router) >= routerGoneRounds && !echoesIgnoredInRounds(router, targets);
+}
+
+// `ignoresEchoes`: the router's lost probes are its habit (see echoesIgnoredInRounds).
+RouterVerdict routerVerdict(const std::optional<RouterProbe> &router, bool ignoresEchoes, double lossLimit)
 {
     if (!router || router->isBlocked || !router->hasAnswered || router->recentResults.isEmpty())
         return RouterVerdict::open;
+    // Its lost probes tell nothing of the fault.
+    if (ignoresEchoes)
+        return RouterVerdict::open;
     const int trailing = trailingLosses(*router);
-    if (trailing >= routerGone)
+    if (trailing >= routerGoneRounds)
         return RouterVerdict::local;
     if (trailing > 0)
         return RouterVerdict::open;
@@ -179,9 +250,10 @@ bool lossIsPast(const PingTarget &target)
     return lastLoss->at.msecsTo(rounds.constLast().at) >= pastLossMs;
 }
 
+// The latency the level was judged by, in words.
 QString latencyTextOf(const PingTarget &target)
 {
-    return target.latencyText().value_or(QStringLiteral("\u2014"));
+    return target.judgedLatencyText().value_or(QStringLiteral("\u2014"));
 }
 
 } // namespace
@@ -303,6 +375,19 @@ std::optional<NetworkFault> NetworkEvaluator::heldPlace(std::optional<NetworkFau
     return m_place;
 }
 
+bool NetworkEvaluator::routerIgnoresEchoes(const NetworkReading &reading)
+{
+    // Seen in the rounds, it holds until the router answers: once the targets
+    // fall silent too, the rounds that showed it leave the trail.
+    const std::optional<RouterProbe> &router = reading.router;
+    const bool answered = router && !router->trail.rounds().isEmpty() && router->trail.rounds().constLast().answered;
+    if (!router || answered || m_echoIgnoringRouter != router->address)
+        m_echoIgnoringRouter.reset();
+    if (router && echoesIgnoredInRounds(*router, reading.targets))
+        m_echoIgnoringRouter = router->address;
+    return m_echoIgnoringRouter.has_value();
+}
+
 void NetworkEvaluator::forgetPlaceAfterCalm(const QDateTime &now)
 {
     if (!m_calmSince || m_calmSince->msecsTo(now) < 0)
@@ -321,6 +406,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
 
     PillarStatus status;
     status.pillar = Pillar::network;
+    const bool routerIgnores = routerIgnoresEchoes(reading);
 
     if (allTargetsDown(reading.targets)) {
         m_calmSince.reset();
@@ -332,7 +418,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
             return OfflineAndDNS::dnsStatus(AlertLevel::critical, std::nullopt);
 
         std::optional<NetworkFault> fault;
-        switch (routerVerdict(reading.router, lossLimit)) {
+        switch (routerVerdict(reading.router, routerIgnores, lossLimit)) {
         case RouterVerdict::open:
             break;
         case RouterVerdict::local:
@@ -432,7 +518,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     m_calmSince.reset();
     m_troubledAt = now;
     std::optional<NetworkFault> fault;
-    const RouterVerdict verdict = routerVerdict(reading.router, lossLimit);
+    const RouterVerdict verdict = routerVerdict(reading.router, routerIgnores, lossLimit);
     if (verdict == RouterVerdict::local) {
         fault = NetworkFault::local;
     } else if (verdict == RouterVerdict::open) {
@@ -496,7 +582,7 @@ std::optional<QString> NetworkEvaluator::advice(std::optional<NetworkFault> faul
         return tr("Your router answers normally, so the problem is beyond it, with your internet provider. "
                   "Restarting the modem may help; if it continues, contact the provider.");
     }
-    if (reading.router && trailingLosses(*reading.router) >= routerGone)
+    if (reading.router && routerStoppedAnswering(*reading.router, reading.targets))
         return tr("Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it "
                   "continues.");
     return tr("The trouble starts between your computer and the router. Move closer to the router or check the "

@@ -53,6 +53,8 @@ private:
     static PillarStatus keepsDroppingStatus(int drops);
     // The place of the fault: once named it holds until evidence points elsewhere.
     std::optional<NetworkFault> heldPlace(std::optional<NetworkFault> evidence);
+    // Whether the router drops echoes to itself while it forwards: its silence says nothing of a fault.
+    bool routerIgnoresEchoes(const NetworkReading &reading);
     // Forgets the place once the connection has been calm long enough that
     // trouble after it is a new fault, not a lull in the same one.
     void forgetPlaceAfterCalm(const QDateTime &now);
@@ -64,6 +66,8 @@ private:
     bool m_vpnWarningShown = false;
     bool m_vpnWarningLapsed = false;
     std::optional<NetworkFault> m_place;
+    // The address of a router seen to ignore echoes to itself, until it answers.
+    std::optional<QString> m_echoIgnoringRouter;
     std::optional<QDateTime> m_calmSince;
     // The latest evaluation that found the rounds troubled (slow, lossy or down).
     std::optional<QDateTime> m_troubledAt;

@@ -12,14 +12,24 @@ namespace Orlicat {
 namespace {
 
 constexpr int recentResultsLimit = 20;
+// The window holds every round of its span at the shortest interval offered (1 s), and its rounds at any other.
+static_assert(recentResultsLimit >= PingTarget::lossWindowSeconds + 1 && recentResultsLimit > PingTarget::lossWindowRounds + 1,
+              "the window's rounds must fit in its list");
+static_assert(RoundTrail::capacity >= recentResultsLimit, "the trail must hold the window's rounds");
 // Rounds in a row with TCP connected and the echo unanswered before echoes count as
 // filtered: enough that heavy loss (a third lost) almost never reaches it by chance.
 constexpr int filteredEchoRounds = 8;
-// Rounds a latency holds the level before a quicker or lost round lowers it.
-constexpr int latencyHoldRounds = 3;
 constexpr int jitterSamples = 10;
 constexpr int typicalSamples = 5;
 constexpr qint64 typicalMaxAgeMilliseconds = 120'000;
+
+QString latencyWords(double milliseconds, LatencyMethod method)
+{
+    const QString number = Format::number(milliseconds, 0);
+    if (method == LatencyMethod::tcp)
+        return QCoreApplication::translate("PingTarget", "%1 ms over TCP").arg(number);
+    return number + QStringLiteral(" ms");
+}
 
 } // namespace
 
@@ -96,9 +106,11 @@ std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateT
         recentResults.removeFirst();
     lossPercent = double(lostPings()) / double(recentResults.size()) * 100.0;
     ageWindow(at);
-    recentLatencies.append(latencyMs);
-    while (recentLatencies.size() > latencyHoldRounds)
-        recentLatencies.removeFirst();
+    if (latencyMs) {
+        recentLatencies.append(*latencyMs);
+        while (recentLatencies.size() > latencyRounds)
+            recentLatencies.removeFirst();
+    }
     return answered;
 }
 
@@ -118,12 +130,19 @@ void PingTarget::restartWindow()
     recentResults = recentResults.last() ? QList<bool>{true} : QList<bool>{};
     trail.keepLast(recentResults.size());
     lossPercent = 0.0;
+    // Latencies from before the outage say nothing of the line now.
+    recentLatencies.clear();
+}
+
+double PingTarget::windowSpan(double interval)
+{
+    return std::max(lossWindowSeconds, lossWindowRounds * interval);
 }
 
 void PingTarget::ageWindow(const QDateTime &now)
 {
     const qsizetype old =
-        trail.olderThan(recentResults.size(), now.addMSecs(-qint64(lossWindowSeconds * 1000)));
+        trail.olderThan(recentResults.size(), now.addMSecs(-qint64(windowSeconds * 1000)));
     if (old == 0)
         return;
     recentResults.remove(0, old);
@@ -142,7 +161,7 @@ void RouterProbe::restartWindow()
 void RouterProbe::ageWindow(const QDateTime &now)
 {
     const qsizetype old =
-        trail.olderThan(recentResults.size(), now.addMSecs(-qint64(PingTarget::lossWindowSeconds * 1000)));
+        trail.olderThan(recentResults.size(), now.addMSecs(-qint64(windowSeconds * 1000)));
     recentResults.remove(0, old);
 }
 
@@ -154,24 +173,28 @@ int PingTarget::trailingLosses() const
     return count;
 }
 
-std::optional<double> PingTarget::heldLatencyMs() const
+std::optional<double> PingTarget::judgedLatencyMs() const
 {
-    std::optional<double> held = latencyMs;
-    for (const std::optional<double> &latency : recentLatencies) {
-        if (latency && (!held || *latency > *held))
-            held = latency;
-    }
-    return held;
+    if (recentLatencies.size() < latencyEvidenceRounds)
+        return std::nullopt;
+    QList<double> sorted = recentLatencies;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[(sorted.size() - 1) / 2];
+}
+
+std::optional<QString> PingTarget::judgedLatencyText() const
+{
+    const std::optional<double> judged = judgedLatencyMs();
+    if (!judged)
+        return latencyText();
+    return latencyWords(*judged, method);
 }
 
 std::optional<QString> PingTarget::latencyText() const
 {
     if (!latencyMs)
         return std::nullopt;
-    const QString number = Format::number(*latencyMs, 0);
-    if (method == LatencyMethod::tcp)
-        return QCoreApplication::translate("PingTarget", "%1 ms over TCP").arg(number);
-    return number + QStringLiteral(" ms");
+    return latencyWords(*latencyMs, method);
 }
 
 std::optional<double> PingTarget::jitterMs() const

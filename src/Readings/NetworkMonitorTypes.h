@@ -25,7 +25,7 @@ struct PingTarget
     std::optional<double> latencyMs;
     std::optional<double> lossPercent;
     TimeSeries history{TimeSeries::monitorCapacity};
-    QList<bool> recentResults; // oldest first, at most 20 within `lossWindowSeconds`, true for an answer
+    QList<bool> recentResults; // oldest first, at most 20 within `windowSeconds`, true for an answer
     // The counted rounds, tagged; `recentResults` are its latest.
     RoundTrail trail;
     LatencyMethod method = LatencyMethod::icmp;
@@ -38,8 +38,8 @@ struct PingTarget
     bool answersICMP = false;
     // Rounds in a row in which TCP connected while the echo went unanswered.
     int tcpOnlyRounds = 0;
-    // The latencies of the last few rounds, none for a round without one; oldest first.
-    QList<std::optional<double>> recentLatencies;
+    // The latencies of the last `latencyRounds` rounds that had one; oldest first.
+    QList<double> recentLatencies;
     // Rounds in a row in which nothing answered, neither the echo nor TCP.
     int silentRounds = 0;
     // When the silence began: the last round that heard the target, else the first silent round.
@@ -57,24 +57,39 @@ struct PingTarget
     static constexpr int downRounds = 6;
     static constexpr int slowDownRounds = 3;
     static constexpr double slowDownSeconds = 10;
-    // The loss window's span: the end of a fault shows within it at any interval.
+    // The loss window holds the rounds of the last `lossWindowSeconds`, and at
+    // a long interval those of the last `lossWindowRounds` intervals: loss is
+    // judged over at least twelve rounds at every interval (15 at 1 s, 12 over a
+    // minute at 5 s, 12 over twelve minutes at 60 s).
     static constexpr double lossWindowSeconds = 15;
+    static constexpr int lossWindowRounds = 12;
+    // The window's span at `interval` seconds between rounds (0: on demand).
+    static double windowSpan(double interval);
+    // This window's span, as the rounds' interval sets it.
+    double windowSeconds = lossWindowSeconds;
     // Starts the loss window afresh from the latest round, or empty when that
     // round was heard without an answer: the line changed state.
     void restartWindow();
-    // The highest latency of the last few rounds, so that one lost or quick
-    // round does not lower a slow connection's level; none without one.
-    std::optional<double> heldLatencyMs() const;
+    // The latency the level is judged by: the median of the last
+    // `latencyRounds` rounds that had one (the lower of two), none before
+    // `latencyEvidenceRounds` had one. One late or quick packet never moves it:
+    // a slow line is named at its second slow round and stays named through
+    // one quick or lost round.
+    std::optional<double> judgedLatencyMs() const;
+    static constexpr int latencyRounds = 3;
+    static constexpr int latencyEvidenceRounds = 2;
 
     // Records one cycle's outcome measured at `at`: whether the round answered,
     // none for a round the system refused. A loss outside the window
     // (`lossCounts` false) still counts for silence.
     std::optional<bool> record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts = true,
                                std::optional<std::uint16_t> sequence = std::nullopt);
-    // Drops the window's rounds older than `lossWindowSeconds` before `now`.
+    // Drops the window's rounds older than `windowSeconds` before `now`.
     void ageWindow(const QDateTime &now);
     // "12 ms", or "12 ms over TCP"; none without a latency.
     std::optional<QString> latencyText() const;
+    // The judged latency in the same words; the latest round's before there is one.
+    std::optional<QString> judgedLatencyText() const;
     // Mean change between successive latencies of the last ten samples.
     std::optional<double> jitterMs() const;
     // The baseline latency: the mean of the last five samples no older than 120 s.
@@ -89,13 +104,15 @@ struct RouterProbe
 {
     QString address;
     std::optional<double> latencyMs;
-    QList<bool> recentResults; // at most 20 within `PingTarget::lossWindowSeconds`
+    QList<bool> recentResults; // at most 20 within `windowSeconds`
     // The counted probes, tagged with their cycle's sequence; `recentResults` are its latest.
     RoundTrail trail;
     TimeSeries history{TimeSeries::monitorCapacity};
     bool isBlocked = false;
     bool hasAnswered = false;
     std::optional<QDateTime> measuredAt;
+    // The window's span, as for the targets (PingTarget::windowSpan).
+    double windowSeconds = PingTarget::lossWindowSeconds;
 
     int lostPings() const { return int(recentResults.count(false)); }
     // Keeps only the answers since the last loss: the line changed state.
@@ -104,7 +121,7 @@ struct RouterProbe
     // Records the echo of cycle `sequence`, measured at `at`.
     void record(const ICMPPing::Outcome &outcome, const QDateTime &at,
                 std::optional<std::uint16_t> sequence = std::nullopt);
-    // Drops the window's probes older than `PingTarget::lossWindowSeconds` before `now`.
+    // Drops the window's probes older than `windowSeconds` before `now`.
     void ageWindow(const QDateTime &now);
 };
 

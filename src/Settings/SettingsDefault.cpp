@@ -211,11 +211,12 @@ double currentRefreshInterval(const UserDefaults &defaults)
 double currentLatencyInterval(const UserDefaults &defaults)
 {
     const double interval = defaults.doubleValue(SettingsKey::latencyInterval);
-    for (const double valid : {0.0, 1.0, 5.0, 15.0, 30.0, 60.0}) {
-        if (interval == valid)
-            return interval;
-    }
-    return 0;
+    return latencyIntervalOptions().contains(interval) ? interval : 0;
+}
+
+QList<double> latencyIntervalOptions()
+{
+    return {1, 5, 15, 30, 60};
 }
 
 bool isUsablePingTarget(const QString &entry)

@@ -51,6 +51,9 @@ double currentLatencyInterval(const UserDefaults &defaults = UserDefaults::stand
 // not starting with a dash), or an IPv6 address outside fe80::/10.
 bool isUsablePingTarget(const QString &entry);
 
+// The automatic ping intervals offered, in seconds (on demand, 0, aside).
+QList<double> latencyIntervalOptions();
+
 // The processor temperature limits offered, in degrees Celsius.
 QList<double> cpuTempLimitOptions();
 

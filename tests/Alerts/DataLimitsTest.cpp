@@ -26,6 +26,7 @@ NetworkReading measured(const Clock &clock, double latency)
     target.latencyMs = latency;
     target.lossPercent = 0;
     target.recentResults = QList<bool>(10, true);
+    target.recentLatencies = QList<double>(PingTarget::latencyRounds, latency);
     target.history.append(latency, clock.now());
     reading.targets = {target};
     return reading;

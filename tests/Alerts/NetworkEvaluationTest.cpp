@@ -3,6 +3,7 @@
 #include "Alerts/NetworkEvaluator.h"
 #include "Core/Format.h"
 #include "Monitors/Network/PingRounds.h"
+#include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 
 #include "fakes/Alerts/EngineFixture.h"
@@ -38,6 +39,7 @@ PingTarget target(const Clock &clock, std::optional<double> latency, double loss
     if (latency) {
         for (int ago = 40; ago >= 0; ago -= 10)
             t.history.append(*latency, clock.now().addSecs(-ago));
+        t.recentLatencies = QList<double>(PingTarget::latencyRounds, *latency);
     }
     return t;
 }
@@ -239,6 +241,8 @@ public:
     SimulatedLine(NetworkFixture &f, unsigned seed, double interval = 1) : m_f(f), m_random(seed), m_interval(interval)
     {
         m_router.address = QStringLiteral("192.168.1.1");
+        m_target.windowSeconds = PingTarget::windowSpan(interval);
+        m_router.windowSeconds = m_target.windowSeconds;
     }
 
     // Runs `seconds` of rounds; the faults named on each poll (one a second).
@@ -259,25 +263,33 @@ public:
             const PillarStatus status = m_f.evaluate(reading);
             faults.append(status.level == L::normal ? std::nullopt : std::optional(status.fault.value_or(F::dns)));
             levels.append(status.level);
+            summaries.append(status.summary);
+            advice.append(status.advice.value_or(QString()));
             m_f.tick({{Pillar::network, status}});
         }
         return faults;
     }
 
     QList<L> levels;
+    QStringList summaries;
+    QStringList advice;
+    // The router drops echoes to itself and forwards everything.
+    bool routerIgnoresEchoes = false;
+    // The latency of each answered round by its number (1, 2, …).
+    std::function<double(int)> latency = [](int) { return 20.0; };
 
 private:
     void round(double home, double beyond)
     {
         ++m_sequence;
-        const bool routerAnswers = m_chance(m_random) >= home;
+        const bool routerAnswers = m_chance(m_random) >= home && !routerIgnoresEchoes;
         const auto targetAnswers = [&] { return m_chance(m_random) >= home && m_chance(m_random) >= beyond; };
         m_router.record(routerAnswers ? ICMPPing::Outcome::reply(3) : ICMPPing::Outcome::timeout(), m_f.clock.now(),
                         m_sequence);
         ProbeOutcome outcome;
         outcome.icmpAnswered = targetAnswers();
         if (*outcome.icmpAnswered)
-            outcome.latencyMs = 20;
+            outcome.latencyMs = latency(m_sequence);
         else
             outcome.heard = targetAnswers(); // the round's second ask
         const bool wasDown = PingRounds::allDown({m_target});
@@ -358,45 +370,59 @@ TEST(NetworkStatus, LossAtTheProviderAfterLossAtHomeIsPlacedBeyondTheRouter)
     }
 }
 
-// The end of a fault shows within seconds at any interval: after three minutes
-// of 30 % loss, the level is normal again within 20 s at 5-s pings (the window
-// of twenty rounds held it 100 s) and within 17 s at 1-s pings, and loss at
-// home is never placed beyond the router, during the fault or after it.
-TEST(NetworkStatus, TheEndOfALossyFaultShowsWithinSecondsAtAnyInterval)
+// Loss is judged over at least twelve rounds at every interval the settings
+// offer, and its end shows within seconds: 30 % lost reads troubled in most
+// polls of the loss (at 5-s pings a window of three rounds read it so in a fifth,
+// flapping; at 15 s and beyond a window of one round never saw it), the level is
+// normal again within 17 s of the loss's end at 1-s pings, 20 s at 5-s pings and
+// three rounds at longer intervals, and stays so; and loss at home is never
+// placed beyond the router, during the fault or after it.
+TEST(NetworkStatus, LossIsJudgedOverEnoughRoundsAndItsEndShowsAtEveryInterval)
 {
     struct Case
     {
         const char *name;
-        double interval;
         double home;
         double beyond;
-        int normalWithin;
     };
     const Case cases[] = {
-        {"5-s pings, 30 % lost at home", 5, 0.3, 0, 20},
-        {"5-s pings, 30 % lost at the provider", 5, 0, 0.3, 20},
-        {"1-s pings, 30 % lost at home", 1, 0.3, 0, 17},
-        {"1-s pings, 30 % lost at the provider", 1, 0, 0.3, 17},
+        {"30 % lost at home", 0.3, 0},
+        {"30 % lost at the provider", 0, 0.3},
     };
-    for (const Case &c : cases) {
-        for (unsigned seed = 1; seed <= 20; ++seed) {
-            NetworkFixture f;
-            SimulatedLine line(f, seed, c.interval);
-            line.run(30, 0, 0);
-            const QList<std::optional<F>> during = line.run(180, c.home, c.beyond);
-            // The fault's last two rounds are lost, the worst end for the window.
-            line.run(2 * c.interval, c.home > 0 ? 1 : 0, c.beyond > 0 ? 1 : 0);
-            line.levels.clear();
-            const QList<std::optional<F>> after = line.run(60, 0, 0);
-            const qsizetype firstNormal = line.levels.indexOf(L::normal);
-            ASSERT_GE(firstNormal, 0) << c.name << ", seed " << seed;
-            EXPECT_LE(firstNormal + 1, c.normalWithin) << c.name << ", seed " << seed;
-            EXPECT_EQ(line.levels.sliced(firstNormal).count(L::normal), line.levels.size() - firstNormal)
-                << c.name << ", seed " << seed;
-            if (c.home > 0) {
-                EXPECT_FALSE(during.contains(F::provider) || after.contains(F::provider))
-                    << c.name << ": beyond the router, seed " << seed;
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        const double normalWithin = interval == 1 ? 17 : std::max(20.0, 3 * interval);
+        const double lossSeconds = std::max(180.0, 24 * interval);
+        for (const Case &c : cases) {
+            const std::string name = c.name + std::string(", ") + std::to_string(int(interval)) + "-s pings";
+            qsizetype troubled = 0;
+            qsizetype polls = 0;
+            for (unsigned seed = 1; seed <= 20; ++seed) {
+                NetworkFixture f;
+                SimulatedLine line(f, seed, interval);
+                line.run(std::max(30.0, 4 * interval), 0, 0);
+                line.levels.clear();
+                const QList<std::optional<F>> during = line.run(lossSeconds, c.home, c.beyond);
+                // The first rounds of the loss are too few to judge.
+                const QList<L> judged = line.levels.sliced(qsizetype(3 * interval));
+                troubled += judged.size() - judged.count(L::normal);
+                polls += judged.size();
+                // The fault's last two rounds are lost, the worst end for the window.
+                line.run(2 * interval, c.home > 0 ? 1 : 0, c.beyond > 0 ? 1 : 0);
+                line.levels.clear();
+                const QList<std::optional<F>> after = line.run(std::max(60.0, 6 * interval), 0, 0);
+                const qsizetype firstNormal = line.levels.indexOf(L::normal);
+                ASSERT_GE(firstNormal, 0) << name << ", seed " << seed;
+                EXPECT_LE(firstNormal + 1, normalWithin) << name << ", seed " << seed;
+                EXPECT_EQ(line.levels.sliced(firstNormal).count(L::normal), line.levels.size() - firstNormal)
+                    << name << ", seed " << seed;
+                if (c.home > 0) {
+                    EXPECT_FALSE(during.contains(F::provider) || after.contains(F::provider))
+                        << name << ": beyond the router, seed " << seed;
+                }
             }
+            std::printf("%s: troubled in %lld of %lld polls of the loss\n", name.c_str(), qlonglong(troubled),
+                        qlonglong(polls));
+            EXPECT_GE(2 * troubled, polls) << name;
         }
     }
 }
@@ -427,17 +453,29 @@ QStringList connectionCalls(const EngineFixture &f)
 // the event and withdraw the bubble, and the next loss began anew).
 TEST(NetworkStatus, LossThatComesBackWithinAMinuteIsOneFault)
 {
-    for (unsigned seed = 1; seed <= 10; ++seed) {
-        NetworkFixture f;
-        SimulatedLine line(f, seed);
-        line.run(30, 0, 0);
-        line.run(180, 0, 0.3);
-        line.run(90, 0, 0);
-        const QStringList calls = connectionCalls(f);
-        EXPECT_EQ(calls.count(QStringLiteral("began")), 1) << "seed " << seed << ": " << calls.join(u' ').toStdString();
-        EXPECT_EQ(calls.count(QStringLiteral("ended")), 1) << "seed " << seed << ": " << calls.join(u' ').toStdString();
-        EXPECT_EQ(calls.count(QStringLiteral("recovery")), 1) << "seed " << seed;
-        EXPECT_EQ(calls.last(), QStringLiteral("recovery")) << "seed " << seed;
+    // At 1-s pings for three minutes, and at 5-s pings for the two minutes of the
+    // field report. At 5 s a spell of random loss is only 24 rounds: it may
+    // answer long enough to stay below its alert (no event), never two events.
+    for (const auto &[interval, seconds] : {std::pair{1.0, 180.0}, std::pair{5.0, 120.0}}) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            NetworkFixture f;
+            SimulatedLine line(f, seed, interval);
+            line.run(30, 0, 0);
+            line.run(seconds, 0, 0.3);
+            line.run(90, 0, 0);
+            const QStringList calls = connectionCalls(f);
+            const std::string at = std::to_string(int(interval)) + "-s pings, seed " + std::to_string(seed) + ": "
+                + calls.join(u' ').toStdString();
+            const qsizetype began = calls.count(QStringLiteral("began"));
+            if (interval == 1) {
+                EXPECT_EQ(began, 1) << at;
+                EXPECT_EQ(calls.last(), QStringLiteral("recovery")) << at;
+            } else {
+                EXPECT_LE(began, 1) << at;
+            }
+            EXPECT_EQ(calls.count(QStringLiteral("ended")), began) << at;
+            EXPECT_LE(calls.count(QStringLiteral("recovery")), began) << at;
+        }
     }
     NetworkFixture f;
     SimulatedLine line(f, 1);
@@ -608,6 +646,7 @@ TEST(NetworkStatus, WhereASlowConnectionHasItsTrouble)
         NetworkReading reading = connected({target(f.clock, 200)});
         // The typical latency of the last samples counts, not the latest.
         reading.targets.first().latencyMs = 300;
+        reading.targets.first().recentLatencies = {300, 300, 300};
         reading.targets.first().history = TimeSeries(TimeSeries::monitorCapacity);
         for (int ago = 40; ago >= 0; ago -= 10)
             reading.targets.first().history.append(300, f.clock.now().addSecs(-ago));
@@ -896,18 +935,20 @@ TEST(NetworkStatus, TextsFollowTheLanguage)
     }
 }
 
-// A slow spell holds its level through a lost or a quick round, so one fault
-// is one alert: the level falls only after three rounds without a slow one.
-TEST(NetworkStatus, ASlowLevelHoldsThroughALostRound)
+// One slow round is one late packet, no level; a slow spell is named at its
+// second slow round and holds its level through a lost or a quick round, so one
+// fault is one alert: the level falls at the second quick round.
+TEST(NetworkStatus, ASlowLevelNeedsTwoSlowRoundsAndHoldsThroughALostOrQuickRound)
 {
     NetworkFixture f;
     PingTarget slow("1.1.1.1");
     const QDateTime now = f.clock.now();
+    const ProbeOutcome late{300, LatencyMethod::icmp, true, false, false};
+    const ProbeOutcome quick{20, LatencyMethod::icmp, true, false, false};
+    const ProbeOutcome lost{std::nullopt, LatencyMethod::icmp, false, false, false};
     const QList<std::pair<ProbeOutcome, L>> rounds = {
-        {ProbeOutcome{300, LatencyMethod::icmp, true, false, false}, L::critical},
-        {ProbeOutcome{std::nullopt, LatencyMethod::icmp, false, false, false}, L::critical},
-        {ProbeOutcome{20, LatencyMethod::icmp, true, false, false}, L::critical},
-        {ProbeOutcome{20, LatencyMethod::icmp, true, false, false}, L::normal},
+        {quick, L::normal},   {late, L::normal},  {quick, L::normal},   {quick, L::normal}, {late, L::normal},
+        {late, L::critical}, {lost, L::critical}, {quick, L::critical}, {quick, L::normal},
     };
     for (int i = 0; i < rounds.size(); ++i) {
         slow.record(rounds[i].first, now);
@@ -980,5 +1021,148 @@ TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
         }
         EXPECT_EQ(seen, c.expected);
         EXPECT_EQ(lastDropMessage, c.message);
+    }
+}
+
+namespace {
+
+std::string atInterval(double interval, const char *name)
+{
+    return std::to_string(int(interval)) + "-s pings, " + name;
+}
+
+} // namespace
+
+// Where an outage lies, at every interval the settings offer: a router silent
+// with the targets is named (at 15 s and beyond a window of 15 s held one probe
+// and never named it), nothing answering beyond a live router places the fault
+// beyond it, and a router that drops echoes to itself while it forwards (common
+// on a provider's box) tells nothing of a fault that comes later: never "Your
+// router isn't responding", never "check the cable".
+TEST(NetworkStatus, WhereAnOutageLiesAtEveryInterval)
+{
+    const QString routerDown = QStringLiteral("Your router isn't responding");
+    struct Case
+    {
+        const char *name;
+        bool ignoresEchoes;
+        double home;
+        double beyond;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"router and targets silent", false, 1, 0, routerDown},
+        {"nothing answers beyond a live router", false, 0, 1, QStringLiteral("Router fine, internet not responding")},
+        {"the provider goes down behind a router that ignores echoes", true, 0, 1,
+         QStringLiteral("Connected, but nothing gets through")},
+    };
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        for (const Case &c : cases) {
+            const std::string name = atInterval(interval, c.name);
+            NetworkFixture f;
+            SimulatedLine line(f, 1, interval);
+            line.run(std::max(30.0, 4 * interval), 0, 0);
+            // A router that ignores echoes to itself is no fault while the targets answer.
+            line.routerIgnoresEchoes = c.ignoresEchoes;
+            line.run(std::max(90.0, 6 * interval), 0, 0);
+            ASSERT_EQ(line.levels.count(L::normal), line.levels.size()) << name;
+            line.summaries.clear();
+            line.advice.clear();
+            // Down after six silent rounds, or three over 10 s at a long interval; read at the poll after.
+            const double namedWithin =
+                std::max(double(PingTarget::downRounds), PingTarget::slowDownRounds * interval) + 1;
+            line.run(namedWithin + 3 * interval, c.home, c.beyond);
+            const qsizetype named = line.summaries.indexOf(c.summary);
+            ASSERT_GE(named, 0) << name << ": " << line.summaries.join(u'\n').toStdString();
+            EXPECT_LE(named + 1, namedWithin) << name;
+            EXPECT_EQ(line.summaries.sliced(named).count(c.summary), line.summaries.size() - named) << name;
+            if (c.summary != routerDown) {
+                EXPECT_FALSE(line.summaries.contains(routerDown)) << name;
+                EXPECT_FALSE(line.advice.contains(routerGone)) << name;
+            }
+        }
+    }
+}
+
+// Latency is judged by the median of the last rounds: at every interval, one
+// late packet in twenty leaves the line "Stable" (the highest of three rounds
+// made it "Slow" at once), and a line slow in four rounds of five is named at its
+// second slow round and stays named through its quick rounds.
+TEST(NetworkStatus, OneLatePacketNeverDecidesTheLatencyLevel)
+{
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        NetworkFixture f;
+        SimulatedLine line(f, 1, interval);
+        line.latency = [](int round) { return round % 20 == 7 ? 300.0 : 20.0; };
+        line.run(45 * interval, 0, 0);
+        EXPECT_EQ(line.levels.count(L::normal), line.levels.size()) << atInterval(interval, "one late packet in 20");
+
+        // Slow from the next round (the 46th) on, but for every fifth round.
+        line.levels.clear();
+        line.latency = [](int round) { return round > 45 && round % 5 != 0 ? 300.0 : 20.0; };
+        line.run(40 * interval, 0, 0);
+        const qsizetype named = line.levels.indexOf(L::critical);
+        ASSERT_GE(named, 0) << atInterval(interval, "slow in most rounds");
+        // Its first slow round comes within the run's first interval, the second an interval later.
+        EXPECT_LE(named + 1, 2 * interval) << atInterval(interval, "slow in most rounds");
+        EXPECT_EQ(line.levels.sliced(named).count(L::critical), line.levels.size() - named)
+            << atInterval(interval, "slow in most rounds");
+    }
+}
+
+// The words give the figure that decided the level: the judged latency, not
+// the last round's (a "Slow beyond your router · 21 ms" told of a slow line in
+// the figure of its one quick round).
+TEST(NetworkStatus, TheWordsGiveTheLatencyThatDecidedTheLevel)
+{
+    struct Case
+    {
+        const char *name;
+        QList<double> rounds;
+        L level;
+        QString summary;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a slow line's quick round", {300, 300, 21}, L::critical, QStringLiteral("Very slow · 300 ms"),
+         QStringLiteral("Response time is 300 ms (limit 150 ms).")},
+        {"a quick line's late packet", {20, 20, 300}, L::normal, QStringLiteral("Stable · 20 ms"),
+         QStringLiteral("Response time is 20 ms (limit 150 ms).")},
+        {"slow, then quicker", {160, 400, 170}, L::warning, QStringLiteral("Slow · 170 ms"),
+         QStringLiteral("Response time is 170 ms (limit 150 ms).")},
+    };
+    for (const Case &c : cases) {
+        NetworkFixture f;
+        PingTarget target(QStringLiteral("1.1.1.1"));
+        for (const double ms : c.rounds) {
+            f.clock.advance(1);
+            target.record(ProbeOutcome{ms, LatencyMethod::icmp, true, false, false}, f.clock.now());
+        }
+        const PillarStatus status = f.evaluate(connected({target}));
+        EXPECT_EQ(status.level, c.level) << c.name;
+        EXPECT_EQ(status.summary, c.summary) << c.name;
+        EXPECT_EQ(status.message, c.message) << c.name;
+    }
+}
+
+// A blip's verdict ends with the blip: at every interval, once the line that
+// was silent four rounds answers again, the level is normal by its third
+// answer and stays so (after a 4-s blip at 1-s pings "Very slow" held up to 12 s,
+// until the lost rounds left the window).
+TEST(NetworkStatus, ABlipsVerdictEndsWithinThreeRoundsOfItsEnd)
+{
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        NetworkFixture f;
+        SimulatedLine line(f, 1, interval);
+        line.run(std::max(30.0, 4 * interval), 0, 0);
+        line.run(4 * interval, 0, 1);
+        ASSERT_NE(line.levels.last(), L::normal) << atInterval(interval, "during the blip");
+        line.levels.clear();
+        line.run(std::max(30.0, 6 * interval), 0, 0);
+        const qsizetype firstNormal = line.levels.indexOf(L::normal);
+        ASSERT_GE(firstNormal, 0) << atInterval(interval, "after the blip");
+        EXPECT_LE(firstNormal + 1, 3 * interval + 1) << atInterval(interval, "after the blip");
+        EXPECT_EQ(line.levels.sliced(firstNormal).count(L::normal), line.levels.size() - firstNormal)
+            << atInterval(interval, "after the blip");
     }
 }

@@ -21,6 +21,7 @@ NetworkReading online(const Clock &clock, bool vpn, double latency = 30)
     target.latencyMs = latency;
     target.lossPercent = 0;
     target.recentResults = QList<bool>(10, true);
+    target.recentLatencies = QList<double>(PingTarget::latencyRounds, latency);
     target.history.append(latency, clock.now());
     reading.targets = {target};
     return reading;

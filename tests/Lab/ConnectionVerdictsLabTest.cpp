@@ -193,6 +193,9 @@ public:
         return rows;
     }
 
+    // A file of the program's data folder.
+    QString dataFile(const QString &name) const { return m_home.filePath(".local/share/orlicat/" + name); }
+
 private:
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
@@ -856,4 +859,193 @@ TEST(ConnectionLabIPv6, AnIPv6OnlyNetworkIsMeasuredOverIPv6)
     });
     report("IPv6 only, provider forwards nothing", "Router fine, internet not responding", named);
     EXPECT_TRUE(named) << trail(fault);
+}
+
+namespace {
+
+// The same lab with Orlicat pinging every 15 s, and every 60 s.
+class LabCaseAtFifteenSeconds : public LabCase
+{
+protected:
+    int pingInterval() const override { return 15; }
+};
+
+class LabCaseAtSixtySeconds : public LabCase
+{
+protected:
+    int pingInterval() const override { return 60; }
+};
+
+// The bodies of the connection's bubbles posted since `from` (seconds since 1970).
+QStringList connectionBodiesSince(const PrivateBus &bus, qint64 from)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                                       QStringLiteral("/org/freedesktop/Notifications"),
+                                                       QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                       QStringLiteral("GetMethodCalls"));
+    call.setArguments({QStringLiteral("Notify")});
+    const QDBusMessage reply = bus.connection().call(call, QDBus::Block, 10000);
+    QStringList bodies;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return bodies;
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        quint64 time = 0;
+        QVariantList arguments;
+        list.beginStructure();
+        list >> time >> arguments;
+        list.endStructure();
+        const QString summary = arguments.value(3).toString();
+        if (qint64(time) >= from && summary.contains(QLatin1String("nternet")))
+            bodies.append(arguments.value(4).toString());
+    }
+    list.endArray();
+    return bodies;
+}
+
+// The connection's stored events that began from `from` (seconds since 1970),
+// once every one of them has ended (the store writes them as they change); none
+// at the deadline.
+std::optional<int> endedConnectionEvents(const LabOrlicat &orlicat, qint64 from)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60'000 * TestSupport::slowdown) {
+        sqlite3 *db = nullptr;
+        std::optional<int> count;
+        const QByteArray path = QFile::encodeName(orlicat.dataFile(QStringLiteral("events.sqlite")));
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "SELECT COUNT(*), COUNT(ended) FROM events WHERE pillar = 'network' AND started >= ?1",
+                                   -1, &statement, nullptr)
+                == SQLITE_OK) {
+                sqlite3_bind_int64(statement, 1, from);
+                if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0
+                    && sqlite3_column_int(statement, 0) == sqlite3_column_int(statement, 1))
+                    count = sqlite3_column_int(statement, 0);
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        if (count)
+            return count;
+        QThread::msleep(1000);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A router that drops echoes to itself and forwards everything (common on a
+// provider's box) is no fault, and tells nothing of the fault that comes later:
+// when the provider's link goes down, the status never says "Your router isn't
+// responding" and no bubble says to check the cable.
+TEST_F(LabCase, ARouterThatIgnoresEchoesIsNotBlamedForAnOutageBeyondIt)
+{
+    ASSERT_EQ(m_lab.iptables(Place::router, {"-A", "INPUT", "-p", "icmp", "--icmp-type", "echo-request", "-j", "DROP"}),
+              std::nullopt);
+    Watch calm;
+    watchFor(*m_orlicat, calm, 90'000);
+    for (const auto &[at, line] : std::as_const(calm.changes))
+        EXPECT_TRUE(isStable(line)) << trail(calm);
+
+    const qint64 began = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(m_lab.iptables(Place::provider, {"-A", "FORWARD", "-j", "DROP"}), std::nullopt);
+    Watch watch;
+    const auto named = waitForVerdict(*m_orlicat, watch, [](const QString &line) { return says(line, "responding")
+                                                                                        || says(line, "nothing gets through"); });
+    report("provider down behind a router that ignores echoes", "an outage", named);
+    EXPECT_TRUE(named) << trail(watch);
+    // Past the connection's 15-s hold, for the bubble.
+    watchFor(*m_orlicat, watch, 45'000);
+    const QStringList bodies = connectionBodiesSince(m_bus, began);
+    std::printf("[lab] provider down behind a router that ignores echoes: %lld bubble(s): %s\n",
+                qlonglong(bodies.size()), qPrintable(bodies.join(QStringLiteral(" | "))));
+    for (const auto &[at, line] : std::as_const(watch.changes))
+        EXPECT_FALSE(says(line, "Your router isn't responding")) << trail(watch);
+    for (const QString &body : bodies)
+        EXPECT_FALSE(body.contains(QLatin1String("Check the Wi-Fi or the cable"))) << body.toStdString();
+    m_lab.clearFaults();
+    waitUntilStable();
+}
+
+// At 5-s pings, 30 % lost beyond the router for two minutes is one fault: one
+// stored event, one bubble, no words of a name-server fault, and "Stable" within
+// 20 s of the loss's end (the window of three rounds flapped, posted a second
+// bubble after the end and stored two events).
+TEST_F(LabCaseAtFiveSeconds, SteadyLossIsOneFaultThatEndsWithinSeconds)
+{
+    constexpr int lossSeconds = 120;
+    const qint64 began = QDateTime::currentSecsSinceEpoch();
+    const qsizetype notesBefore = serverCalls(m_bus, QStringLiteral("Notify"), true).size();
+    ASSERT_EQ(randomLoss(m_lab, Place::provider, "cpe", 0.3), std::nullopt);
+    Watch watch;
+    watchFor(*m_orlicat, watch, lossSeconds * 1000);
+    m_lab.clearFaults();
+    Watch back;
+    const auto stable = waitForVerdict(*m_orlicat, back, isStable, 60'000);
+    report("5-s pings, 30 % lost beyond the router for 2 min: loss ended", "Stable", stable);
+    // Past the calm that ends the fault (a minute), so that it is stored ended.
+    watchFor(*m_orlicat, back, 80'000);
+    const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true).mid(notesBefore);
+    QStringList summaries;
+    for (const ServerCall &note : notes)
+        summaries.append(note.summary);
+    const std::optional<int> events = endedConnectionEvents(*m_orlicat, began);
+    qsizetype troubled = 0;
+    for (const auto &[at, line] : std::as_const(watch.changes))
+        troubled += !isStable(line);
+    std::printf("[lab] 5-s pings, 30 %% lost beyond the router: %lld of %lld status changes troubled, %s event(s), "
+                "%lld bubble(s): %s\n",
+                qlonglong(troubled), qlonglong(watch.changes.size()),
+                events ? QByteArray::number(*events).constData() : "no ended", qlonglong(notes.size()),
+                qPrintable(summaries.join(QStringLiteral(" | "))));
+    EXPECT_LE(stable.value_or(1e9), 20.0 * TestSupport::slowdown) << trail(watch) << "\nafter:\n" << trail(back);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(notes.size(), 1) << summaries.join(" | ").toStdString();
+    for (const Watch *seen : {&watch, &back}) {
+        for (const auto &[at, line] : std::as_const(seen->changes))
+            EXPECT_FALSE(says(line, "websites") || says(line, "DNS")) << trail(*seen);
+    }
+    for (const QString &summary : std::as_const(summaries))
+        EXPECT_FALSE(summary.contains(QLatin1String("Websites"))) << summary.toStdString();
+}
+
+namespace {
+
+// The router hangs (it answers nothing and forwards nothing) at a long interval:
+// "Your router isn't responding" is named within three rounds and a half (three
+// silent rounds make an outage), and the line is stable again once it is back.
+void routerHangIsNamed(const LabOrlicat &orlicat, const TestNet::ConnectionLab &lab, int interval)
+{
+    ASSERT_EQ(lab.iptables(Place::router, {"-A", "INPUT", "-j", "DROP"}), std::nullopt);
+    ASSERT_EQ(lab.iptables(Place::router, {"-A", "FORWARD", "-j", "DROP"}), std::nullopt);
+    Watch watch;
+    const int within = int((3.5 * interval + 15) * 1000 * TestSupport::slowdown);
+    const auto named = waitForVerdict(orlicat, watch, [](const QString &line) {
+        return says(line, "Your router isn't responding");
+    }, within);
+    const std::string what = std::to_string(interval) + "-s pings, router hung";
+    report(what.c_str(), "Your router isn't responding", named);
+    EXPECT_TRUE(named) << trail(watch);
+    lab.clearFaults();
+}
+
+} // namespace
+
+// At 15-s pings a router silent with the targets is named (a window of 15 s
+// held one probe and never named it).
+TEST_F(LabCaseAtFifteenSeconds, ARouterThatStopsAnsweringIsNamedAtFifteenSeconds)
+{
+    routerHangIsNamed(*m_orlicat, m_lab, pingInterval());
+    waitUntilStable();
+}
+
+// At 60-s pings too (a dead line read "Stable" most of the time).
+TEST_F(LabCaseAtSixtySeconds, ARouterThatStopsAnsweringIsNamedAtSixtySeconds)
+{
+    routerHangIsNamed(*m_orlicat, m_lab, pingInterval());
+    waitUntilStable();
 }

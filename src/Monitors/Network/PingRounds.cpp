@@ -100,9 +100,10 @@ void PingRounds::runCycle(int remaining, bool ofRun)
     const QDateTime now = m_clock.now();
     ++m_sequence; // wraps from 65535 to 0
     const std::uint16_t sequence = m_sequence;
+    const double interval = m_parts.schedule.interval();
+    m_parts.router.setWindowSeconds(PingTarget::windowSpan(interval));
     m_parts.router.probe(sequence);
 
-    const double interval = m_parts.schedule.interval();
     const NetworkDetails &details = m_parts.details.details();
     const bool ipv6Only = details.isIPv6Only();
     QList<CyclePlanEntry> plan;
@@ -138,11 +139,13 @@ void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bo
     m_lastMeasuredUptime = m_clock.monotonicSeconds();
 
     const bool wasDown = allDown(m_targets);
+    const double windowSeconds = PingTarget::windowSpan(m_parts.schedule.interval());
     // Results of hosts that were removed meanwhile are dropped.
     std::optional<bool> firstTargetRound;
     for (const CycleResult &result : results) {
         for (PingTarget &target : m_targets) {
             if (target.host == result.host) {
+                target.windowSeconds = windowSeconds;
                 const std::optional<bool> counted = target.record(result.outcome, now, round >= m_outageTailEnd, sequence);
                 if (&target == &m_targets.first())
                     firstTargetRound = counted;
@@ -208,12 +211,15 @@ void PingRounds::expireStaleResults()
 void PingRounds::ageWindows()
 {
     const QDateTime now = m_clock.now();
+    const double windowSeconds = PingTarget::windowSpan(m_parts.schedule.interval());
     bool changed = false;
     for (PingTarget &target : m_targets) {
         const qsizetype before = target.recentResults.size();
+        target.windowSeconds = windowSeconds;
         target.ageWindow(now);
         changed = changed || target.recentResults.size() != before;
     }
+    m_parts.router.setWindowSeconds(windowSeconds);
     m_parts.router.ageWindow(now);
     if (changed)
         Q_EMIT targetsChanged();

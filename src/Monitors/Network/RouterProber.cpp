@@ -50,6 +50,7 @@ void RouterProber::probe(std::uint16_t sequence)
     if (!m_router || m_router->address != *gateway) {
         RouterProbe fresh;
         fresh.address = *gateway;
+        fresh.windowSeconds = m_windowSeconds;
         m_router = std::move(fresh);
     }
     ++m_probesInFlight;
@@ -84,6 +85,13 @@ void RouterProber::ageWindow(const QDateTime &now)
         m_router->ageWindow(now);
 }
 
+void RouterProber::setWindowSeconds(double seconds)
+{
+    m_windowSeconds = seconds;
+    if (m_router)
+        m_router->windowSeconds = seconds;
+}
+
 void RouterProber::restartWindow()
 {
     if (!m_router)
@@ -98,6 +106,7 @@ void RouterProber::expire()
     RouterProbe fresh;
     fresh.address = m_router->address;
     fresh.hasAnswered = m_router->hasAnswered;
+    fresh.windowSeconds = m_windowSeconds;
     m_router = std::move(fresh);
 }
 

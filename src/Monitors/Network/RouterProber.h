@@ -39,6 +39,8 @@ public:
     void restartWindow();
     // Drops the window's probes that have grown too old by `now`.
     void ageWindow(const QDateTime &now);
+    // The window's span, as the rounds' interval sets it (PingTarget::windowSpan).
+    void setWindowSeconds(double seconds);
     // Results gone stale: the record starts over, keeping the address and whether it ever answered.
     void expire();
     const std::vector<std::unique_ptr<AbandonableQueue>> &queues() const { return m_queues; }
@@ -50,6 +52,7 @@ private:
     const NetworkDetailsReader &m_details;
     std::shared_ptr<const NetworkProbes> m_probes;
     std::optional<RouterProbe> m_router;
+    double m_windowSeconds = PingTarget::lossWindowSeconds;
     int m_probesInFlight = 0;
     quint64 m_probesStarted = 0;
     std::vector<std::unique_ptr<AbandonableQueue>> m_queues;

@@ -109,29 +109,39 @@ TEST(PingTargetTest, KeepsTheLastTwentyResults)
     EXPECT_EQ(target.icmpMisses, 1); // the last cycle missed
 }
 
-// The window holds the rounds of the last 15 s at most, whatever the interval,
-// and ages between rounds: at 5-s rounds the losses of a fault are out of it
-// 15 s after them, not twenty rounds (100 s) later.
-TEST(PingTargetTest, TheWindowHoldsFifteenSecondsAtAnyInterval)
+// The window holds the rounds of the last 15 s, and at a long interval those
+// of its last twelve intervals, so that loss is judged over at least twelve
+// rounds at every interval the settings offer (a window of 15 s held three at
+// 5-s pings and one at 15 s and beyond); it ages between rounds, and the tagged
+// trail keeps the rounds it dropped.
+TEST(PingTargetTest, TheWindowHoldsTwelveRoundsAtEveryInterval)
 {
-    PingTarget target("192.0.2.1");
-    RouterProbe router;
-    for (int i = 0; i < 12; ++i) {
-        target.record(i % 3 == 0 ? lost() : answered(10), start.addSecs(5 * i), true, std::uint16_t(i));
-        router.record(ICMPPing::Outcome::timeout(), start.addSecs(5 * i), std::uint16_t(i));
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        SCOPED_TRACE(interval);
+        PingTarget target("192.0.2.1");
+        RouterProbe router;
+        target.windowSeconds = PingTarget::windowSpan(interval);
+        router.windowSeconds = target.windowSeconds;
+        constexpr int rounds = 30;
+        const auto at = [&](double seconds) { return start.addMSecs(qint64(seconds * 1000)); };
+        for (int i = 0; i < rounds; ++i) {
+            target.record(i % 3 == 0 ? lost() : answered(10), at(i * interval), true, std::uint16_t(i));
+            router.record(ICMPPing::Outcome::timeout(), at(i * interval), std::uint16_t(i));
+        }
+        const qsizetype held = std::min<qsizetype>(20, qsizetype(target.windowSeconds / interval) + 1);
+        EXPECT_GE(held, PingTarget::lossWindowRounds);
+        EXPECT_EQ(target.recentResults.size(), held);
+        EXPECT_EQ(router.recentResults.size(), held);
+        EXPECT_EQ(target.trail.rounds().size(), rounds);
+        const double last = (rounds - 1) * interval;
+        target.ageWindow(at(last + target.windowSeconds - 0.5));
+        EXPECT_EQ(target.recentResults.size(), 1);
+        target.ageWindow(at(last + target.windowSeconds + 0.5));
+        router.ageWindow(at(last + target.windowSeconds + 0.5));
+        EXPECT_TRUE(target.recentResults.isEmpty());
+        EXPECT_TRUE(router.recentResults.isEmpty());
+        EXPECT_EQ(target.lossPercent, 0);
     }
-    EXPECT_EQ(target.recentResults.size(), 4); // 40 to 55 s
-    EXPECT_EQ(router.recentResults.size(), 4);
-    EXPECT_EQ(target.trail.rounds().size(), 12); // the tagged trail keeps them all
-    EXPECT_EQ(target.trail.rounds().last().sequence, std::uint16_t(11));
-    const QDateTime last = start.addSecs(55);
-    target.ageWindow(last.addSecs(14));
-    EXPECT_EQ(target.recentResults.size(), 1);
-    target.ageWindow(last.addSecs(16));
-    router.ageWindow(last.addSecs(16));
-    EXPECT_TRUE(target.recentResults.isEmpty());
-    EXPECT_TRUE(router.recentResults.isEmpty());
-    EXPECT_EQ(target.lossPercent, 0);
 }
 
 TEST(PingTargetTest, JitterAndTypicalLatency)
@@ -498,19 +508,65 @@ TEST(PingTargetTest, AnUnansweredEchoIsALostRoundForATargetThatAnswersEchoes)
     }
 }
 
-// The latency level holds for three rounds: a lost or a quick round alone does not lower it.
-TEST(PingTargetTest, TheHeldLatencyIsTheHighestOfTheLastThreeRounds)
+// The judged latency is the median of the last three rounds with one (the
+// lower of two): one late or quick packet never moves it, a lost round is
+// passed over, and a single round is too little to judge.
+TEST(PingTargetTest, TheJudgedLatencyIsTheMedianOfTheLastThreeRoundsWithOne)
 {
     PingTarget target("192.0.2.1");
-    EXPECT_EQ(target.heldLatencyMs(), std::nullopt);
+    EXPECT_EQ(target.judgedLatencyMs(), std::nullopt);
     const QList<std::pair<ProbeOutcome, std::optional<double>>> rounds = {
-        {answered(300), 300}, {lost(), 300}, {answered(20), 300}, {answered(25), 25}, {answered(22), 25},
-        {lost(), 25}, {lost(), 22}, {lost(), std::nullopt},
+        {answered(300), std::nullopt}, {lost(), std::nullopt}, {answered(20), 20}, {answered(25), 25},
+        {answered(400), 25},           {lost(), 25},           {answered(22), 25}, {answered(500), 400},
+        {answered(600), 500},          {answered(21), 500},    {answered(23), 23},
     };
     for (int i = 0; i < rounds.size(); ++i) {
         target.record(rounds[i].first, start.addSecs(i));
-        EXPECT_EQ(target.heldLatencyMs(), rounds[i].second) << "round " << i;
+        EXPECT_EQ(target.judgedLatencyMs(), rounds[i].second) << "round " << i;
     }
+    // After an outage the line is judged afresh.
+    target.restartWindow();
+    EXPECT_EQ(target.judgedLatencyMs(), std::nullopt);
+}
+
+// Between rounds the windows age on the clock, the router's too: at 5-s pings
+// the lost rounds of a fault leave the window when they grow older than its
+// span, not only when a later round is recorded (a round waiting out its
+// time-outs on a loaded machine held them past the end).
+TEST(PingCycleTest, TheWindowsAgeBetweenRoundsAtFiveSecondPings)
+{
+    ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    TestNet::FakeProbes &probes = *probed.fakes.probes;
+    probed.connect();
+    monitor.pings().setTargets({"192.0.2.1"});
+    monitor.pingSchedule().setConfiguredInterval(5);
+    const double span = PingTarget::windowSpan(5);
+    const auto round = [&](bool answers) {
+        if (answers) {
+            probes.queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(12)});
+            probes.queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
+        }
+        monitor.pings().send(1, false);
+        const bool settled = probed.settle();
+        probed.clock.advance(5);
+        return settled;
+    };
+    // Two lost rounds, then four answered ones.
+    for (const bool answers : {false, false, true, true, true, true})
+        ASSERT_TRUE(round(answers));
+    const PingTarget &target = monitor.pings().targets().first();
+    ASSERT_EQ(target.lostPings(), 2);
+    ASSERT_TRUE(monitor.routerProber().router());
+    ASSERT_EQ(monitor.routerProber().router()->lostPings(), 2);
+
+    // No round comes (the clock reads 30 s): the lost rounds, at 0 and 5 s, grow older than the span, and go.
+    probed.clock.advance(5 + span + 1 - 30);
+    monitor.pings().expireStaleResults();
+    EXPECT_EQ(target.lostPings(), 0);
+    EXPECT_EQ(target.lossPercent, 0);
+    EXPECT_EQ(target.recentResults.size(), 4);
+    EXPECT_EQ(monitor.routerProber().router()->lostPings(), 0);
 }
 
 // When the outage ends, its rounds no longer count: loss and level start

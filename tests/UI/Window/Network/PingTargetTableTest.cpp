@@ -20,6 +20,9 @@ PingTarget measuredTarget(const QString &host, std::optional<double> latency, st
     PingTarget t(host);
     t.latencyMs = latency;
     t.lossPercent = loss;
+    // The rounds the level is judged by.
+    if (latency)
+        t.recentLatencies = QList<double>(PingTarget::latencyRounds, *latency);
     return t;
 }
 
