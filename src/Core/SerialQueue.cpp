@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -180,8 +181,17 @@ public:
 
     void setSurplusIdleLife(std::chrono::milliseconds life)
     {
-        const std::lock_guard lock(m_lock);
-        m_surplusIdleLife = life;
+        std::vector<std::shared_ptr<Worker>> counting;
+        {
+            const std::lock_guard lock(m_lock);
+            m_surplusIdleLife = life;
+            std::copy_if(m_idle.begin(), m_idle.end(), std::back_inserter(counting),
+                         [](const auto &idle) { return idle->timed; });
+        }
+        // Those already counting their life sleep until the old one ends:
+        // woken, they measure it again against the new one.
+        for (const auto &worker : counting)
+            worker->wake.notify_one();
     }
 
 private:

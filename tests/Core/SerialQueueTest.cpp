@@ -354,6 +354,39 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
     SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
 }
 
+// A burst's extra threads already counting out the regular idle life obey a
+// shorter one set later at once: they do not sleep out the life they began
+// with (as the threads that an earlier test left idle would).
+TEST(SerialQueue, ANewIdleLifeReachesThreadsAlreadyIdle)
+{
+    constexpr int width = int(SerialQueuePool::keptIdle) + 4;
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int q = 0; q < width; ++q)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.burst%1").arg(q)));
+    std::atomic<int> running = 0;
+    std::atomic<bool> pooled = false;
+    for (auto &queue : queues) {
+        queue->async([&running, &pooled] {
+            ++running;
+            while (running < width)
+                QThread::usleep(100);
+            if (SerialQueuePool::counts().threads >= width)
+                pooled = true;
+        });
+    }
+    for (auto &queue : queues)
+        queue->waitUntilIdle();
+    if (!pooled)
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
+    // Every extra thread idle under the regular life ...
+    ASSERT_TRUE(spinUntil([] { return SerialQueuePool::counts().idle >= width; }));
+    // ... ends under the short one, long before the regular one is over.
+    SerialQueuePool::setSurplusIdleLife(std::chrono::milliseconds(20));
+    EXPECT_TRUE(spinUntil([] { return SerialQueuePool::counts().threads == int(SerialQueuePool::keptIdle); }));
+    SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
+}
+
 // An idle pooled thread given an item wakes once for it: it does not wake
 // only to wait for a lock the poster still holds, then wake again when the
 // poster lets it go. On one processor, where the woken thread may run before
