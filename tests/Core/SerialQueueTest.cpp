@@ -1,5 +1,6 @@
 #include "Core/SerialQueue.h"
 #include "Core/AbandonableQueue.h"
+#include "Core/LeftWork.h"
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,48 @@ TEST(SerialQueue, SyncFromTheQueueItselfDoesNotDeadlockAndDestructionFinishesQue
             queue.async([&] { QThread::usleep(100); ++count; });
     }
     EXPECT_EQ(count, 51);
+}
+
+// Where waits are forbidden (the GUI thread), a destructor that waits for an
+// item still running is a wait like sync()'s: reported, and fatal for the
+// test suite. The item here ends by itself after ten seconds, so that a
+// destructor that waits unreported ends and fails the test rather than hanging it.
+TEST(SerialQueueDeathTest, ADestructorThatWaitsWhereWaitsAreForbiddenIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(qgetenv("ORLICAT_QUEUE_WAITS"), "fatal");
+    const auto destroyWhileItRuns = [] {
+        const TestSupport::QueueGate gate;
+        SerialQueue::forbidWaitsOnThisThread(true);
+        {
+            SerialQueue queue(QStringLiteral("me.orlicat.held"));
+            queue.async([gate] { gate.hold(); });
+            gate.waitUntilHeld();
+        }
+        SerialQueue::forbidWaitsOnThisThread(false);
+    };
+    EXPECT_DEATH(destroyWhileItRuns(), "must not wait waited for the queue me.orlicat.held");
+}
+
+// Where waits are forbidden, a queue with nothing to wait for is destroyed
+// without a wait, and a queue that may be left behind is left, its held item
+// counted as left work, without a report (which would end this test program).
+TEST(SerialQueue, ADestructorWhereWaitsAreForbiddenWaitsOnlyForWhatCannotBeLeft)
+{
+    const TestSupport::QueueGate gate;
+    const int leftBefore = LeftWork::count();
+    SerialQueue::forbidWaitsOnThisThread(true);
+    { SerialQueue idle(QStringLiteral("me.orlicat.idle")); }
+    {
+        AbandonableQueue left(QStringLiteral("me.orlicat.left"));
+        gate.holdOn(left);
+        left.async([] { ADD_FAILURE() << "work queued behind the held item ran after its queue was left"; });
+    }
+    SerialQueue::forbidWaitsOnThisThread(false);
+    EXPECT_EQ(LeftWork::count(), leftBefore + 1);
+    gate.release();
+    EXPECT_FALSE(gate.heldToTheLimit()) << "the destructor waited for the held item";
+    EXPECT_TRUE(spinUntil([&] { return LeftWork::count() == leftBefore; }));
 }
 
 // Queues share threads: each queue still runs its items in order, one at a
