@@ -28,14 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <memory>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,9 +44,10 @@ using TestSupport::spinUntil;
 namespace {
 
 // A folder on a FUSE file system that passes every call on to a folder of
-// the test's, until stop(): then its server reads no more calls, as that of
-// a dead NFS or sshfs share, and every call on the folder waits in the
-// kernel. Everything is released when it goes.
+// the test's, its server stopped (SIGSTOP) from the start: nothing reads the
+// calls, as with the server of a dead NFS or sshfs share, and every call on
+// the folder waits in the kernel until resume(). Everything is released when
+// it goes.
 class StoppedMount
 {
 public:
@@ -72,10 +70,10 @@ public:
         while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
             said += m_server.readAllStandardOutput();
         m_mounted = said.contains("mounted\n");
-        if (!m_mounted)
+        if (m_mounted)
+            signalServer(SIGSTOP);
+        else
             m_why = QStringLiteral("the folder could not be mounted here");
-        else if (!stop())
-            m_why = QStringLiteral("the folder's server did not stop answering");
 #endif
     }
 
@@ -88,8 +86,6 @@ public:
         }
         if (m_mounted)
             QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), path()});
-        for (std::future<void> &look : m_looks)
-            look.wait();
     }
 
     StoppedMount(const StoppedMount &) = delete;
@@ -98,24 +94,9 @@ public:
     // Why it could not be stopped here; empty when it is.
     QString whyNot() const { return m_why; }
     QString path() const { return m_mountPoint.path(); }
-    void resume() { signalServer(SIGUSR2); }
+    void resume() { signalServer(SIGCONT); }
 
 private:
-    // The stop is a signal the server takes in its own time: stopped once a
-    // look of our own does not answer. Those looks end at the resume.
-    bool stop()
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            signalServer(SIGUSR1);
-            m_looks.push_back(std::async(std::launch::async, [folder = QFile::encodeName(path())] {
-                if (const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0)
-                    ::close(fd);
-            }));
-            if (m_looks.back().wait_for(std::chrono::seconds(1)) == std::future_status::timeout)
-                return true;
-        }
-        return false;
-    }
     void signalServer(int signal)
     {
         if (const pid_t pid = pid_t(m_server.processId()); pid > 0)
@@ -127,7 +108,6 @@ private:
     QProcess m_server;
     bool m_mounted = false;
     QString m_why;
-    std::vector<std::future<void>> m_looks;
 };
 
 // Whether one of this process's threads is named `name`: a pooled queue's
@@ -206,10 +186,13 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
          }},
         {"background items",
          [] {
-             return heldByStoppedFolder("backgrounditems", [](const QString &folder) {
-                 auto index = std::make_shared<BackgroundItemIndex>(
-                     QList<BackgroundItemIndex::Directory>{{folder, BackgroundItemIndex::Kind::Autostart}}, QStringList());
-                 index->find(nullptr, [](const QList<BackgroundItem> &) { return std::optional<BackgroundItem>(); },
+             return heldByGate([](const QueueGate &gate) {
+                 auto index = std::make_shared<BackgroundItemIndex>(QList<BackgroundItemIndex::Directory>(), QStringList());
+                 index->find(nullptr,
+                             [gate](const QList<BackgroundItem> &) {
+                                 gate.hold();
+                                 return std::optional<BackgroundItem>();
+                             },
                              {});
                  return index;
              });
