@@ -47,6 +47,17 @@ public:
         : m_queue(label, priority, thread)
     {
     }
+    // Where waits are forbidden (the GUI thread) it is never waited for:
+    // destroyed there, it is abandoned, and an item still running (or only
+    // still returning) is left behind.
+    ~AbandonableQueue()
+    {
+        if (SerialQueue::waitsForbiddenOnThisThread())
+            m_queue.abandon();
+    }
+
+    AbandonableQueue(const AbandonableQueue &) = delete;
+    AbandonableQueue &operator=(const AbandonableQueue &) = delete;
 
     QString label() const { return m_queue.label(); }
 

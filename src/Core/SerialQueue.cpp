@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -39,6 +40,7 @@ struct SerialQueue::State
     QWaitCondition drained;
     std::deque<std::function<void()>> items;
     bool scheduled = false; // a thread runs (or is about to run) the items
+    bool running = false;   // an item has been taken and has not yet returned
     bool closed = false;    // the queue is being destroyed: later items are dropped
     bool left = false;      // abandoned by its owner while an item still ran
     std::shared_ptr<std::atomic_bool> abandoned;
@@ -102,6 +104,20 @@ void enterStartNetwork()
         qCWarning(lcQueue) << "a pooled thread stays in another network namespace";
 }
 
+// A wait where none may be: fatal for the test suite, said once per queue otherwise.
+void reportForbiddenWait(const QString &label)
+{
+    if (qgetenv("ORLICAT_QUEUE_WAITS") == "fatal")
+        qFatal("a thread that must not wait waited for the queue %s", qPrintable(label));
+    static QMutex lock;
+    static QStringList said;
+    const QMutexLocker locker(&lock);
+    if (said.contains(label))
+        return;
+    said.append(label);
+    qCWarning(lcQueue) << "a thread that must not wait waited for the queue" << label;
+}
+
 // Runs the queue's items until none is left.
 void drain(const std::shared_ptr<SerialQueue::State> &state)
 {
@@ -116,6 +132,7 @@ void drain(const std::shared_ptr<SerialQueue::State> &state)
         std::function<void()> item;
         {
             const QMutexLocker lock(&state->lock);
+            state->running = false;
             if (state->items.empty()) {
                 state->scheduled = false;
                 if (std::exchange(state->left, false))
@@ -125,6 +142,7 @@ void drain(const std::shared_ptr<SerialQueue::State> &state)
             }
             item = std::move(state->items.front());
             state->items.pop_front();
+            state->running = true;
         }
         item();
         item = nullptr; // what it holds goes before the next item starts (a sync() caller returns)
@@ -180,8 +198,17 @@ public:
 
     void setSurplusIdleLife(std::chrono::milliseconds life)
     {
-        const std::lock_guard lock(m_lock);
-        m_surplusIdleLife = life;
+        std::vector<std::shared_ptr<Worker>> counting;
+        {
+            const std::lock_guard lock(m_lock);
+            m_surplusIdleLife = life;
+            std::copy_if(m_idle.begin(), m_idle.end(), std::back_inserter(counting),
+                         [](const auto &idle) { return idle->timed; });
+        }
+        // Those already counting their life sleep until the old one ends:
+        // woken, they measure it again against the new one.
+        for (const auto &worker : counting)
+            worker->wake.notify_one();
     }
 
 private:
@@ -381,7 +408,15 @@ SerialQueue::~SerialQueue()
         // Finish the work queued before this point; what it queues is dropped.
         QMutexLocker lock(&m_state->lock);
         m_state->closed = true;
-        if (currentQueue != m_state.get()) {
+        if (currentQueue != m_state.get() && m_state->scheduled) {
+            // A wait like sync()'s, reported like it, when an item is still
+            // to run or to return: work that may block in the kernel belongs
+            // on a queue its owner abandons instead.
+            if (waitsForbidden && (m_state->running || !m_state->items.empty())) {
+                lock.unlock();
+                reportForbiddenWait(m_label);
+                lock.relock();
+            }
             while (m_state->scheduled)
                 m_state->drained.wait(&m_state->lock);
         }
@@ -421,24 +456,6 @@ void SerialQueue::async(std::function<void()> work)
             work();
     });
 }
-
-namespace {
-
-// A wait where none may be: fatal for the test suite, said once per queue otherwise.
-void reportForbiddenWait(const QString &label)
-{
-    if (qgetenv("ORLICAT_QUEUE_WAITS") == "fatal")
-        qFatal("a thread that must not wait waited for the queue %s", qPrintable(label));
-    static QMutex lock;
-    static QStringList said;
-    const QMutexLocker locker(&lock);
-    if (said.contains(label))
-        return;
-    said.append(label);
-    qCWarning(lcQueue) << "a thread that must not wait waited for the queue" << label;
-}
-
-} // namespace
 
 void SerialQueue::forbidWaitsOnThisThread(bool forbidden)
 {

@@ -21,8 +21,9 @@ namespace Orlicat {
 // is busy (so a queue never waits for another, nor for an item stuck in the
 // kernel) and shrinks when threads stay idle. Results return to the main
 // thread through a context object: if the context is gone by then, the result
-// is dropped. The destructor finishes the work already queued; only an
-// AbandonableQueue may instead be left behind, with nothing more awaited.
+// is dropped. The destructor finishes the work already queued, a wait like
+// sync()'s and reported like it; only an AbandonableQueue may instead be left
+// behind, with nothing more awaited.
 class SerialQueue final
 {
 public:
@@ -110,7 +111,8 @@ public:
 
     // Where waiting for a queue is a fault (the GUI thread once the program
     // runs: a folder that stops answering would stop it). A sync() called
-    // there is reported, and ends the process when the environment holds
+    // there, or a destructor that must wait for an item still running, is
+    // reported, and ends the process when the environment holds
     // ORLICAT_QUEUE_WAITS=fatal, as the test suite's does, so that a new
     // one cannot land.
     static void forbidWaitsOnThisThread(bool forbidden);

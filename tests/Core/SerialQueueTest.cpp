@@ -1,5 +1,6 @@
 #include "Core/SerialQueue.h"
 #include "Core/AbandonableQueue.h"
+#include "Core/LeftWork.h"
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,48 @@ TEST(SerialQueue, SyncFromTheQueueItselfDoesNotDeadlockAndDestructionFinishesQue
             queue.async([&] { QThread::usleep(100); ++count; });
     }
     EXPECT_EQ(count, 51);
+}
+
+// Where waits are forbidden (the GUI thread), a destructor that waits for an
+// item still running is a wait like sync()'s: reported, and fatal for the
+// test suite. The item here ends by itself after ten seconds, so that a
+// destructor that waits unreported ends and fails the test rather than hanging it.
+TEST(SerialQueueDeathTest, ADestructorThatWaitsWhereWaitsAreForbiddenIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(qgetenv("ORLICAT_QUEUE_WAITS"), "fatal");
+    const auto destroyWhileItRuns = [] {
+        const TestSupport::QueueGate gate;
+        SerialQueue::forbidWaitsOnThisThread(true);
+        {
+            SerialQueue queue(QStringLiteral("me.orlicat.held"));
+            queue.async([gate] { gate.hold(); });
+            gate.waitUntilHeld();
+        }
+        SerialQueue::forbidWaitsOnThisThread(false);
+    };
+    EXPECT_DEATH(destroyWhileItRuns(), "must not wait waited for the queue me.orlicat.held");
+}
+
+// Where waits are forbidden, a queue with nothing to wait for is destroyed
+// without a wait, and a queue that may be left behind is left, its held item
+// counted as left work, without a report (which would end this test program).
+TEST(SerialQueue, ADestructorWhereWaitsAreForbiddenWaitsOnlyForWhatCannotBeLeft)
+{
+    const TestSupport::QueueGate gate;
+    const int leftBefore = LeftWork::count();
+    SerialQueue::forbidWaitsOnThisThread(true);
+    { SerialQueue idle(QStringLiteral("me.orlicat.idle")); }
+    {
+        AbandonableQueue left(QStringLiteral("me.orlicat.left"));
+        gate.holdOn(left);
+        left.async([] { ADD_FAILURE() << "work queued behind the held item ran after its queue was left"; });
+    }
+    SerialQueue::forbidWaitsOnThisThread(false);
+    EXPECT_EQ(LeftWork::count(), leftBefore + 1);
+    gate.release();
+    EXPECT_FALSE(gate.heldToTheLimit()) << "the destructor waited for the held item";
+    EXPECT_TRUE(spinUntil([&] { return LeftWork::count() == leftBefore; }));
 }
 
 // Queues share threads: each queue still runs its items in order, one at a
@@ -351,6 +395,39 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
         return SerialQueuePool::counts().threads == int(SerialQueuePool::keptIdle);
     }));
     EXPECT_EQ(SerialQueuePool::counts().started, started);
+    SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
+}
+
+// A burst's extra threads already counting out the regular idle life obey a
+// shorter one set later at once: they do not sleep out the life they began
+// with (as the threads that an earlier test left idle would).
+TEST(SerialQueue, ANewIdleLifeReachesThreadsAlreadyIdle)
+{
+    constexpr int width = int(SerialQueuePool::keptIdle) + 4;
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int q = 0; q < width; ++q)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.burst%1").arg(q)));
+    std::atomic<int> running = 0;
+    std::atomic<bool> pooled = false;
+    for (auto &queue : queues) {
+        queue->async([&running, &pooled] {
+            ++running;
+            while (running < width)
+                QThread::usleep(100);
+            if (SerialQueuePool::counts().threads >= width)
+                pooled = true;
+        });
+    }
+    for (auto &queue : queues)
+        queue->waitUntilIdle();
+    if (!pooled)
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
+    // Every extra thread idle under the regular life ...
+    ASSERT_TRUE(spinUntil([] { return SerialQueuePool::counts().idle >= width; }));
+    // ... ends under the short one, long before the regular one is over.
+    SerialQueuePool::setSurplusIdleLife(std::chrono::milliseconds(20));
+    EXPECT_TRUE(spinUntil([] { return SerialQueuePool::counts().threads == int(SerialQueuePool::keptIdle); }));
     SerialQueuePool::setSurplusIdleLife(SerialQueuePool::surplusIdleLife);
 }
 

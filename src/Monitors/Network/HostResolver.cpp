@@ -1,15 +1,20 @@
 #include "Monitors/Network/HostResolver.h"
 
 #include "Core/Clock.h"
+#include "Core/LeftWork.h"
 
-#include <QThread>
+#include <QHash>
 
 #include <netdb.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace Orlicat {
 
@@ -58,17 +63,62 @@ std::optional<SocketAddress> firstAddress(const QByteArray &name, int family)
 
 } // namespace
 
-HostResolver::HostResolver(const Clock &clock, Lookup lookup)
-    : m_clock(clock)
-    , m_lookup(std::move(lookup))
+struct HostResolver::State
 {
-    m_queue.setObjectName(QStringLiteral("me.orlicat.resolve"));
-    m_queue.setThreadPriority(QThread::LowPriority);
+    struct Entry
+    {
+        SocketAddress address;
+        double finishedAt; // monotonic seconds
+    };
+    struct Group
+    {
+        bool done = false;
+        bool left = false; // counted as left work: its resolver went away first
+    };
+
+    State(const Clock &clock, Lookup lookup) : clock(&clock), lookup(std::move(lookup)) {}
+
+    // Runs on the look-up's own thread.
+    void run(const QString &host, const std::shared_ptr<Group> &group)
+    {
+        const std::optional<SocketAddress> address = lookup(host);
+        {
+            const std::lock_guard locker(lock);
+            // Once the resolver is gone (its clock may be too), nobody reads the cache.
+            if (address && clock) {
+                if (cache.size() > cacheLimit)
+                    cache.clear();
+                cache.insert(host, Entry{*address, clock->monotonicSeconds()});
+            }
+            pending.remove(host);
+            group->done = true;
+            if (group->left)
+                LeftWork::end();
+        }
+        finished.notify_all();
+    }
+
+    const Clock *clock; // none once the resolver is gone
+    const Lookup lookup;
+    std::mutex lock; // guards everything here
+    std::condition_variable finished;
+    QHash<QString, Entry> cache;
+    QHash<QString, std::shared_ptr<Group>> pending;
+};
+
+HostResolver::HostResolver(const Clock &clock, Lookup lookup)
+    : m_state(std::make_shared<State>(clock, std::move(lookup)))
+{
 }
 
 HostResolver::~HostResolver()
 {
-    m_queue.waitForDone();
+    const std::lock_guard locker(m_state->lock);
+    m_state->clock = nullptr;
+    for (const std::shared_ptr<State::Group> &group : std::as_const(m_state->pending)) {
+        group->left = true;
+        LeftWork::begin();
+    }
 }
 
 HostResolver &HostResolver::shared()
@@ -83,54 +133,45 @@ std::optional<SocketAddress> HostResolver::resolve(const QString &host, double t
     if (auto literal = SocketAddress::fromLiteral(host))
         return literal;
 
-    std::shared_ptr<Group> group;
+    State &state = *m_state;
+    std::shared_ptr<State::Group> group;
     std::optional<SocketAddress> stale;
     {
-        const std::lock_guard locker(m_lock);
-        const auto cached = m_cache.constFind(host);
-        if (cached != m_cache.cend()) {
-            if (m_clock.monotonicSeconds() - cached->finishedAt < freshSeconds)
+        const std::lock_guard locker(state.lock);
+        const auto cached = state.cache.constFind(host);
+        if (cached != state.cache.cend()) {
+            if (state.clock->monotonicSeconds() - cached->finishedAt < freshSeconds)
                 return cached->address;
             stale = cached->address;
         }
-        group = m_pending.value(host);
+        group = state.pending.value(host);
         if (!group) {
-            group = std::make_shared<Group>();
-            m_pending.insert(host, group);
-            m_queue.start([this, host, group] { runLookup(host, group); });
+            group = std::make_shared<State::Group>();
+            state.pending.insert(host, group);
+            // A thread of its own: a name server that does not answer holds
+            // only this look-up, and the resolver never waits for it.
+            std::thread([state = m_state, host, group] {
+                prctl(PR_SET_NAME, "resolve");
+                state->run(host, group);
+            }).detach();
         }
     }
 
     if (stale)
         return stale;
 
-    std::unique_lock locker(m_lock);
-    m_finished.wait_until(locker, deadlineAfter(timeout), [&] { return group->done; });
-    const auto cached = m_cache.constFind(host);
-    if (cached == m_cache.cend())
+    std::unique_lock locker(state.lock);
+    state.finished.wait_until(locker, deadlineAfter(timeout), [&] { return group->done; });
+    const auto cached = state.cache.constFind(host);
+    if (cached == state.cache.cend())
         return std::nullopt;
     return cached->address;
 }
 
-void HostResolver::runLookup(const QString &host, const std::shared_ptr<Group> &group)
-{
-    const std::optional<SocketAddress> address = m_lookup(host);
-    {
-        const std::lock_guard locker(m_lock);
-        if (address) {
-            if (m_cache.size() > cacheLimit)
-                m_cache.clear();
-            m_cache.insert(host, Entry { *address, m_clock.monotonicSeconds() });
-        }
-        m_pending.remove(host);
-        group->done = true;
-    }
-    m_finished.notify_all();
-}
-
 void HostResolver::waitUntilIdle()
 {
-    m_queue.waitForDone();
+    std::unique_lock locker(m_state->lock);
+    m_state->finished.wait(locker, [this] { return m_state->pending.isEmpty(); });
 }
 
 std::optional<SocketAddress> HostResolver::lookup(const QString &host)

@@ -2,14 +2,10 @@
 
 #include "Monitors/Network/SocketAddress.h"
 
-#include <QHash>
 #include <QString>
-#include <QThreadPool>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace Orlicat {
@@ -26,7 +22,8 @@ public:
     using Lookup = std::function<std::optional<SocketAddress>(const QString &host)>;
 
     explicit HostResolver(const Clock &clock, Lookup lookup = &HostResolver::lookup);
-    // Waits for the look-ups under way.
+    // Waits for nothing: a look-up under way (a name server that does not
+    // answer) is left behind with its own share of the cache.
     ~HostResolver();
 
     HostResolver(const HostResolver &) = delete;
@@ -41,31 +38,14 @@ public:
     // Waits until no look-up is under way.
     void waitUntilIdle();
 
-private:
-    struct Entry
-    {
-        SocketAddress address;
-        double finishedAt; // monotonic seconds
-    };
-    struct Group
-    {
-        bool done = false;
-    };
+    struct State;
 
+private:
     // The system resolver: the first IPv4 address, else the first IPv6 address.
     static std::optional<SocketAddress> lookup(const QString &host);
 
-    void runLookup(const QString &host, const std::shared_ptr<Group> &group);
-
-    const Clock &m_clock;
-    const Lookup m_lookup;
-
-    std::mutex m_lock; // guards m_cache and m_pending
-    std::condition_variable m_finished;
-    QHash<QString, Entry> m_cache;
-    QHash<QString, std::shared_ptr<Group>> m_pending;
-
-    QThreadPool m_queue; // last: its destructor waits for the look-ups that use the members above
+    // Shared with the look-ups, each on a thread of its own.
+    const std::shared_ptr<State> m_state;
 };
 
 } // namespace Orlicat

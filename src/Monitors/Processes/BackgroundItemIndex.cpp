@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -165,12 +166,74 @@ QString resolved(const QString &path)
 
 } // namespace
 
+// What the index reads and keeps, shared with lookups that may outlive it.
+struct BackgroundItemIndex::Store
+{
+    Store(QList<Directory> directories, QStringList desktops, const Clock &clock)
+        : directories(std::move(directories)), desktops(std::move(desktops)), clock(&clock)
+    {
+    }
+
+    // The clock's reading; none once the index is gone (the clock may be too).
+    std::optional<double> now()
+    {
+        const QMutexLocker lock(&clockLock);
+        return clock ? std::optional<double>(clock->monotonicSeconds()) : std::nullopt;
+    }
+    void forgetClock()
+    {
+        const QMutexLocker lock(&clockLock);
+        clock = nullptr;
+    }
+
+    QList<BackgroundItem> items()
+    {
+        const QMutexLocker lock(&cacheLock);
+        const std::optional<double> uptime = now();
+        if (!uptime)
+            return {};
+        if (cached && *uptime - cached->readAt < cacheSeconds)
+            return cached->items;
+        // Read under the lock: callers at the same moment wait for one read.
+        cached = Cache{read(directories, desktops), *uptime};
+        return cached->items;
+    }
+
+    struct Cache
+    {
+        QList<BackgroundItem> items;
+        double readAt = 0; // monotonic seconds
+    };
+    const QList<Directory> directories;
+    const QStringList desktops;
+    QMutex clockLock; // guards clock, never held for a read
+    const Clock *clock;
+    QMutex cacheLock; // guards cached
+    std::optional<Cache> cached;
+};
+
 BackgroundItemIndex::BackgroundItemIndex(QList<Directory> directories, QStringList desktops, const Clock &clock)
-    : m_directories(std::move(directories))
-    , m_desktops(std::move(desktops))
-    , m_clock(clock)
+    : m_store(std::make_shared<Store>(std::move(directories), std::move(desktops), clock))
     , m_queue(QStringLiteral("me.orlicat.backgrounditems"))
 {
+}
+
+BackgroundItemIndex::~BackgroundItemIndex()
+{
+    m_store->forgetClock();
+    m_queue.abandon();
+}
+
+void BackgroundItemIndex::find(QObject *context, Find find,
+                               std::function<void(const std::optional<BackgroundItem> &)> done)
+{
+    m_queue.async(
+        context, [](const std::shared_ptr<Store> &store, const Find &find) { return find(store->items()); },
+        [done = std::move(done)](const std::optional<BackgroundItem> &item) {
+            if (done)
+                done(item);
+        },
+        m_store, std::move(find));
 }
 
 BackgroundItemIndex &BackgroundItemIndex::shared()
@@ -201,13 +264,7 @@ QStringList BackgroundItemIndex::currentDesktops()
 
 QList<BackgroundItem> BackgroundItemIndex::items()
 {
-    const QMutexLocker lock(&m_lock);
-    const double now = m_clock.monotonicSeconds();
-    if (m_cached && now - m_cached->readAt < cacheSeconds)
-        return m_cached->items;
-    // Read under the lock: callers at the same moment wait for one read.
-    m_cached = Cache{read(m_directories, m_desktops), now};
-    return m_cached->items;
+    return m_store->items();
 }
 
 QList<BackgroundItem> BackgroundItemIndex::read(const QList<Directory> &directories, const QStringList &desktops)

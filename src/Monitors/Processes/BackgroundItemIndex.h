@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -47,6 +48,12 @@ public:
     // OnlyShowIn and NotShowIn are checked against.
     explicit BackgroundItemIndex(QList<Directory> directories = standardDirectories(),
                                  QStringList desktops = currentDesktops(), const Clock &clock = Clock::system());
+    // Leaves a lookup still reading behind (a home folder that stopped
+    // answering): it keeps its own share of the lists and the cache.
+    ~BackgroundItemIndex();
+
+    BackgroundItemIndex(const BackgroundItemIndex &) = delete;
+    BackgroundItemIndex &operator=(const BackgroundItemIndex &) = delete;
 
     // The process-wide index of this session's folders.
     static BackgroundItemIndex &shared();
@@ -75,23 +82,20 @@ public:
     // AppImage mount); none elsewhere.
     static std::optional<QString> appBundle(const QString &path);
 
-    // For callers that look items up off the main thread.
-    SerialQueue &queue() { return m_queue; }
+    // Runs `find` over the current list on the index's queue (the folders
+    // may stall); its answer goes to `done` on the main thread unless
+    // `context` is gone by then. `find` owns what it touches.
+    using Find = std::function<std::optional<BackgroundItem>(const QList<BackgroundItem> &items)>;
+    void find(QObject *context, Find find, std::function<void(const std::optional<BackgroundItem> &)> done);
+
+    // The queue the lookups run on, for tests that hold it.
+    AbandonableQueue &queue() { return m_queue; }
+
+    struct Store;
 
 private:
-    const QList<Directory> m_directories;
-    const QStringList m_desktops;
-    const Clock &m_clock;
-    QMutex m_lock; // guards m_cached
-    struct Cache
-    {
-        QList<BackgroundItem> items;
-        double readAt = 0; // monotonic seconds
-    };
-    std::optional<Cache> m_cached;
-    // Last, so it goes first: lookups already queued finish while the lists
-    // and the lock they read are still whole.
-    SerialQueue m_queue;
+    const std::shared_ptr<Store> m_store;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

@@ -108,19 +108,16 @@ void ProcessInspection::lookUpAutostartEntry(const ProcessDetails &details)
     if (!details.desktopId && !details.path)
         return;
     const qint32 pid = details.pid;
-    std::shared_ptr<ProcessInfoSource> source = m_source;
-    BackgroundItemIndex *index = &m_index;
-    m_index.queue().async(
+    m_index.find(
         this,
-        [source, index, pid, desktopId = details.desktopId, path = details.path] {
-            const auto item = BackgroundItemIndex::match(index->items(), source->cgroupUnit(pid), desktopId, path);
-            return item ? std::optional<QString>(item->entryPath) : std::nullopt;
+        [source = m_source, pid, desktopId = details.desktopId, path = details.path](const QList<BackgroundItem> &items) {
+            return BackgroundItemIndex::match(items, source->cgroupUnit(pid), desktopId, path);
         },
-        [this, pid](std::optional<QString> entryPath) {
+        [this, pid](const std::optional<BackgroundItem> &item) {
             // A start for another pid meanwhile makes the answer stale.
-            if (!entryPath || !m_details || m_details->pid != pid)
+            if (!item || !m_details || m_details->pid != pid)
                 return;
-            m_details->autostartEntryPath = *entryPath;
+            m_details->autostartEntryPath = item->entryPath;
             Q_EMIT detailsChanged();
         });
 }

@@ -2,39 +2,61 @@
 
 #include "Monitors/SpeedTest/NDT7Worker.h"
 
+#include <QThread>
+
+#include <mutex>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcSpeedTest, "com.ketterby.Orlicat.speedtest")
 
 namespace Orlicat {
 
+struct NDT7Client::Link
+{
+    std::mutex lock;
+    NDT7Client *client = nullptr;
+};
+
 NDT7Client::NDT7Client(const QString &version, Options options, QObject *parent)
     : AbstractNDT7Client(parent)
+    , m_link(std::make_shared<Link>())
     , m_queue(QStringLiteral("me.orlicat.ndt7"), SerialQueue::Priority::Default, SerialQueue::Thread::Own)
 {
+    m_link->client = this;
     // The worker's network objects must be made on the thread they work on:
-    // the queue's first task, which every step runs after.
-    m_queue.async([worker = m_worker, version, options] { *worker = new NDT7Worker(version, options); });
+    // the queue's first task, which every step runs after. It goes when that
+    // thread ends, whether the client waited for it or left it behind.
+    m_queue.async(m_worker, [](NDT7Worker *&worker, const QString &version, const Options &options) {
+        worker = new NDT7Worker(version, options);
+        QObject::connect(QThread::currentThread(), &QThread::finished, worker, &QObject::deleteLater);
+    }, version, options);
 }
 
 NDT7Client::~NDT7Client()
 {
     ++m_step;
-    // Deleting the worker closes whatever is still open; the queue's
-    // destructor then waits for that, which takes no network round trip.
-    m_queue.async([worker = m_worker] { delete std::exchange(*worker, nullptr); });
+    {
+        const std::lock_guard lock(m_link->lock);
+        m_link->client = nullptr;
+    }
+    // Nothing more starts; the queue's thread ends after the running item,
+    // and the worker with it, closing whatever is still open.
+    m_queue.abandon();
 }
 
 template <typename Deliver>
-void NDT7Client::post(quint64 step, Deliver deliver)
+void NDT7Client::post(Link &link, quint64 step, Deliver deliver)
 {
-    // Runs on the worker's thread. The destructor joins that thread before
-    // this object goes, and Qt drops calls queued for a deleted receiver.
+    // Runs on the worker's thread. Under the link's lock the client is either
+    // there (and Qt drops calls queued for it once it is deleted) or gone.
+    const std::lock_guard lock(link.lock);
+    if (!link.client)
+        return;
     QMetaObject::invokeMethod(
-        this,
-        [this, step, deliver = std::move(deliver)] {
-            if (m_step == step)
-                deliver(*this);
+        link.client,
+        [client = link.client, step, deliver = std::move(deliver)] {
+            if (client->m_step == step)
+                deliver(*client);
         },
         Qt::QueuedConnection);
 }
@@ -70,26 +92,35 @@ NDT7Reports reportsPostedBy(Post post)
 
 void NDT7Client::locate()
 {
-    const NDT7Reports reports = reportsPostedBy([this, step = begin()](auto deliver) { post(step, deliver); });
-    m_queue.async([worker = m_worker, reports] { (*worker)->locate(reports); });
+    const NDT7Reports reports = reportsPostedBy(
+        [link = m_link, step = begin()](auto deliver) { post(*link, step, std::move(deliver)); });
+    m_queue.async(m_worker, [](NDT7Worker *worker, const NDT7Reports &reports) { worker->locate(reports); }, reports);
 }
 
 void NDT7Client::download(const NDT7Server &server)
 {
-    const NDT7Reports reports = reportsPostedBy([this, step = begin()](auto deliver) { post(step, deliver); });
-    m_queue.async([worker = m_worker, server, reports] { (*worker)->download(server, reports); });
+    const NDT7Reports reports = reportsPostedBy(
+        [link = m_link, step = begin()](auto deliver) { post(*link, step, std::move(deliver)); });
+    m_queue.async(
+        m_worker,
+        [](NDT7Worker *worker, const NDT7Server &server, const NDT7Reports &reports) { worker->download(server, reports); },
+        server, reports);
 }
 
 void NDT7Client::upload(const NDT7Server &server)
 {
-    const NDT7Reports reports = reportsPostedBy([this, step = begin()](auto deliver) { post(step, deliver); });
-    m_queue.async([worker = m_worker, server, reports] { (*worker)->upload(server, reports); });
+    const NDT7Reports reports = reportsPostedBy(
+        [link = m_link, step = begin()](auto deliver) { post(*link, step, std::move(deliver)); });
+    m_queue.async(
+        m_worker,
+        [](NDT7Worker *worker, const NDT7Server &server, const NDT7Reports &reports) { worker->upload(server, reports); },
+        server, reports);
 }
 
 void NDT7Client::cancel()
 {
     begin();
-    m_queue.async([worker = m_worker] { (*worker)->cancel(); });
+    m_queue.async(m_worker, [](NDT7Worker *worker) { worker->cancel(); });
 }
 
 } // namespace Orlicat

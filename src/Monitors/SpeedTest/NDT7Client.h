@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/SpeedTest/NDT7.h"
 
 #include <QList>
@@ -89,15 +89,20 @@ public:
     void cancel() override;
 
 private:
-    // Posts `deliver` back to this object's thread, dropped there when the
-    // step it belongs to has ended meanwhile.
+    // The client as its worker's reports reach it: none once it is gone.
+    struct Link;
+
+    // Posts `deliver` back to the client's thread, dropped there when the
+    // step it belongs to has ended meanwhile, and at once when the client is gone.
     template <typename Deliver>
-    void post(quint64 step, Deliver deliver);
+    static void post(Link &link, quint64 step, Deliver deliver);
     quint64 begin();
 
     // Made, used and deleted on m_queue's thread only; the slot is shared with the queued work.
     const std::shared_ptr<NDT7Worker *> m_worker = std::make_shared<NDT7Worker *>(nullptr);
-    SerialQueue m_queue;
+    const std::shared_ptr<Link> m_link;
+    // Left behind when the client goes: the worker ends with the queue's thread.
+    AbandonableQueue m_queue;
     quint64 m_step = 0;             // owner's thread
 };
 

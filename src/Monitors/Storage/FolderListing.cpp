@@ -293,8 +293,10 @@ FolderListing::FolderListing(ProtectedPlaces places, QObject *parent)
 
 FolderListing::~FolderListing()
 {
-    // Running work ends at its next check; its reports find no listing.
+    // Running work ends at its next check; its reports find no listing. A
+    // read still waiting in the kernel is left to end by itself.
     m_token->cancel();
+    m_queue.abandon();
 }
 
 void FolderListing::scan(const QString &folder)
@@ -310,17 +312,16 @@ void FolderListing::scan(const QString &folder)
     setTrashError(std::nullopt);
     assignIfChanged(m_isScanning, true, [this] { Q_EMIT isScanningChanged(); });
 
-    const QPointer<FolderListing> self(this);
-    const std::shared_ptr<Token> token = m_token;
-    const QString path = *m_folder;
-    m_queue.async([self, token, path] {
-        measure(path, *token, [self, token](Report report) {
-            SerialQueue::postToMainThread([self, token, report = std::move(report)]() mutable {
-                if (self)
-                    self->apply(token, std::move(report));
+    m_queue.async(
+        [](const QPointer<FolderListing> &self, const std::shared_ptr<Token> &token, const QString &path) {
+            measure(path, *token, [self, token](Report report) {
+                SerialQueue::postToMainThread([self, token, report = std::move(report)]() mutable {
+                    if (self)
+                        self->apply(token, std::move(report));
+                });
             });
-        });
-    });
+        },
+        QPointer<FolderListing>(this), m_token, *m_folder);
 }
 
 void FolderListing::apply(const std::shared_ptr<Token> &token, Report report)

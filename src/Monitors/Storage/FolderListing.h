@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Storage/FolderTrash.h"
 
 #include <QList>
@@ -104,7 +104,9 @@ private:
     bool m_isPartial = false;
     std::optional<QString> m_trashError;
     std::shared_ptr<Token> m_token = std::make_shared<Token>();
-    SerialQueue m_queue{QStringLiteral("me.orlicat.folderscan"), SerialQueue::Priority::Utility};
+    // A folder that stops answering holds its measurement in the kernel:
+    // the listing going away leaves it behind.
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.folderscan"), SerialQueue::Priority::Utility};
 };
 
 } // namespace Orlicat

@@ -57,6 +57,7 @@ SleepUnmounter::~SleepUnmounter()
     m_enabled = false;
     m_beforeSleep = nullptr;
     updateListening();
+    m_queue.abandon();
 }
 
 QList<UnmountedDisk> SleepUnmounter::plan(const QList<MountEntry> &mounts,
@@ -194,30 +195,34 @@ void SleepUnmounter::prepareForSleep(std::function<void()> done)
     }
     auto run = std::make_shared<Run>();
     run->done = std::move(done);
-    const QPointer<SleepUnmounter> self(this);
-    m_queue.async([self, run, arbiter = m_setup.arbiter, readMounts = m_setup.readMounts,
-                   isEjectable = m_setup.isEjectable, wholeDisk = m_setup.wholeDisk] {
-        const QList<UnmountedDisk> disks =
-            plan(readMounts ? readMounts() : QList<MountEntry>(), isEjectable, wholeDisk,
-                 [&arbiter](const QString &device) { return arbiter->describe(device); });
-        SerialQueue::postToMainThread([self, run, disks] {
-            if (self)
-                self->planned(run, disks);
-        });
-        for (const UnmountedDisk &disk : disks) {
-            for (const PlannedVolume &volume : disk.volumes) {
-                const bool unmounted = arbiter->unmount(volume.device);
-                SerialQueue::postToMainThread([self, run, volume, unmounted] {
-                    if (self)
-                        self->answered(run, volume, unmounted);
-                });
+    m_queue.async(
+        [](const QPointer<SleepUnmounter> &self, const std::shared_ptr<Run> &run,
+           const std::shared_ptr<DiskArbiter> &arbiter, const std::function<QList<MountEntry>()> &readMounts,
+           const std::function<bool(const QString &)> &isEjectable,
+           const std::function<std::optional<QString>(const QString &)> &wholeDisk) {
+            const QList<UnmountedDisk> disks =
+                plan(readMounts ? readMounts() : QList<MountEntry>(), isEjectable, wholeDisk,
+                     [&arbiter](const QString &device) { return arbiter->describe(device); });
+            SerialQueue::postToMainThread([self, run, disks] {
+                if (self)
+                    self->planned(run, disks);
+            });
+            for (const UnmountedDisk &disk : disks) {
+                for (const PlannedVolume &volume : disk.volumes) {
+                    const bool unmounted = arbiter->unmount(volume.device);
+                    SerialQueue::postToMainThread([self, run, volume, unmounted] {
+                        if (self)
+                            self->answered(run, volume, unmounted);
+                    });
+                }
             }
-        }
-        SerialQueue::postToMainThread([self, run] {
-            if (self)
-                self->finish(run);
-        });
-    });
+            SerialQueue::postToMainThread([self, run] {
+                if (self)
+                    self->finish(run);
+            });
+        },
+        QPointer<SleepUnmounter>(this), run, m_setup.arbiter, m_setup.readMounts, m_setup.isEjectable,
+        m_setup.wholeDisk);
 }
 
 void SleepUnmounter::planned(const std::shared_ptr<Run> &run, const QList<UnmountedDisk> &disks)
@@ -277,7 +282,7 @@ void SleepUnmounter::systemDidWake(std::function<void(const QStringList &)> done
     }
     m_queue.async(
         this,
-        [arbiter = m_setup.arbiter, volumes] {
+        [](const std::shared_ptr<DiskArbiter> &arbiter, const QList<PlannedVolume> &volumes) {
             QStringList mounted;
             for (const PlannedVolume &volume : volumes) {
                 // Without a UUID there is no telling whether the device is still the same drive.
@@ -291,7 +296,8 @@ void SleepUnmounter::systemDidWake(std::function<void(const QStringList &)> done
         [done = std::move(done)](const QStringList &mounted) {
             if (done)
                 done(mounted);
-        });
+        },
+        m_setup.arbiter, volumes);
 }
 
 } // namespace Orlicat

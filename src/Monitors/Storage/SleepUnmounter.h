@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/UniqueFd.h"
 #include "Monitors/Storage/DiskArbiter.h"
 #include "Monitors/Storage/SleepUnmountResult.h"
@@ -116,7 +116,9 @@ private:
     BeforeSleep m_beforeSleep;
     bool m_lockPending = false;
     UniqueFd m_lock;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.sleepunmount"), SerialQueue::Priority::UserInitiated};
+    // An unmount may wait on a drive or a service that stopped answering: the
+    // unmounter going away leaves it behind, with its own share of the setup.
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.sleepunmount"), SerialQueue::Priority::UserInitiated};
 };
 
 } // namespace Orlicat

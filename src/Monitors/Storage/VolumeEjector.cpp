@@ -140,21 +140,31 @@ VolumeEjector::VolumeEjector(Setup setup) : m_setup(std::move(setup))
 {
 }
 
-VolumeEjector::~VolumeEjector() = default;
+VolumeEjector::~VolumeEjector()
+{
+    m_queue.abandon();
+}
 
 void VolumeEjector::eject(const QString &path, QObject *context, Completion completion)
 {
-    m_queue.async(context, [this, path] { return ejectNow(path); },
-                  [completion = std::move(completion)](const EjectOutcome &outcome) {
-                      if (completion)
-                          completion(outcome);
-                  });
+    m_queue.async(
+        context, [](const Setup &setup, const QString &path) { return ejectWith(setup, path); },
+        [completion = std::move(completion)](const EjectOutcome &outcome) {
+            if (completion)
+                completion(outcome);
+        },
+        m_setup, path);
 }
 
 EjectOutcome VolumeEjector::ejectNow(const QString &path) const
 {
+    return ejectWith(m_setup, path);
+}
+
+EjectOutcome VolumeEjector::ejectWith(const Setup &setup, const QString &path)
+{
     const QString mount = QDir::cleanPath(path);
-    const auto snapshot = m_setup.storage ? m_setup.storage->snapshot() : std::nullopt;
+    const auto snapshot = setup.storage ? setup.storage->snapshot() : std::nullopt;
     if (!snapshot)
         return {EjectOutcome::Kind::failed, {}, noServiceMessage()};
     const UDisksFileSystem *volume = snapshot->byMountPoint(mount);
@@ -165,14 +175,14 @@ EjectOutcome VolumeEjector::ejectNow(const QString &path) const
     for (const UDisksFileSystem &fs : snapshot->onSameDrive(*volume)) {
         if (fs.mountPoints.isEmpty())
             continue;
-        const UDisksStorage::Result unmounted = m_setup.storage->unmount(fs.object);
+        const UDisksStorage::Result unmounted = setup.storage->unmount(fs.object);
         if (unmounted.ok)
             continue;
         QList<BlockingProcess> holders;
         const QList<RunningApplication> apps =
-            m_setup.applications ? m_setup.applications->runningApplications().applications : QList<RunningApplication>();
+            setup.applications ? setup.applications->runningApplications().applications : QList<RunningApplication>();
         for (const QString &point : fs.mountPoints)
-            holders += blockingProcesses(point, apps, m_setup.root);
+            holders += blockingProcesses(point, apps, setup.root);
         if (!holders.isEmpty())
             return {EjectOutcome::Kind::busy, holders, {}};
         return {EjectOutcome::Kind::failed, {}, unmounted.message};
@@ -183,12 +193,12 @@ EjectOutcome VolumeEjector::ejectNow(const QString &path) const
         return {EjectOutcome::Kind::ejected, {}, {}};
     UDisksStorage::Result last{true, {}, {}};
     if (drive->ejectable) {
-        last = m_setup.storage->eject(drive->object);
+        last = setup.storage->eject(drive->object);
         if (last.ok)
             return {EjectOutcome::Kind::ejected, {}, {}};
     }
     if (drive->canPowerOff) {
-        last = m_setup.storage->powerOff(drive->object);
+        last = setup.storage->powerOff(drive->object);
         if (last.ok)
             return {EjectOutcome::Kind::ejected, {}, {}};
     }

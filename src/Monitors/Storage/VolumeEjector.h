@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/System/Mounts.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Storage/StorageSources.h"
@@ -83,8 +83,12 @@ public:
     static bool isInside(const QString &path, const QString &mount);
 
 private:
+    static EjectOutcome ejectWith(const Setup &setup, const QString &path);
+
     Setup m_setup;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.eject"), SerialQueue::Priority::UserInitiated};
+    // An unmount may wait on a drive or a service that stopped answering: the
+    // ejector going away leaves it behind, with its own copy of the setup.
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.eject"), SerialQueue::Priority::UserInitiated};
 };
 
 } // namespace Orlicat

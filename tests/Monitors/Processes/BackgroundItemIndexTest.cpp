@@ -1,5 +1,6 @@
 #include "Monitors/Processes/BackgroundItemIndex.h"
 #include "fakes/FakeClock.h"
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -149,20 +150,32 @@ TEST(BackgroundItemIndex, KeepsItsListForFiveMinutes)
     EXPECT_EQ(index.items().size(), 3);
 }
 
-TEST(BackgroundItemIndex, FinishesQueuedLookupsBeforeItGoes)
+// The index goes without waiting for a lookup still under way (its folders
+// may have stopped answering): the lookup keeps the lists and the cache it
+// reads, and its answer still reaches a caller that is there.
+TEST(BackgroundItemIndex, GoesWithoutWaitingForALookupThatStillAnswersItsCaller)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     writeFile(dir.filePath(QStringLiteral("one.desktop")), "[Desktop Entry]\nType=Application\nExec=/usr/bin/x\n");
-    auto found = std::make_shared<std::atomic_int>(-1);
+    const TestSupport::QueueGate gate;
+    QObject caller;
+    std::optional<QString> found;
     {
         BackgroundItemIndex index({{dir.path(), Kind::Autostart}}, {});
-        // The first item holds the queue until the destructor has begun; the
-        // lookup behind it must still see the index whole.
-        index.queue().async([] { QThread::msleep(200); });
-        index.queue().async([&index, found] { found->store(int(index.items().size())); });
+        index.find(
+            &caller,
+            [gate](const QList<BackgroundItem> &items) {
+                gate.hold();
+                return items.isEmpty() ? std::nullopt : std::optional<BackgroundItem>(items.first());
+            },
+            [&found](const std::optional<BackgroundItem> &item) { found = item ? item->entryPath : QString(); });
+        gate.waitUntilHeld();
     }
-    EXPECT_EQ(found->load(), 1);
+    gate.release();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(*found, dir.filePath(QStringLiteral("one.desktop")));
+    EXPECT_FALSE(gate.heldToTheLimit()) << "the index waited for the lookup";
 }
 
 TEST(BackgroundItemIndex, MatchesAProcessByUnitThenIdThenPath)

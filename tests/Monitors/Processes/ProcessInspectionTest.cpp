@@ -3,6 +3,7 @@
 #include "Monitors/Processes/ProcessInspector.h"
 #include "fakes/CpuMemory/SignalCounter.h"
 #include "fakes/Proc/FakeProcessInfoSource.h"
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <semaphore>
 
 using namespace Orlicat;
 
@@ -243,8 +243,8 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     ProcessInspection inspection({source, &folder.index});
 
     // Hold the index's queue so that A's lookup is still pending when B starts.
-    std::binary_semaphore gate(0);
-    folder.index.queue().async([&gate] { gate.acquire(); });
+    const TestSupport::QueueGate gate;
+    gate.holdOn(folder.index.queue());
     inspection.start(100, 3600);
     inspection.start(200, 3600);
     gate.release();

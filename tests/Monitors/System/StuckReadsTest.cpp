@@ -16,6 +16,7 @@
 #include "Platform/CpuMemory/MemorySource.h"
 #include "Platform/Graphics/GPUStatistics.h"
 #include "Platform/Power/PowerSupplies.h"
+#include "Platform/Storage/BlockDevices.h"
 #include "fakes/CpuMemory/FakeMemorySource.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
@@ -370,6 +371,31 @@ TEST(SystemMonitors, TheRootsSpaceThatDoesNotAnswerHoldsUpNotTheDisksCounters)
         // Well before the held read gives up by itself.
         EXPECT_TRUE(TestSupport::spinUntil([&] { return disk.activity().openFileCount() == 1824; }, 8000));
         EXPECT_TRUE(stuck.isHolding()) << "the counters came only once the root's space had answered";
+        EXPECT_EQ(disk.root().availableBytes(), std::nullopt);
+    }
+    stuck.release();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !stuck.isHolding(); }));
+}
+
+// The root's space that does not answer holds the volumes' queue only for its
+// deadline: the read queued behind it on that queue (the root's name) comes
+// back while the space's read still waits, and so does every later one.
+TEST(SystemMonitors, TheRootsSpaceThatDoesNotAnswerHoldsTheVolumesQueueOnlyForItsDeadline)
+{
+    FakeClock clock;
+    StuckReads stuck;
+    StorageSources sources;
+    sources.root = fixture("disk-machine");
+    sources.devices = std::make_shared<SysfsBlockDevices>(sources.root);
+    sources.space = std::make_shared<HeldSpace>(stuck);
+    {
+        DiskMonitor disk(clock, sources, [] { return std::optional<SSDHealth>(); });
+        disk.start(3600);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return stuck.isHolding(); }));
+        // Well before the held read gives up by itself.
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return !disk.isReadingVolumes(); }, 8000));
+        EXPECT_EQ(disk.root().volumeName(), QStringLiteral("Orlicat Root"));
+        EXPECT_TRUE(stuck.isHolding()) << "the root's name came only once the root's space had answered";
         EXPECT_EQ(disk.root().availableBytes(), std::nullopt);
     }
     stuck.release();

@@ -229,7 +229,10 @@ DiagnosticReporter::DiagnosticReporter(QObject *parent)
     , m_queue(QStringLiteral("me.orlicat.diagnostic"))
 { }
 
-DiagnosticReporter::~DiagnosticReporter() = default;
+DiagnosticReporter::~DiagnosticReporter()
+{
+    m_queue.abandon();
+}
 
 DiagnosticReport DiagnosticReporter::gather(QList<InfoSection> machine, const AlertEngine *alerts,
     QList<ProcessUsage> processes, const EventStore *events, QStringList volumeNames, const QDateTime &now)
@@ -258,7 +261,7 @@ void DiagnosticReporter::request(
     const std::uint64_t generation = ++m_generation;
     m_queue.async(
         this,
-        [report = std::move(report), finished = std::move(finished), redactIdentifiers]() mutable {
+        [](DiagnosticReport report, const FinishedEvents &finished, bool redactIdentifiers) {
             if (finished)
                 report.events += finished(eventLines);
             return report.text(redactIdentifiers);
@@ -266,16 +269,18 @@ void DiagnosticReporter::request(
         [this, generation, done = std::move(done)](const QString &text) {
             if (generation == m_generation)
                 done(text);
-        });
+        },
+        std::move(report), std::move(finished), redactIdentifiers);
 }
 
 DiagnosticReporter::FinishedEvents DiagnosticReporter::finishedEvents(EventStore *events)
 {
     if (!events)
         return {};
-    // The store lives as long as the program; its own queue serialises the read.
-    return [events](int limit) {
-        return events->readEvents(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
+    // The store's own queue serialises the read; its share keeps the log for
+    // a read left running after the reporter, or the store, is gone.
+    return [share = events->share()](int limit) {
+        return share.readEvents(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
             QDateTime(QDate(9999, 12, 31), QTime(23, 59), QTimeZone::utc()), limit);
     };
 }

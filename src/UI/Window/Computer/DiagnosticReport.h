@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/ProblemEvent.h"
 #include "Readings/ProcessRecords.h"
 #include "UI/Window/InfoItem.h"
@@ -88,7 +88,9 @@ public:
     void waitUntilIdle();
 
 private:
-    SerialQueue m_queue;
+    // The finished events' read may wait on a store whose folder stopped
+    // answering: the reporter going away leaves it behind.
+    AbandonableQueue m_queue;
     std::uint64_t m_generation = 0;
 };
 

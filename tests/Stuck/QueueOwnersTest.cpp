@@ -1,0 +1,268 @@
+// The owners of queues whose work may wait in the kernel (a folder, a bus
+// service or a name server that stopped answering), destroyed on the GUI
+// thread while that work waits: each returns at once and leaves the work
+// behind, counted, to end by itself; none waits, which where waits are
+// forbidden would be reported and end this test program.
+
+#include "Core/Clock.h"
+#include "Core/LeftWork.h"
+#include "Core/SerialQueue.h"
+#include "Monitors/Network/HostResolver.h"
+#include "Monitors/Processes/BackgroundItemIndex.h"
+#include "Monitors/Storage/DiskArbiter.h"
+#include "Monitors/Storage/FolderListing.h"
+#include "Monitors/Storage/SleepUnmounter.h"
+#include "Monitors/Storage/VolumeEjector.h"
+#include "Platform/Storage/UDisksStorage.h"
+#include "UI/Window/Computer/DiagnosticReport.h"
+#include "fakes/Power/PrivateBus.h"
+#include "support/QueueGate.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Orlicat;
+using TestSupport::QueueGate;
+using TestSupport::spinUntil;
+
+namespace {
+
+// A folder on a FUSE file system that passes every call on to a folder of
+// the test's, its server stopped (SIGSTOP) from the start: nothing reads the
+// calls, as with the server of a dead NFS or sshfs share, and every call on
+// the folder waits in the kernel until resume(). Everything is released when
+// it goes.
+class StoppedMount
+{
+public:
+    StoppedMount()
+    {
+#ifndef ORLICAT_STUCK_FS_PROGRAM
+        m_why = QStringLiteral("built without libfuse3");
+#else
+        if (const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); fd >= 0)
+            ::close(fd);
+        else
+            m_why = QStringLiteral("/dev/fuse cannot be opened: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (m_why.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("fusermount3")).isEmpty())
+            m_why = QStringLiteral("no fusermount3 to unmount with");
+        if (!m_why.isEmpty())
+            return;
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), {QStringLiteral("pass"), m_backing.path(), path()});
+        QByteArray said;
+        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
+            said += m_server.readAllStandardOutput();
+        m_mounted = said.contains("mounted\n");
+        if (m_mounted)
+            signalServer(SIGSTOP);
+        else
+            m_why = QStringLiteral("the folder could not be mounted here");
+#endif
+    }
+
+    ~StoppedMount()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            resume();
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), path()});
+    }
+
+    StoppedMount(const StoppedMount &) = delete;
+    StoppedMount &operator=(const StoppedMount &) = delete;
+
+    // Why it could not be stopped here; empty when it is.
+    QString whyNot() const { return m_why; }
+    QString path() const { return m_mountPoint.path(); }
+    void resume() { signalServer(SIGCONT); }
+
+private:
+    void signalServer(int signal)
+    {
+        if (const pid_t pid = pid_t(m_server.processId()); pid > 0)
+            ::kill(pid, signal);
+    }
+
+    QTemporaryDir m_backing;
+    QTemporaryDir m_mountPoint;
+    QProcess m_server;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+// Whether one of this process's threads is named `name`: a pooled queue's
+// thread carries the queue's name while it runs an item.
+bool queueThreadRuns(const QByteArray &name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
+}
+
+// An arbiter with nothing to unmount: the unmounter's plan is held before it asks.
+class NothingToUnmount final : public DiskArbiter
+{
+public:
+    std::optional<DiskDescription> describe(const QString &) override { return std::nullopt; }
+    bool unmount(const QString &) override { return false; }
+    std::optional<QString> mountByUUID(const QString &) override { return std::nullopt; }
+};
+
+// An owner whose work now waits, and what lets that work go.
+struct Held
+{
+    std::shared_ptr<void> owner;
+    std::function<void()> release;
+    QString whyNot; // why this machine cannot hold it; the owner is empty then
+};
+
+// Work held by a gate the test holds, behind a function the owner is given.
+Held heldByGate(const std::function<std::shared_ptr<void>(const QueueGate &)> &make)
+{
+    const QueueGate gate;
+    std::shared_ptr<void> owner = make(gate);
+    gate.waitUntilHeld();
+    return {owner, [gate] {
+                gate.release();
+                EXPECT_FALSE(gate.heldToTheLimit()) << "the work was waited for";
+            },
+            {}};
+}
+
+// Work that reads a folder whose server stopped answering, seen running by
+// its queue's thread name.
+Held heldByStoppedFolder(const QByteArray &queueThread,
+                         const std::function<std::shared_ptr<void>(const QString &folder)> &make)
+{
+    auto mount = std::make_shared<StoppedMount>();
+    if (!mount->whyNot().isEmpty())
+        return {{}, {}, mount->whyNot()};
+    std::shared_ptr<void> owner = make(mount->path());
+    EXPECT_TRUE(spinUntil([&] { return queueThreadRuns(queueThread); })) << "the work did not start";
+    return {owner, [mount] { mount->resume(); }, {}};
+}
+
+} // namespace
+
+TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
+{
+    struct Owner
+    {
+        const char *name;
+        std::function<Held()> makeHeld;
+    };
+    const Owner owners[] = {
+        {"folder listing",
+         [] {
+             return heldByStoppedFolder("folderscan", [](const QString &folder) {
+                 auto listing = std::make_shared<FolderListing>(ProtectedPlaces{});
+                 listing->scan(folder);
+                 return listing;
+             });
+         }},
+        {"background items",
+         [] {
+             return heldByGate([](const QueueGate &gate) {
+                 auto index = std::make_shared<BackgroundItemIndex>(QList<BackgroundItemIndex::Directory>(), QStringList());
+                 index->find(nullptr,
+                             [gate](const QList<BackgroundItem> &) {
+                                 gate.hold();
+                                 return std::optional<BackgroundItem>();
+                             },
+                             {});
+                 return index;
+             });
+         }},
+        {"volume ejector",
+         [] {
+             // The storage service's bus stops answering.
+             auto bus = std::make_shared<PrivateBus>();
+             if (!bus->isRunning())
+                 return Held{{}, {}, bus->error()};
+             auto storage = std::make_shared<UDisksStorage>(bus->connection());
+             bus->freezeBus(true);
+             auto ejector = std::make_shared<VolumeEjector>(VolumeEjector::Setup{storage, nullptr, SysRoot()});
+             ejector->eject(QStringLiteral("/media/u/Stick"), nullptr, {});
+             EXPECT_TRUE(spinUntil([] { return queueThreadRuns("eject"); })) << "the eject did not start";
+             return Held{ejector, [bus] { bus->freezeBus(false); }, {}};
+         }},
+        {"sleep unmounter",
+         [] {
+             return heldByGate([](const QueueGate &gate) {
+                 SleepUnmounter::Setup setup;
+                 setup.arbiter = std::make_shared<NothingToUnmount>();
+                 setup.readMounts = [gate] {
+                     gate.hold();
+                     return QList<MountEntry>();
+                 };
+                 auto unmounter = std::make_shared<SleepUnmounter>(std::move(setup));
+                 unmounter->prepareForSleep({});
+                 return unmounter;
+             });
+         }},
+        {"host resolver",
+         [] {
+             return heldByGate([](const QueueGate &gate) {
+                 auto resolver = std::make_shared<HostResolver>(Clock::system(), [gate](const QString &) {
+                     gate.hold();
+                     return std::optional<SocketAddress>();
+                 });
+                 EXPECT_FALSE(resolver->resolve(QStringLiteral("stuck.example"), 0));
+                 return resolver;
+             });
+         }},
+        {"diagnostic reporter",
+         [] {
+             return heldByGate([](const QueueGate &gate) {
+                 auto reporter = std::make_shared<DiagnosticReporter>();
+                 reporter->request(DiagnosticReport{},
+                                   [gate](int) {
+                                       gate.hold();
+                                       return QList<ProblemEvent>();
+                                   },
+                                   false, [](const QString &) {});
+                 return reporter;
+             });
+         }},
+    };
+    for (const Owner &owner : owners) {
+        SCOPED_TRACE(owner.name);
+        const int leftBefore = LeftWork::count();
+        Held held = owner.makeHeld();
+        if (!held.owner) {
+            std::cout << "[  SKIPPED ] " << owner.name << ": " << held.whyNot.toStdString() << std::endl;
+            continue;
+        }
+        SerialQueue::forbidWaitsOnThisThread(true);
+        held.owner.reset();
+        SerialQueue::forbidWaitsOnThisThread(false);
+        EXPECT_EQ(LeftWork::count(), leftBefore + 1) << "the waiting work was not left behind";
+
+        held.release();
+        EXPECT_TRUE(spinUntil([&] { return LeftWork::count() == leftBefore; })) << "the left work did not end";
+    }
+}
