@@ -121,6 +121,15 @@ TEST(NameServerVerdict, LookupsLostWithTheLineAreNoNameServerFault)
         }
         EXPECT_EQ(falseVerdicts, 0) << interval << "-s pings: spells of 20 with a name-server verdict";
 
+        // One round lost: a silent check within the minute after it says
+        // nothing, though no evaluation read the line as troubled since.
+        EngineFixture once;
+        LineWithNameServer onceLine(once, 1, interval);
+        onceLine.run(lead, 0, true);
+        onceLine.run(interval, 1, true);
+        EXPECT_LT(firstNameServerVerdict(onceLine.run(NameServerEvidence::cleanSeconds - interval, 0, false)), 0)
+            << interval << "-s pings, a round lost a moment ago";
+
         EngineFixture clean;
         LineWithNameServer cleanLine(clean, 1, interval);
         cleanLine.run(lead, 0, true);
