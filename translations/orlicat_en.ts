@@ -2798,6 +2798,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Connected · measuring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Connection</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2959,6 +2963,10 @@
     </message>
     <message>
         <source>The internet answers, but website names aren&apos;t being looked up: the DNS server isn&apos;t responding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The internet answers, but website names aren&apos;t being looked up: the DNS server answers every lookup with an error or &quot;no such name&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

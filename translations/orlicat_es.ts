@@ -2798,6 +2798,10 @@
         <translation>Conectado · sin medir</translation>
     </message>
     <message>
+        <source>Connected · measuring</source>
+        <translation>Conectado · midiendo</translation>
+    </message>
+    <message>
         <source>Connection</source>
         <translation>Conexión</translation>
     </message>
@@ -2960,6 +2964,10 @@
     <message>
         <source>The internet answers, but website names aren&apos;t being looked up: the DNS server isn&apos;t responding.</source>
         <translation>Internet responde, pero no se resuelven los nombres de las webs: el servidor DNS no responde.</translation>
+    </message>
+    <message>
+        <source>The internet answers, but website names aren&apos;t being looked up: the DNS server answers every lookup with an error or &quot;no such name&quot;.</source>
+        <translation>Internet responde, pero no se resuelven los nombres de las webs: el servidor DNS responde a cada consulta con un error o &quot;el nombre no existe&quot;.</translation>
     </message>
     <message>
         <source>Restart the router, or choose another DNS server in Settings → Network.</source>

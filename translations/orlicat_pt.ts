@@ -2798,6 +2798,10 @@
         <translation>Conectado · não medido</translation>
     </message>
     <message>
+        <source>Connected · measuring</source>
+        <translation>Conectado · medindo</translation>
+    </message>
+    <message>
         <source>Connection</source>
         <translation>Conexão</translation>
     </message>
@@ -2960,6 +2964,10 @@
     <message>
         <source>The internet answers, but website names aren&apos;t being looked up: the DNS server isn&apos;t responding.</source>
         <translation>A internet responde, mas os nomes dos sites não estão sendo encontrados: o servidor DNS não está respondendo.</translation>
+    </message>
+    <message>
+        <source>The internet answers, but website names aren&apos;t being looked up: the DNS server answers every lookup with an error or &quot;no such name&quot;.</source>
+        <translation>A internet responde, mas os nomes dos sites não estão sendo encontrados: o servidor DNS responde a toda consulta com um erro ou &quot;nome inexistente&quot;.</translation>
     </message>
     <message>
         <source>Restart the router, or choose another DNS server in Settings → Network.</source>

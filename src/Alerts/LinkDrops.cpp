@@ -20,6 +20,8 @@ void LinkDrops::follow(bool down, const QDateTime &now)
     if (down && !m_down) {
         if (calmSince(m_upSince, now))
             m_count = 0;
+        if (m_count == 0)
+            m_firstDropAt = now;
         ++m_count;
         m_upSince.reset();
     } else if (!down && m_down) {

@@ -21,9 +21,12 @@ public:
     int count() const { return m_count; }
     // Two drops or more without a calm spell between them.
     bool keepsDropping() const { return m_count >= 2; }
+    // When the first drop of the count began.
+    std::optional<QDateTime> since() const { return m_firstDropAt; }
 
 private:
     int m_count = 0;
+    std::optional<QDateTime> m_firstDropAt;
     bool m_down = false;
     std::optional<QDateTime> m_upSince;
 };

@@ -2,11 +2,13 @@
 // lies, the Wi-Fi grade, and how limits, offline, DNS and VPN statuses plug in.
 #include "Alerts/NetworkEvaluator.h"
 
+#include "Alerts/NameServerEvidence.h"
 #include "Alerts/NetworkCulprits.h"
 #include "Alerts/OfflineAndDNS.h"
 #include "Alerts/TransitionDetector.h"
 #include "Core/Clock.h"
 #include "Core/Format.h"
+#include "Readings/NameServerTiming.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 
@@ -22,7 +24,6 @@ namespace {
 
 constexpr double signalMaxAge = 75;
 constexpr double strongFloor = -60;
-constexpr double slowDNSMs = 500;
 // The router stopped answering: no answer to its last three probes (3 s at 1-s
 // pings, 3 min at 60 s). The window holds them at every interval, and the
 // targets are named down no sooner than after as many silent rounds, so the
@@ -316,6 +317,7 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
     if (m_drops.keepsDropping()) {
         const std::optional<WiFiQuality> signal = result.signal;
         result = keepsDroppingStatus(m_drops.count());
+        result.faultSince = m_drops.since();
         result.signal = signal;
     }
 
@@ -344,6 +346,7 @@ PillarStatus NetworkEvaluator::keepsDroppingStatus(int drops)
     status.summary = tr("Connection keeps dropping");
     status.title = tr("Internet keeps dropping");
     status.message = tr("The connection dropped %n times, each time for a few seconds.", nullptr, drops);
+    status.drops = drops;
     status.advice = tr("Calls and downloads break at every drop. Check the cable or the Wi-Fi signal, and restart "
                        "the router if it continues.");
     return status;
@@ -415,7 +418,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
             return t.recentResults.isEmpty() || t.isUnresolved;
         });
         if (unresolved && reading.dns && reading.dns->outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
-            return OfflineAndDNS::dnsStatus(AlertLevel::critical, std::nullopt);
+            return OfflineAndDNS::dnsStatus(AlertLevel::critical, std::nullopt, reading.dns->outcome.replied);
 
         std::optional<NetworkFault> fault;
         switch (routerVerdict(reading.router, routerIgnores, lossLimit)) {
@@ -443,7 +446,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
 
         QStringList hosts;
         for (const PingTarget &target : reading.targets)
-            hosts.append(target.host);
+            hosts.append(reading.askedAddresses.value(target.host, target.host));
         const QString hostList = hosts.join(QStringLiteral(", "));
         status.message = fault ? tr("Connected to the network, but %1 isn't answering.").arg(hostList)
                                : tr("Connected to the network, but no ping reaches %1.").arg(hostList);
@@ -460,16 +463,19 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     const PingTarget *primary = reading.targets.isEmpty() ? nullptr : &reading.targets.first();
     if (!primary || (!primary->latencyMs && !primary->lossPercent)) {
         forgetPlaceAfterCalm(now);
+        // Rounds due that have not come in yet are under way.
+        const bool measuring = primary && primary->recentResults.isEmpty() && !primary->isBlocked
+            && reading.pingInterval > 0 && !reading.probesPaused;
         std::optional<QString> base;
         if (!reading.metered)
-            base = tr("Connected · not measured");
+            base = measuring ? tr("Connected · measuring") : tr("Connected · not measured");
         status.summary = normalSummary(base, reading, quality);
         status.title = tr("Connection");
         status.message = tr("Connected. Press \"Test now\" to measure latency.");
         if (primary && primary->isBlocked)
             status.advice = tr("The system isn't letting Orlicat reach %1. Check this computer's firewall rules "
                                "(nftables, ufw or firewalld) for outgoing connections to your local network.")
-                                .arg(primary->host);
+                                .arg(reading.askedAddresses.value(primary->host, primary->host));
         else
             status.advice = normalAdvice(reading, quality);
         return status;
@@ -487,24 +493,17 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
         forgetPlaceAfterCalm(now);
         const bool anyLatency = std::any_of(reading.targets.begin(), reading.targets.end(),
                                             [](const PingTarget &target) { return target.latencyMs.has_value(); });
-        // A check begun while the rounds were still troubled measured the troubled
-        // line, not the name server: it says nothing once the trouble is over.
-        const bool dnsOfCalm = reading.dns
-            && (!m_troubledAt
-                || reading.dns->measuredAt.addMSecs(-qint64(reading.dns->outcome.milliseconds)) > *m_troubledAt);
-        if (dnsOfCalm && anyLatency) {
+        // A check of a troubled or lossy line measured the line, not the name server.
+        const bool dnsSpeaks = reading.dns && NameServerEvidence::checkSpeaks(*reading.dns, *primary, m_troubledAt);
+        if (dnsSpeaks && anyLatency) {
             const DNSProbe::Outcome &outcome = reading.dns->outcome;
             std::optional<PillarStatus> dns;
             if (outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
-                dns = OfflineAndDNS::dnsStatus(AlertLevel::warning, std::nullopt);
-            else if (outcome.milliseconds >= slowDNSMs)
+                dns = OfflineAndDNS::dnsStatus(AlertLevel::warning, std::nullopt, outcome.replied);
+            else if (outcome.milliseconds >= DNSProbe::slowAnswerMilliseconds)
                 dns = OfflineAndDNS::dnsStatus(AlertLevel::warning, outcome.milliseconds);
-            if (dns) {
-                // Lookups fail with the rounds a lossy line loses, before the loss
-                // itself counts: they come and go with its spells.
-                dns->comesInSpells = primary->lostPings() >= 2;
+            if (dns)
                 return *dns;
-            }
         }
         status.summary = normalSummary(tr("Stable · %1").arg(latency), reading, quality);
         status.title = tr("Internet is slow");

@@ -73,15 +73,18 @@ PillarStatus OfflineAndDNS::offlineStatus(std::optional<OfflineReason> reason)
     return networkBase(AlertLevel::critical);
 }
 
-PillarStatus OfflineAndDNS::dnsStatus(AlertLevel level, std::optional<double> slowMs)
+PillarStatus OfflineAndDNS::dnsStatus(AlertLevel level, std::optional<double> slowMs, bool serverReplied)
 {
     PillarStatus status = networkBase(level);
     status.fault = NetworkFault::dns;
     if (!slowMs) {
         status.summary = tr("Connected, but websites may not open");
         status.title = tr("Websites aren't opening");
-        status.message = tr("The internet answers, but website names aren't being looked up: the DNS server isn't "
-                            "responding.");
+        status.message = serverReplied
+            ? tr("The internet answers, but website names aren't being looked up: the DNS server answers every "
+                 "lookup with an error or \"no such name\".")
+            : tr("The internet answers, but website names aren't being looked up: the DNS server isn't "
+                 "responding.");
         status.advice = tr("Restart the router, or choose another DNS server in Settings → Network.");
         return status;
     }

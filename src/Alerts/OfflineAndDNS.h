@@ -18,7 +18,9 @@ class OfflineAndDNS
 
 public:
     static PillarStatus offlineStatus(std::optional<OfflineReason> reason);
-    static PillarStatus dnsStatus(AlertLevel level, std::optional<double> slowMs);
+    // `serverReplied`: lookups fail with the server's own reply (an error, or
+    // "no such name" for every name), not for want of one.
+    static PillarStatus dnsStatus(AlertLevel level, std::optional<double> slowMs, bool serverReplied = false);
     // Keeps "Wi-Fi" on one line.
     static QString withNoBreakWiFi(QString text);
 };

@@ -22,7 +22,8 @@ bool PillarStatus::operator==(const PillarStatus &other) const
         && sameCulprit(culprit, other.culprit) && advice == other.advice
         && action == other.action && fault == other.fault && signal == other.signal
         && suspectsSignal == other.suspectsSignal && comesInSpells == other.comesInSpells && isPast == other.isPast
-        && swapLevel == other.swapLevel && measuring == other.measuring;
+        && swapLevel == other.swapLevel && measuring == other.measuring && drops == other.drops
+        && faultSince == other.faultSince;
 }
 
 PillarStatus PillarStatus::measuringStatus(Pillar pillar)

@@ -6,6 +6,7 @@
 #include "Settings/SettingsEnums.h"
 #include "Readings/ProcessRecords.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -36,6 +37,10 @@ struct PillarStatus
     // Network only: the rounds still show the trouble, but the line has
     // answered steadily since: a fault already over, never posted.
     bool isPast = false;
+    // Network only: a link that keeps dropping, its drops so far and when the
+    // first of them began (the fault's start, before this status).
+    int drops = 0;
+    std::optional<QDateTime> faultSince;
     AlertLevel swapLevel = AlertLevel::normal; // memory only
     // No reading taken yet: the level is no verdict and the summary says so.
     bool measuring = false;

@@ -109,16 +109,20 @@ void TransitionDetector::detectTransitions(const PillarStatuses &statuses, const
             m_aboveNormalSince.remove(pillar);
             m_criticalSince.remove(pillar);
         } else {
+            // A fault whose status dates its start (a link that keeps dropping) is held from then.
+            const QDateTime start = status.faultSince && *status.faultSince < now ? *status.faultSince : now;
             if (!m_aboveNormalSince.contains(pillar))
-                m_aboveNormalSince.insert(pillar, now);
+                m_aboveNormalSince.insert(pillar, start);
             if (level == AlertLevel::critical && !m_criticalSince.contains(pillar))
-                m_criticalSince.insert(pillar, now);
+                m_criticalSince.insert(pillar, start);
             if (level == AlertLevel::warning)
                 m_criticalSince.remove(pillar);
         }
 
         const AlertLevel notifiedLevel = m_notifiedLevels.value(pillar, AlertLevel::normal);
         if (level == notifiedLevel) {
+            if (pillar == Pillar::network)
+                reportDrops(status, now);
             remindIfDue(status, now);
             continue;
         }
@@ -153,6 +157,8 @@ void TransitionDetector::detectTransitions(const PillarStatuses &statuses, const
         problem(status,
                 notifiedLevel == AlertLevel::warning ? ProblemPhase::worsened() : ProblemPhase::began(start, inCooldown),
                 now);
+        if (pillar == Pillar::network && m_connectionFault)
+            m_connectionFault->reportedDrops = status.drops;
         if (!inCooldown) {
             m_lastNotified.insert(pillar, now);
             transition(status, NotificationKind::alert);
@@ -165,7 +171,7 @@ bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const 
 {
     if (status.level != AlertLevel::normal) {
         if (!m_connectionFault)
-            m_connectionFault = ConnectionFault{now, std::nullopt, false, AlertLevel::normal, status};
+            m_connectionFault = ConnectionFault{now, std::nullopt, false, AlertLevel::normal, status, 0};
         ConnectionFault &fault = *m_connectionFault;
         fault.calmSince.reset();
         fault.comesInSpells = status.comesInSpells;
@@ -203,6 +209,14 @@ bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const 
     if (!recoveryWithheld)
         transition(status, NotificationKind::recovery);
     return true;
+}
+
+void TransitionDetector::reportDrops(const PillarStatus &status, const QDateTime &now)
+{
+    if (status.level == AlertLevel::normal || !m_connectionFault || status.drops <= m_connectionFault->reportedDrops)
+        return;
+    m_connectionFault->reportedDrops = status.drops;
+    problem(status, ProblemPhase::worsened(), now);
 }
 
 void TransitionDetector::remindIfDue(const PillarStatus &status, const QDateTime &now)

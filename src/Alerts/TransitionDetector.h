@@ -54,11 +54,14 @@ private:
         bool comesInSpells = false;
         AlertLevel worst = AlertLevel::normal;
         PillarStatus last;
+        int reportedDrops = 0; // the drops the problem's record counts
     };
 
     // Follows the connection's fault through its calm; whether the tick's
     // normal status is taken care of (a calm too short to end the fault, or its end).
     bool followConnectionCalm(const PillarStatus &status, const QDateTime &now, bool recoveryWithheld);
+    // A link that keeps dropping: each new drop of a notified fault goes to its record.
+    void reportDrops(const PillarStatus &status, const QDateTime &now);
     void remindIfDue(const PillarStatus &status, const QDateTime &now);
     double holdSeconds(Pillar pillar) const;
     void problem(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &now) const;

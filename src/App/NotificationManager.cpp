@@ -5,6 +5,7 @@
 #include "Alerts/WeeklyDigest.h"
 #include "Core/Clock.h"
 #include "Core/DisplayText.h"
+#include "Readings/NetworkMonitorTypes.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 
@@ -25,6 +26,10 @@ constexpr qint64 snoozeSeconds = 3600;
 constexpr qint64 weekSeconds = 7 * 24 * 3600;
 // A shown connection alert is replaced for a new place or title at most this often.
 constexpr qint64 reviseSeconds = 60;
+// A shown connection alert goes once the line has read calm this long: a whole
+// loss window of clean rounds after the verdict turned. Heavy random loss has
+// calms of a few seconds, which withdraw nothing.
+constexpr qint64 withdrawAfterCalmSeconds = qint64(PingTarget::lossWindowSeconds);
 
 QString kindName(NotificationKind kind)
 {
@@ -233,7 +238,8 @@ void NotificationManager::deliver(const PillarStatus &status, NotificationKind k
 
     DesktopNotification notification = pillarNotification(status, kind);
     notification.replacesId = m_ids.value(p, 0);
-    Posted posted{p, std::nullopt, false, kind, status.fault, status.title, status.level, m_clock.now(), fault};
+    Posted posted{p, std::nullopt, false, kind, status.fault, status.title, status.level, m_clock.now(), fault,
+                  status.drops};
     if (status.culprit)
         posted.culprit = status.culprit->id;
     if (kind != NotificationKind::recovery) {
@@ -291,9 +297,28 @@ void NotificationManager::revise(const PillarStatuses &statuses)
     // texts follow their readings and stand until the next transition.
     const Pillar p = Pillar::network;
     const auto status = statuses.constFind(p);
+    if (status == statuses.constEnd() || !m_alerted.contains(p)) {
+        m_connectionCalmSince.reset();
+        return;
+    }
+    // Calm again: the bubble goes, though the fault waits out a longer calm
+    // before it ends (trouble back within it stays the same fault).
+    if (status->level != AlertLevel::normal) {
+        m_connectionCalmSince.reset();
+    } else {
+        const QDateTime now = m_clock.now();
+        if (!m_connectionCalmSince || m_connectionCalmSince->secsTo(now) < 0)
+            m_connectionCalmSince = now;
+        if (shownConnectionAlert() && m_connectionCalmSince->secsTo(now) >= withdrawAfterCalmSeconds) {
+            const quint32 id = m_ids.take(p);
+            m_posted.remove(id);
+            m_server.close(id);
+            qCInfo(lcNotifications, "withdraw %s: calm", qPrintable(rawValue(p)));
+        }
+        return;
+    }
     // Trouble that is over, though the rounds still show it, revises nothing.
-    if (status == statuses.constEnd() || status->level == AlertLevel::normal || status->isPast
-        || !m_alerted.contains(p))
+    if (status->level == AlertLevel::normal || status->isPast)
         return;
     // Closed by the person, or a post under way: nothing settled to correct yet.
     const auto id = m_ids.constFind(p);
@@ -303,8 +328,11 @@ void NotificationManager::revise(const PillarStatuses &statuses)
     if (shown == m_posted.end())
         return;
     // A new place needs evidence of it; a place no longer known is no change.
+    // A link's new drop is counted at once.
     const bool moved = status->fault && shown->fault != status->fault;
-    if ((!moved && shown->title == status->title) || shown->at.secsTo(m_clock.now()) < reviseSeconds)
+    const bool dropped = status->drops > shown->drops;
+    if (!dropped
+        && ((!moved && shown->title == status->title) || shown->at.secsTo(m_clock.now()) < reviseSeconds))
         return;
 
     DesktopNotification notification = pillarNotification(*status, shown->kind);
@@ -313,6 +341,7 @@ void NotificationManager::revise(const PillarStatuses &statuses)
         shown->fault = status->fault;
     shown->title = status->title;
     shown->level = status->level;
+    shown->drops = status->drops;
     shown->at = m_clock.now();
     qCInfo(lcNotifications, "revise %s", qPrintable(rawValue(p)));
     post(notification, *shown, [](bool, bool) {});

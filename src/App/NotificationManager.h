@@ -76,6 +76,7 @@ private:
         QDateTime at;
         // The pillar's fault it belongs to (see m_faults).
         int faultNumber = 0;
+        int drops = 0; // the drops it counts, of a link that keeps dropping
     };
     struct DigestPlan
     {
@@ -110,6 +111,8 @@ private:
     QHash<quint32, Posted> m_posted;
     // Posts of each pillar still waiting for the server's id: a revision waits for them.
     QHash<Pillar, int> m_posting;
+    // Since when the connection, alerted, reads calm (see revise).
+    std::optional<QDateTime> m_connectionCalmSince;
     // Raised when a pillar's fault ends: posts of an earlier fault still under way are dropped.
     QHash<Pillar, int> m_faults;
 

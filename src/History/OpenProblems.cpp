@@ -29,6 +29,16 @@ void countTime(ProblemEvent &event, AlertLevel level, double seconds)
         event.warningSeconds += seconds;
 }
 
+// Takes back `seconds` counted at `level`: a calm counted while it could still
+// have been a lull in the fault.
+void uncountTime(ProblemEvent &event, AlertLevel level, double seconds)
+{
+    if (seconds <= 0)
+        return;
+    double &counted = level == AlertLevel::critical ? event.criticalSeconds : event.warningSeconds;
+    counted = std::max(0.0, counted - seconds);
+}
+
 // The event takes the status's level and its words, in the language shown now.
 void describe(ProblemEvent &event, const PillarStatus &status)
 {
@@ -78,6 +88,7 @@ void OpenProblems::restart(const QDateTime &now)
         open.lastTick = m_clock.monotonicSeconds();
         open.lastSaved = open.lastTick;
         open.isDirty = true;
+        open.ticked = 0;
     }
     m_interrupted.clear();
 }
@@ -126,14 +137,17 @@ void OpenProblems::applyTickRule(Open &open, double uptime)
     const double gap = uptime - open.lastTick;
     if (gap <= 0)
         return;
-    if (gap <= countedGap)
+    if (gap <= countedGap) {
         countTime(open.event, open.level, gap);
+        open.ticked += gap;
+    }
     open.lastTick = uptime;
 }
 
 void OpenProblems::raiseLevel(ProblemEvent &event, const PillarStatus &status)
 {
-    if (event.level < status.level)
+    // A link that keeps dropping is described by its count of drops, kept current.
+    if (event.level < status.level || status.drops > 0)
         describe(event, status);
 }
 
@@ -158,6 +172,15 @@ void OpenProblems::note(const PillarStatus &status, const ProblemPhase &phase, c
                 return;
             }
         }
+        // A fault that began before the pillar's last event ended (a link that
+        // kept dropping, its first drop recorded alone) continues that event;
+        // a wall clock set back since that end tells nothing of it.
+        if (m_lastFinished && m_lastFinished->pillar == pillar && m_lastFinished->endedAt
+            && start < *m_lastFinished->endedAt && *m_lastFinished->endedAt <= at) {
+            reopen(*m_lastFinished, status, *m_lastFinished->endedAt, at);
+            publish();
+            return;
+        }
         ProblemEvent event;
         event.id = takeID();
         event.pillar = pillar;
@@ -181,6 +204,8 @@ void OpenProblems::note(const PillarStatus &status, const ProblemPhase &phase, c
             return;
         Open open = m_open.take(pillar);
         applyTickRule(open, m_clock.monotonicSeconds());
+        // Ended at the start of a calm that has lasted: the calm is no part of it.
+        uncountTime(open.event, open.level, std::min(open.ticked, secondsBetween(at, m_clock.now())));
         // A wall clock set back since the start must not end it before it began.
         open.event.endedAt = std::max(at, open.event.startedAt);
         write(open.event, at);

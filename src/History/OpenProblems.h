@@ -73,6 +73,7 @@ private:
         double lastTick = 0;
         double lastSaved = 0;
         bool isDirty = false;
+        double ticked = 0; // seconds counted by the ticks since it was opened
     };
 
     // Renumbers this run's provisional ids after `base`, the largest id stored.

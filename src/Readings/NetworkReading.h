@@ -5,6 +5,7 @@
 #include "Readings/NetworkMonitorTypes.h"
 #include "Readings/OfflineReason.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ struct NetworkReading
 
     bool isConnected = false;
     QList<PingTarget> targets; // the first is the primary target
+    // The address each target is asked by where it is another: its IPv6 twin on a link of IPv6 alone.
+    QHash<QString, QString> askedAddresses;
     std::optional<RouterProbe> router;
     std::optional<DNSCheck> dns;
     bool hasVPN = false;

@@ -28,9 +28,13 @@ struct Outcome
 
     Kind kind = Kind::noAnswer;
     double milliseconds = 0; // answered: from the request to the answer
+    // noAnswer: the server replied, with a failure (SERVFAIL, REFUSED, no such
+    // name for a name that must exist), rather than nothing at all.
+    bool replied = false;
 
-    static Outcome answered(double milliseconds) { return { Kind::answered, milliseconds }; }
-    static Outcome noAnswer() { return { Kind::noAnswer, 0 }; }
+    static Outcome answered(double milliseconds) { return { Kind::answered, milliseconds, false }; }
+    static Outcome noAnswer() { return { Kind::noAnswer, 0, false }; }
+    static Outcome failedReply() { return { Kind::noAnswer, 0, true }; }
 
     friend bool operator==(const Outcome &, const Outcome &) = default;
 };

@@ -3,6 +3,7 @@
 #include "Alerts/NetworkEvaluator.h"
 #include "Core/Format.h"
 #include "Monitors/Network/PingRounds.h"
+#include "Readings/NameServerTiming.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 
@@ -576,6 +577,8 @@ TEST(NetworkStatus, ThePlaceIsForgottenAfterCalmRoundsWhileTheNameServerFails)
     slow.router = router(f.clock, 4, answering);
     provenBeyond(slow, f.clock);
     ASSERT_EQ(f.evaluate(slow).fault, F::provider);
+    // The checks begin after the slow spell.
+    f.clock.advance(DNSProbe::longestCheckSeconds);
     for (int i = 0; i < 70; i += 10) {
         f.clock.advance(10);
         NetworkReading calm = connected({target(f.clock, 40)});
@@ -733,34 +736,6 @@ TEST(NetworkStatus, AllTargetsDown)
     EXPECT_EQ(status.summary, QStringLiteral("Connected, but websites may not open"));
     reading.dns = dnsAnswer(20);
     EXPECT_EQ(f.evaluate(reading).fault, F::local);
-}
-
-// Lookups that fail on a line losing rounds, before the loss itself counts,
-// fail with its spells: a calm of a few seconds does not end that fault (and
-// withdraw its bubble) only for it to come back. On a clean line it ends at once.
-TEST(NetworkStatus, ANameServerSilentOnALossyLineComesInSpells)
-{
-    struct Case
-    {
-        const char *name;
-        double loss;
-        int lost;
-        bool spells;
-    };
-    const Case cases[] = {
-        {"a clean line", 0, 0, false},
-        {"one round lost", 1, 1, false},
-        {"rounds lost, below the loss limit", 1.5, 2, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        NetworkFixture f;
-        NetworkReading reading = connected({target(f.clock, 30, c.loss, c.lost)});
-        reading.dns = dnsSilent();
-        const PillarStatus status = f.evaluate(reading);
-        EXPECT_EQ(status.summary, QStringLiteral("Connected, but websites may not open"));
-        EXPECT_EQ(status.comesInSpells, c.spells);
-    }
 }
 
 TEST(NetworkStatus, DNSOnAGoodConnection)
@@ -957,10 +932,12 @@ TEST(NetworkStatus, ASlowLevelNeedsTwoSlowRoundsAndHoldsThroughALostOrQuickRound
 }
 
 // A link that drops again and again, each drop shorter than the hold, is one
-// fault: one event and one alert that count the drops, and the recovery once
-// the link has stayed up a calm minute. The first drop, like a lone drop or a
-// drop a calm spell after another, is a blip: recorded, never posted. A long
-// drop is an outage of its own.
+// fault: one alert, held from the first drop, whose problem begins there (the
+// first drop's record is continued, not a second event: it used to begin at
+// the second drop) and is told each drop after the alert (its count used to
+// stay at the alert's); the recovery once the link has stayed up a calm
+// minute. A lone drop, or a drop a calm spell after another, is a blip:
+// recorded, never posted. A long drop is an outage of its own.
 TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
 {
     struct Case
@@ -971,15 +948,16 @@ TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
         int drops;
         QStringList expected; // the network's problems and notifications, seconds after the first drop
         QString message;      // of the status at the last drop
+        int recounts = 0;     // drops told to the problem after its alert
     };
     const QString dropped = QStringLiteral("The connection dropped %1 times, each time for a few seconds.");
     const Case cases[] = {
         {"5 s down in every 10 s for 2 min", 5, 5, 12,
-         {"5:began@0 critical", "5:ended", "25:began@10 critical", "alert critical", "175:ended", "recovery"},
-         dropped.arg(12)},
+         {"5:began@0 critical", "5:ended", "15:began@0 critical", "alert critical", "175:ended", "recovery"},
+         dropped.arg(12), 10},
         {"2 s down in every 30 s", 2, 28, 4,
-         {"2:began@0 critical", "2:ended", "45:began@30 critical", "alert critical", "152:ended", "recovery"},
-         dropped.arg(4)},
+         {"2:began@0 critical", "2:ended", "30:began@0 critical", "alert critical", "152:ended", "recovery"},
+         dropped.arg(4), 2},
         {"one drop of 5 s", 5, 60, 1, {"5:began@0 critical", "5:ended"},
          QStringLiteral("Your computer has no network connection.")},
         {"drops a calm spell apart", 5, 70, 3,
@@ -1006,7 +984,12 @@ TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
             f.tick({{Pillar::network, status}});
         }
         QStringList seen;
+        int recounts = 0;
         for (const EngineCall &call : f.callsOf(Pillar::network)) {
+            if (call.kind == EngineCall::Kind::problem && call.phase->kind == ProblemPhase::Kind::worsened) {
+                ++recounts;
+                continue;
+            }
             const QString level = call.level == L::critical ? QStringLiteral(" critical") : QString();
             if (call.kind == EngineCall::Kind::transition)
                 seen.append((*call.notification == NotificationKind::alert ? QStringLiteral("alert")
@@ -1021,6 +1004,7 @@ TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
         }
         EXPECT_EQ(seen, c.expected);
         EXPECT_EQ(lastDropMessage, c.message);
+        EXPECT_EQ(recounts, c.recounts);
     }
 }
 

@@ -828,3 +828,79 @@ TEST(NotificationManager, AnAlertOfAFaultThatEndedIsNeverPosted)
     EXPECT_EQ(calls[0].summary, QStringLiteral("Processor busy"));
     EXPECT_FALSE(rig.manager->alerted().contains(Pillar::network));
 }
+
+// The connection's bubble follows the fault it shows: a link that keeps
+// dropping has its count brought up to date at each drop (it used to stay at
+// the count of the alert), and a bubble goes once the line has read calm for
+// a loss window (a fault of loss used to keep it a minute after "Stable",
+// while it waited out its calm); trouble back after that posts nothing new.
+TEST(NotificationManager, TheConnectionBubbleCountsDropsAndGoesWhenTheLineIsCalm)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body actions")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+    rig.defaults->setValue(SettingsKey::notifyRecovery, false);
+    const auto dropping = [](int drops) {
+        PillarStatus s = connection(AlertLevel::critical, std::nullopt, QStringLiteral("Internet keeps dropping"));
+        s.message = QStringLiteral("The connection dropped %1 times.").arg(drops);
+        s.drops = drops;
+        return s;
+    };
+    const auto connectionCalls = [&] {
+        QList<NotifyCall> calls;
+        for (const NotifyCall &call : server.calls()) {
+            if (call.summary != QStringLiteral("Processor busy"))
+                calls.append(call);
+        }
+        return calls;
+    };
+    // Each revision, then a processor alert: once that is in, the revision's posts are too.
+    int processorAlerts = 0;
+    const auto revised = [&](const PillarStatus &status) {
+        rig.manager->revise({{Pillar::network, status}});
+        rig.manager->handle(::status(Pillar::cpu, AlertLevel::warning), NotificationKind::alert, rig.clock.now());
+        ++processorAlerts;
+        return spinUntil([&] { return rig.posted.count("cpu") == processorAlerts; });
+    };
+
+    rig.manager->handle(dropping(2), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+    rig.clock.advance(10);
+    ASSERT_TRUE(revised(dropping(2)));
+    rig.clock.advance(10);
+    ASSERT_TRUE(revised(dropping(3)));
+    const QList<NotifyCall> calls = connectionCalls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls[0].body.startsWith(QStringLiteral("The connection dropped 2 times.")));
+    EXPECT_TRUE(calls[1].body.startsWith(QStringLiteral("The connection dropped 3 times.")));
+    EXPECT_EQ(calls[1].replacesId, 1u);
+    EXPECT_FALSE(calls[1].hints.contains("sound-name"));
+    EXPECT_TRUE(closeCalls(server).isEmpty());
+
+    // A calm of a few seconds, as heavy loss has, withdraws nothing; a calm
+    // of a whole loss window does, and trouble back after it is the same fault.
+    const PillarStatus calm = connection(AlertLevel::normal, std::nullopt, QStringLiteral("Internet is slow"));
+    const auto withdrawn = [&](const PillarStatus &status, int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            rig.clock.advance(1);
+            if (!revised(status))
+                return false;
+        }
+        // The processor alert after each revision went after any close it made.
+        return !closeCalls(server).isEmpty();
+    };
+    EXPECT_FALSE(withdrawn(calm, 10));
+    EXPECT_FALSE(withdrawn(dropping(3), 1));
+    EXPECT_FALSE(withdrawn(calm, 14));
+    EXPECT_TRUE(withdrawn(calm, 2));
+    EXPECT_EQ(closeCalls(server), QList<quint32>{1});
+    rig.clock.advance(5);
+    ASSERT_TRUE(revised(dropping(4)));
+    EXPECT_EQ(connectionCalls().size(), 2);
+    rig.manager->handle(connection(AlertLevel::normal, std::nullopt, QStringLiteral("Internet is slow")),
+                        NotificationKind::recovery, rig.clock.now());
+    ASSERT_TRUE(revised(connection(AlertLevel::normal, std::nullopt, QStringLiteral("Internet is slow"))));
+    EXPECT_EQ(closeCalls(server), QList<quint32>{1});
+    EXPECT_FALSE(rig.manager->alerted().contains(Pillar::network));
+}

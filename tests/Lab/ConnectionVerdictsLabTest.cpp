@@ -1049,3 +1049,58 @@ TEST_F(LabCaseAtSixtySeconds, ARouterThatStopsAnsweringIsNamedAtSixtySeconds)
     routerHangIsNamed(*m_orlicat, m_lab, pingInterval());
     waitUntilStable();
 }
+
+// The name server's verdicts on a lossy line and on a resolver slow now and then.
+namespace {
+
+// Lines and bubbles that speak of the name server.
+qsizetype nameServerWords(const QStringList &lines)
+{
+    return std::count_if(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.contains(QLatin1String("websites")) || line.contains(QLatin1String("DNS"));
+    });
+}
+
+} // namespace
+
+// At 5-s pings, 30 % lost at the provider for two minutes eats the name server's
+// lookups as it eats the rounds: no word of the name server during the loss or
+// after it, and no bubble of it (it used to say "websites may not open" through
+// the loss and 11 s after it, and to replace the loss's bubble).
+TEST_F(LabCaseAtFiveSeconds, LookupsLostWithTheLineAreNoNameServerFault)
+{
+    const qint64 began = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(randomLoss(m_lab, Place::provider, "cpe", 0.3), std::nullopt);
+    Watch watch;
+    watchFor(*m_orlicat, watch, 120'000);
+    m_lab.clearFaults();
+    Watch back;
+    watchFor(*m_orlicat, back, 45'000);
+    QStringList bubbles;
+    for (const ServerCall &note : serverCalls(m_bus, QStringLiteral("Notify"), true)) {
+        if (note.at >= began)
+            bubbles.append(note.summary);
+    }
+    std::printf("[lab] 5-s pings, 30 %% lost at the provider: %lld line(s) of the name server during, %lld after; "
+                "bubbles: %s\n",
+                qlonglong(nameServerWords(watch.seen)), qlonglong(nameServerWords(back.seen)),
+                qPrintable(bubbles.join(QStringLiteral(" | "))));
+    EXPECT_EQ(nameServerWords(watch.seen), 0) << trail(watch);
+    EXPECT_EQ(nameServerWords(back.seen), 0) << trail(back);
+    EXPECT_EQ(nameServerWords(bubbles), 0) << bubbles.join(" | ").toStdString();
+}
+
+// A resolver that answers every third query after 1.5 s: pages wait on it
+// often, and Orlicat says the name server is slow within three minutes (the
+// better of two lookups hid it: it stored 24-159 ms and said nothing).
+TEST_F(LabCase, AResolverSlowOnOneQueryInThreeIsNamed)
+{
+    m_lab.names().setBehaviour(TestNet::FakeNameServer::Behaviour::slowEveryThird);
+    Watch watch;
+    const auto named = waitForVerdict(*m_orlicat, watch, [](const QString &line) {
+        return says(line, "Slow to find websites");
+    }, 180'000 * TestSupport::slowdown);
+    m_lab.names().setBehaviour(TestNet::FakeNameServer::Behaviour::nameError);
+    report("a resolver slow on one query in three", "Slow to find websites", named);
+    EXPECT_TRUE(named) << trail(watch);
+}

@@ -14,6 +14,8 @@ namespace {
 
 // Automatic runs check DNS at most this often.
 constexpr qint64 checkIntervalMilliseconds = 30'000;
+// A check that heard nothing is asked again this soon, at the next round after it.
+constexpr qint64 recheckSilenceMilliseconds = 5'000;
 
 bool isAnswer(const std::optional<DNSProbe::Outcome> &outcome)
 {
@@ -45,8 +47,9 @@ std::optional<DNSProbe::Outcome> DNSChecker::better(const std::optional<DNSProbe
         return a;
     if (isAnswer(b))
         return b;
+    // Failed both times: a reply that says so speaks for the server.
     if (a && b)
-        return DNSProbe::Outcome::noAnswer();
+        return a->replied ? a : b;
     return std::nullopt;
 }
 
@@ -73,7 +76,7 @@ void DNSChecker::check(bool force)
         [](const auto &probes, const QStringList &servers, const std::shared_ptr<std::atomic_bool> &abandoned) {
             return measureDNS(probes, servers, abandoned.get());
         },
-        [this, epoch = m_epoch](const std::optional<DNSProbe::Outcome> &outcome) { apply(outcome, epoch); }, servers,
+        [this, epoch = m_epoch](const DNSMeasurement &measured) { apply(measured, epoch); }, servers,
         m_abandoned);
 }
 
@@ -82,6 +85,8 @@ void DNSChecker::checkAfterOutage()
     // A check from the outage says nothing about the line that came back.
     ++m_epoch;
     m_lastProbe.reset();
+    m_answers.clear();
+    m_silentOnce = false;
     assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
     check(false);
 }
@@ -90,6 +95,8 @@ void DNSChecker::forget()
 {
     clear();
     m_lastProbe.reset();
+    m_answers.clear();
+    m_silentOnce = false;
 }
 
 void DNSChecker::clear()
@@ -97,7 +104,7 @@ void DNSChecker::clear()
     assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
 }
 
-void DNSChecker::apply(const std::optional<DNSProbe::Outcome> &outcome, int epoch)
+void DNSChecker::apply(const DNSMeasurement &measured, int epoch)
 {
     m_inFlight = false;
     // Started while the line was down: measure the line that is back instead.
@@ -105,12 +112,24 @@ void DNSChecker::apply(const std::optional<DNSProbe::Outcome> &outcome, int epoc
         check(false);
         return;
     }
-    std::optional<DNSCheck> check;
-    if (outcome)
-        check = DNSCheck{*outcome, m_clock.now()};
     // A path change cleared the check while it ran: the result belongs to the old connection.
     if (!m_lastProbe)
         return;
+    const QDateTime now = m_clock.now();
+    // Silence may be a lossy line's, which loses a check's every lookup now and
+    // then: it is reported once the next check, soon after, hears nothing either.
+    const bool silent = measured.outcome && measured.outcome->kind == DNSProbe::Outcome::Kind::noAnswer
+        && !measured.outcome->replied;
+    if (silent && !m_silentOnce) {
+        m_silentOnce = true;
+        m_lastProbe = now.addMSecs(recheckSilenceMilliseconds - checkIntervalMilliseconds);
+        return;
+    }
+    m_silentOnce = silent;
+    m_answers.add(measured.answeredMilliseconds, now);
+    std::optional<DNSCheck> check;
+    if (const std::optional<DNSProbe::Outcome> outcome = m_answers.judged(measured.outcome))
+        check = DNSCheck{*outcome, now};
     assignIfChanged(m_dns, std::move(check), [&] { Q_EMIT dnsChanged(); });
 }
 

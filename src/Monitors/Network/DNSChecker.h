@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Monitors/Network/DNSCheck.h"
 #include "Readings/NetworkMonitorTypes.h"
 
 #include <QDateTime>
@@ -16,7 +17,8 @@ class NetworkDetailsReader;
 class NetworkProbes;
 class AbandonableQueue;
 
-// Checks that the connection's name servers answer, at most every so often.
+// Checks that the connection's name servers answer, at most every so often;
+// silence is reported once a second check soon after hears nothing either.
 // Lives on the main thread; the lookups run on the DNS queue.
 class DNSChecker final : public QObject
 {
@@ -44,14 +46,16 @@ Q_SIGNALS:
     void dnsChanged();
 
 private:
-    void apply(const std::optional<DNSProbe::Outcome> &outcome, int epoch);
+    void apply(const DNSMeasurement &measured, int epoch);
 
     const Clock &m_clock;
     const NetworkDetailsReader &m_details;
     std::shared_ptr<const NetworkProbes> m_probes;
     std::shared_ptr<std::atomic_bool> m_abandoned;
     std::optional<DNSCheck> m_dns;
+    NameServerAnswers m_answers; // the current connection's
     bool m_inFlight = false;
+    bool m_silentOnce = false; // the latest check heard nothing, and is asked again before it is reported
     std::optional<QDateTime> m_lastProbe;
     int m_epoch = 0; // raised when the line comes back: checks started before are dropped
     std::unique_ptr<AbandonableQueue> m_queue;

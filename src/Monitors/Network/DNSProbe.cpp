@@ -220,7 +220,7 @@ std::optional<Outcome> lookup(const QString &name, double timeout, const SocketA
             // SERVFAIL, REFUSED, "no such name" for the root and the like: the server
             // is there, but names are not being looked up, which is what a person
             // sees as DNS down.
-            return Outcome::noAnswer();
+            return Outcome::failedReply();
         case ReplyKind::answer:
             return Outcome::answered(double(answeredAt - start) / 1e6);
         }

@@ -29,7 +29,7 @@ inline constexpr char rootName[] = ".";
 // value when the attempt gives no usable measurement: no server to ask or the
 // query cannot be sent. A "no such name" answer is an answer, except for the
 // root; an error reply (SERVFAIL, REFUSED) is a failed lookup, reported as no
-// answer. Blocks the calling thread.
+// answer that the server replied (Outcome::failedReply). Blocks the calling thread.
 std::optional<Outcome> lookup(const QString &name, double timeout, const QStringList &servers);
 
 // The same, asking `server` (address and port).

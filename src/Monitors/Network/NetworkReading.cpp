@@ -1,5 +1,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PingRounds.h"
 #include "Monitors/Network/PublicIPLookup.h"
+#include "Settings/SettingsDefault.h"
 
 namespace Orlicat {
 
@@ -29,6 +31,17 @@ NetworkReading NetworkMonitor::reading() const
     reading.wifiRSSI = wifi().rssi();
     reading.wifiName = wifi().name();
     const NetworkDetails &details = detailsReader().details();
+    if (details.isIPv6Only()) {
+        QStringList hosts;
+        for (const PingTarget &target : std::as_const(reading.targets))
+            hosts.append(target.host);
+        const QHash<QString, QString> twins = SettingsDefault::ipv6Twins(hosts);
+        for (const QString &host : std::as_const(hosts)) {
+            const QString asked = PingRounds::askedAddress(host, twins, true);
+            if (asked != host)
+                reading.askedAddresses.insert(host, asked);
+        }
+    }
     reading.gateway = details.gateway;
     reading.dnsServers = details.dnsServers;
     reading.vpns = details.vpns;

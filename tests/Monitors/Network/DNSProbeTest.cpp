@@ -89,7 +89,7 @@ TEST(DNSProbe, AnErrorReplyIsAFailureAndAnUnsendableQueryNoMeasurement)
     for (const auto behaviour : {FakeNameServer::Behaviour::serverFailure, FakeNameServer::Behaviour::refused}) {
         const FakeNameServer failing(behaviour);
         ASSERT_TRUE(failing.address());
-        EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *failing.address()), DNSProbe::Outcome::noAnswer());
+        EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *failing.address()), DNSProbe::Outcome::failedReply());
         EXPECT_EQ(failing.queries(), 1);
     }
 
@@ -114,7 +114,7 @@ TEST(DNSProbe, NoSuchNameForTheRootIsAFailure)
               DNSProbe::Outcome::Kind::answered);
     EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *denying.address()).value_or(DNSProbe::Outcome::noAnswer()).kind,
               DNSProbe::Outcome::Kind::answered);
-    EXPECT_EQ(DNSProbe::lookup(root, 2.5, *denying.address()), DNSProbe::Outcome::noAnswer());
+    EXPECT_EQ(DNSProbe::lookup(root, 2.5, *denying.address()), DNSProbe::Outcome::failedReply());
     EXPECT_EQ(working.queries() + denying.queries(), 3);
 }
 

@@ -447,6 +447,7 @@ TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
     monitor.pingSchedule().setConfiguredInterval(0);
     probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10)});
     probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
+    probed.fakes.probes->queueLookups({DNSProbe::Outcome::answered(20)});
     monitor.pings().send(1, true);
     ASSERT_TRUE(probed.settle());
     ASSERT_TRUE(TestSupport::spinUntil([&] {

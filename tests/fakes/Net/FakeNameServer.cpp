@@ -104,6 +104,11 @@ void FakeNameServer::serve()
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             reply(id, rcodeForName);
             break;
+        case Behaviour::slowEveryThird:
+            if (m_queries % 3 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            reply(id, rcodeForName);
+            break;
         case Behaviour::deniesAll:
             reply(id, 3);
             break;

@@ -22,6 +22,7 @@ public:
         refused,       // answers REFUSED
         silent,        // reads queries and never answers
         strayFirst,    // sends a datagram with the wrong id and a runt before the answer
+        slowEveryThird, // answers like nameError, every third query after 1.5 s
     };
 
     // On 127.0.0.1, or ::1 when `ipv6`, at a free port.
