@@ -9,6 +9,7 @@
 #include "Core/Collector.h"
 #include "Core/Logging.h"
 #include "Settings/SettingsDefault.h"
+#include "Settings/SettingsFolder.h"
 #include "Settings/SettingsKey.h"
 #include "Core/Translations.h"
 #include "App/GlobalHotkey.h"
@@ -371,6 +372,11 @@ void Application::applicationDidFinishLaunching()
             noticeOnce(*m_notificationManager, m_toldSettingsUnsaved, tr("Settings can't be saved"),
                        //: %1 is the system's reason, such as "No space left on device".
                        tr("Orlicat keeps your changes and saves them as soon as it can (%1).").arg(*error));
+    });
+    // Every folder Orlicat keeps follows the settings folder's rule; one refused is said once.
+    SettingsFolder::judgeKeptFolders(this, [this](const QStringList &refused) {
+        if (!refused.isEmpty())
+            m_notificationManager->postNotice(tr("Orlicat can't write to its data folder"), refused.join(u'\n'));
     });
     m_widgetBridge->onCannotWrite = [this, self](const QString &message) {
         if (self)

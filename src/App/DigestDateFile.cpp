@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_DECLARE_LOGGING_CATEGORY(lcNotifications)
 
 namespace Orlicat {
@@ -23,14 +26,45 @@ SerialQueue &digestQueue()
     return *queue;
 }
 
-// The date a file holds; none when it is missing or holds no date.
+// The date a file holds; none when it is missing or holds no date. A pipe
+// or a device in its place is read as no date, never waited on.
 std::optional<QDateTime> readDate(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (PrivateFiles::refuseKept(folder) || PrivateFiles::checkFolder(folder) != PrivateFiles::Refusal::none)
         return std::nullopt;
-    const QDateTime date = QDateTime::fromString(QString::fromUtf8(file.read(64)).trimmed(), Qt::ISODate);
+    const SafeFile::Read file = SafeFile::read(path, 64);
+    if (file.outcome != SafeFile::Read::Outcome::read)
+        return std::nullopt;
+    const QDateTime date = QDateTime::fromString(QString::fromUtf8(file.bytes).trimmed(), Qt::ISODate);
     return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
+}
+
+// Keeps `date` at `path`, or removes what the last run kept. Nothing is done in
+// a folder that is not the user's alone, and whatever stands at the name
+// (a link, a pipe, another user's file) is replaced by a new file or left
+// alone, never written through nor followed.
+void storeDate(const QString &path, const std::optional<QDateTime> &date)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!date) {
+        if (PrivateFiles::refuseKept(folder) || PrivateFiles::checkFolder(folder) != PrivateFiles::Refusal::none)
+            return;
+        // Only the file this program kept goes: a link is no date of ours.
+        struct stat info {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(name.constData());
+        return;
+    }
+    if (!PrivateFiles::makeFolder(folder)) {
+        qCWarning(lcNotifications, "digest date not stored: its folder is not yours alone");
+        return;
+    }
+    SafeFile::Replacement file(path);
+    file.append(date->toUTC().toString(Qt::ISODate).toUtf8());
+    if (const std::optional<QString> error = file.commit())
+        qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
 }
 
 } // namespace
@@ -41,15 +75,7 @@ void DigestDateFile::store(const std::optional<QDateTime> &date) const
 {
     if (m_path.isEmpty())
         return;
-    LeftWork::runOn(digestQueue(), nullptr, [path = m_path, date] {
-        if (!date) {
-            QFile::remove(path);
-            return;
-        }
-        PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
-        if (const std::optional<QString> error = SafeFile::write(path, date->toUTC().toString(Qt::ISODate).toUtf8()))
-            qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
-    }, [] {});
+    LeftWork::runOn(digestQueue(), nullptr, [path = m_path, date] { storeDate(path, date); }, [] {});
 }
 
 void DigestDateFile::read(QObject *context)

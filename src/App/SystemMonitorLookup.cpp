@@ -1,9 +1,12 @@
 #include "App/SystemMonitorLookup.h"
 
 #include "Core/LeftWork.h"
+#include "Core/Logging.h"
+#include "Core/PrivateFiles.h"
 #include "Core/SerialQueue.h"
 #include "Core/UserHomes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -12,6 +15,14 @@
 namespace Orlicat {
 
 namespace {
+
+// Why `judged` is refused, for the person.
+QString refusal(const QString &what, const QString &path, const PrivateFiles::FileJudgement &judged)
+{
+    return QStringLiteral("%1 %2 is not started: %3 (%4); it and its folders must be yours or root's and "
+                          "writable by nobody else.")
+        .arg(what, path, judged.at, PrivateFiles::describe(judged.refusal));
+}
 
 // The first applications folder that holds `entry`, the user's own first.
 QString locate(const QString &entry)
@@ -24,9 +35,16 @@ QString locate(const QString &entry)
     return {};
 }
 
+SerialQueue &applicationsQueue()
+{
+    // Never destroyed: a scan the applications folders never answer may outlive the program's parts.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.applications"));
+    return *queue;
+}
+
 } // namespace
 
-QString SystemMonitorLookup::find()
+SystemMonitorLookup::Found SystemMonitorLookup::look(const QString &home)
 {
     // The desktops' own monitors, most specific first.
     static const QStringList entries = {
@@ -35,11 +53,20 @@ QString SystemMonitorLookup::find()
         QStringLiteral("xfce4-taskmanager.desktop"), QStringLiteral("mate-system-monitor.desktop"),
         QStringLiteral("lxtask.desktop"),
     };
+    Found found;
     for (const QString &entry : entries) {
         const QString file = locate(entry);
         if (file.isEmpty())
             continue;
-        QSettings desktop(file, QSettings::IniFormat);
+        // Whoever could put the entry there chooses what runs: it is judged
+        // before it is read, and what it names before that is started.
+        const PrivateFiles::FileJudgement judgedEntry = PrivateFiles::judgeFile(file, home);
+        if (judgedEntry.refusal != PrivateFiles::Refusal::none) {
+            found.refusal = refusal(QStringLiteral("The system monitor of"), file, judgedEntry);
+            qCWarning(lcApp).noquote() << found.refusal;
+            return found;
+        }
+        QSettings desktop(judgedEntry.realPath, QSettings::IniFormat);
         desktop.beginGroup(QStringLiteral("Desktop Entry"));
         const QString exec = desktop.value(QStringLiteral("Exec")).toString();
         const QString program = QProcess::splitCommand(exec).value(0);
@@ -47,20 +74,38 @@ QString SystemMonitorLookup::find()
             continue;
         // Only the program is taken; its arguments and field codes are left out.
         const QString path = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
-        if (!path.isEmpty() && QFileInfo(path).isExecutable())
-            return path;
+        if (path.isEmpty())
+            continue;
+        const PrivateFiles::FileJudgement judgedProgram = PrivateFiles::judgeFile(path, home);
+        if (judgedProgram.refusal != PrivateFiles::Refusal::none) {
+            found.refusal = refusal(QStringLiteral("The system monitor"), path, judgedProgram);
+            qCWarning(lcApp).noquote() << found.refusal;
+            return found;
+        }
+        if (QFileInfo(judgedProgram.realPath).isExecutable()) {
+            found.program = judgedProgram.realPath;
+            return found;
+        }
     }
-    return {};
+    return found;
+}
+
+QString SystemMonitorLookup::find()
+{
+    return look(QDir::homePath()).program;
 }
 
 void SystemMonitorLookup::lookUp(QObject *context, std::function<void(QString)> done, std::function<QString()> find)
 {
-    // Never destroyed: a scan the applications folders never answer may outlive the program's parts.
-    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.applications"));
     if (!find)
         find = [] { return SystemMonitorLookup::find(); };
     // A scan that never returns must not hold the program's end.
-    LeftWork::runOn(*queue, context, std::move(find), std::move(done));
+    LeftWork::runOn(applicationsQueue(), context, std::move(find), std::move(done));
+}
+
+void SystemMonitorLookup::lookUpJudged(QObject *context, std::function<void(Found)> done, std::function<Found()> look)
+{
+    LeftWork::runOn(applicationsQueue(), context, std::move(look), std::move(done));
 }
 
 } // namespace Orlicat

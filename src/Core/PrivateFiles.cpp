@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,14 +18,14 @@ namespace Orlicat::PrivateFiles {
 
 namespace {
 
-Refusal judge(const struct stat &info, bool isFolder)
+Refusal judge(const struct stat &info, bool isFolder, bool rootMayOwn = false)
 {
     if (S_ISLNK(info.st_mode))
         return Refusal::link;
     if (isFolder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode))
         return Refusal::wrongKind;
     // Judged by owner and mode, not by whether it opens: root opens anything.
-    if (info.st_uid != ::geteuid())
+    if (info.st_uid != ::geteuid() && !(rootMayOwn && info.st_uid == 0))
         return Refusal::notOwn;
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return Refusal::openToOthers;
@@ -104,6 +106,36 @@ std::pair<Refusal, QString> walkChain(QString path, const QString &top, bool own
 
 } // namespace
 
+QString refusalSentence(const QString &kept, const std::pair<Refusal, QString> &refused);
+
+namespace {
+
+struct Refusals
+{
+    std::mutex lock;
+    QStringList folders;
+    QStringList sentences;
+};
+
+Refusals &refusals()
+{
+    // Never destroyed: a worker may note one while the program ends.
+    static Refusals *const all = new Refusals;
+    return *all;
+}
+
+void noteRefusal(const QString &kept, const std::pair<Refusal, QString> &refused)
+{
+    Refusals &all = refusals();
+    const std::lock_guard guard(all.lock);
+    if (all.folders.contains(kept))
+        return;
+    all.folders.append(kept);
+    all.sentences.append(refusalSentence(kept, refused));
+}
+
+} // namespace
+
 std::pair<Refusal, QString> checkFolderChain(const QString &folder, const QString &top)
 {
     int links = 0;
@@ -130,6 +162,77 @@ std::optional<std::pair<Refusal, QString>> refuseFolder(const QString &folder, c
     if (refused.first == Refusal::none || refused.first == Refusal::missing)
         return std::nullopt;
     return refused;
+}
+
+FileJudgement judgeFile(const QString &path, const QString &top)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QString last = QDir::cleanPath(top);
+    // The folders above a name: only their owners can have put it there.
+    // Outside `top`, root's folders hold the system's programs.
+    const auto folders = [&last](const QString &file) {
+        int links = 0;
+        return walkChain(parentOf(file), last, false, links);
+    };
+    if (const auto refused = folders(clean); refused.first != Refusal::none)
+        return {refused.first, refused.second, {}};
+    struct stat info {};
+    if (::lstat(QFile::encodeName(clean).constData(), &info) != 0)
+        return {Refusal::missing, clean, {}};
+    if (S_ISLNK(info.st_mode) && info.st_uid != ::geteuid() && !(info.st_uid == 0 && !lies(clean, last)))
+        return {Refusal::notOwn, clean, {}};
+    // Where its links lead, with the folders above that.
+    const QString real = QFileInfo(clean).canonicalFilePath();
+    if (real.isEmpty())
+        return {Refusal::missing, clean, {}};
+    if (real != clean) {
+        if (const auto refused = folders(real); refused.first != Refusal::none)
+            return {refused.first, refused.second, {}};
+    }
+    // Judged on the opened file: what is read or run is what was judged.
+    UniqueFd file(::open(QFile::encodeName(real).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (!file || ::fstat(file.get(), &opened) != 0)
+        return {Refusal::missing, real, {}};
+    if (const Refusal refusal = judge(opened, false, !lies(real, last)); refusal != Refusal::none)
+        return {refusal, real, {}};
+    return {Refusal::none, {}, real};
+}
+
+QStringList keptFolders()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return {config + QStringLiteral("/orlicat"), config + QStringLiteral("/autostart"),
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat")};
+}
+
+std::optional<std::pair<Refusal, QString>> refuseKept(const QString &folder, const QString &home)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    for (const QString &kept : keptFolders()) {
+        const QString root = QDir::cleanPath(kept);
+        if (root.size() < 2 || !lies(clean, root))
+            continue;
+        if (auto refused = refuseFolder(root, home)) {
+            noteRefusal(root, *refused);
+            return refused;
+        }
+    }
+    return std::nullopt;
+}
+
+QString refusalSentence(const QString &kept, const std::pair<Refusal, QString> &refused)
+{
+    return QStringLiteral("Orlicat does not use %1: %2 (%3); its folders must be yours (or root's above your home) "
+                          "and writable by nobody else.")
+        .arg(kept, refused.second, describe(refused.first));
+}
+
+QStringList refusedKeptFolders()
+{
+    Refusals &all = refusals();
+    const std::lock_guard guard(all.lock);
+    return all.sentences;
 }
 
 QString describe(Refusal refusal)
@@ -186,6 +289,9 @@ std::pair<Refusal, QString> checkFolders(const QString &folder, const QString &t
 bool makeFolder(const QString &path, bool closeToOthers)
 {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // Judged before anything is made there, as a settings folder is.
+    if (refuseKept(clean))
+        return false;
     // From the top down: each folder made here is 0700 whatever the umask.
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString current;

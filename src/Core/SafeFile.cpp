@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,15 +27,46 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Where the bytes go: a link in the file's place is written through to its
-// target, as the program always has, so a settings file kept elsewhere by a
-// dotfile manager stays a link.
+// Where the bytes go: a link of the user's own in the file's place is
+// written through to its target, so a settings file kept elsewhere by a
+// dotfile manager stays a link. Another user's link is never followed: the
+// new file takes its place (or the rename is refused).
 QString finalPath(const QString &path)
 {
     QFileInfo info(path);
-    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth)
+    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth) {
+        struct stat facts {};
+        if (::lstat(QFile::encodeName(info.filePath()).constData(), &facts) != 0 || facts.st_uid != ::geteuid())
+            return info.filePath();
         info.setFile(info.symLinkTarget());
+    }
     return info.isSymLink() ? path : info.filePath();
+}
+
+// An unnamed file in `folder` (O_TMPFILE), which nothing can leave behind:
+// it has a name only from just before the rename. Invalid where the file
+// system has none.
+UniqueFd unnamedFile(const QByteArray &folder)
+{
+    return UniqueFd(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+}
+
+// Gives the unnamed file `fd` a free name "<path>.XXXXXX" beside `path`; the name, or empty.
+QByteArray nameUnnamed(int fd, const QByteArray &path)
+{
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = path + '.';
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
 }
 
 mode_t modeOf(QFileDevice::Permissions permissions)
@@ -82,10 +114,17 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes, QFile
 
 Replacement::Replacement(const QString &path, QFileDevice::Permissions permissions, Flush flush)
     : m_path(QFile::encodeName(QFileInfo(path).absoluteFilePath()))
-    , m_temporary(m_path + ".XXXXXX")
     , m_flush(flush)
-    , m_file(::mkostemp(m_temporary.data(), O_CLOEXEC))
+    , m_file(unnamedFile(QFile::encodeName(QFileInfo(path).absolutePath())))
 {
+    // A process killed mid-write leaves no temporary file in the user's
+    // folder; only where the file system has no unnamed files is one named
+    // from the start.
+    m_unnamed = bool(m_file);
+    if (!m_file) {
+        m_temporary = m_path + ".XXXXXX";
+        m_file = UniqueFd(::mkostemp(m_temporary.data(), O_CLOEXEC));
+    }
     if (!m_file) {
         m_error = systemError(errno);
         m_temporary.clear();
@@ -125,6 +164,11 @@ std::optional<QString> Replacement::commit()
     // (EIO, ENOSPC on NFS or a thin volume) means the bytes may never be there.
     if (m_flush == Flush::toDisk && ::fdatasync(m_file.get()) != 0)
         return *(m_error = systemError(errno));
+    if (m_unnamed) {
+        m_temporary = nameUnnamed(m_file.get(), m_path);
+        if (m_temporary.isEmpty())
+            return *(m_error = systemError(errno));
+    }
     if (::close(m_file.release()) != 0)
         return *(m_error = systemError(errno));
     if (::rename(m_temporary.constData(), m_path.constData()) != 0)

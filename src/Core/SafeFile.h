@@ -26,7 +26,8 @@ enum class Flush { toDisk, none };
 // then the folder is synced. A failure before the rename leaves the old file
 // as it was; a failed sync of the folder is reported too, since the new file
 // may not survive a power cut. A link at `path` is written through to its
-// target. The folder must exist. The error text, or none when the file is written.
+// target when the link is the user's own; another user's is replaced, never
+// followed. The folder must exist. The error text, or none when the file is written.
 // With Flush::none nothing is synced: the rename still replaces the file whole.
 std::optional<QString> write(const QString &path, const QByteArray &bytes,
                              QFileDevice::Permissions permissions = ownerOnly, Flush flush = Flush::toDisk);
@@ -56,6 +57,8 @@ private:
     QByteArray m_path;
     QByteArray m_temporary;
     Flush m_flush;
+    // Written unnamed (O_TMPFILE) and named only just before the rename.
+    bool m_unnamed = false;
     UniqueFd m_file;
     std::optional<QString> m_error;
 };

@@ -1,5 +1,7 @@
 #include "Intents/AppIntentHost.h"
 
+#include "Core/PrivateFiles.h"
+
 #include "Alerts/AlertEngine.h"
 #include "Alerts/FocusFilterPlan.h"
 #include "Alerts/PillarSlot.h"
@@ -7,6 +9,7 @@
 #include "Core/Clock.h"
 #include "Core/DisplayText.h"
 #include "Core/Logging.h"
+#include "Core/PrivateFiles.h"
 #include "Readings/MeteredSession.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Settings/ProfileStore.h"
@@ -34,6 +37,7 @@ QString status(const StatusReport &report)
     QStringList lines{report.overview};
     if (report.settingsReset)
         lines.append(*report.settingsReset);
+    lines += report.unusable;
     if (report.silence)
         lines.append(*report.silence);
     for (const PillarStatus &status : report.statuses) {
@@ -156,9 +160,12 @@ void AppIntentHost::saveSettings(QObject *context,
         // A store that failed to save, or has not yet, keeps the change and
         // tries again; one that cannot write at all (its file could not be
         // set aside) keeps it only until quit.
-        if (const std::optional<QString> error = defaults->saver().saveError())
+        // A store that will not write in this run (its file could not be read,
+        // its folder is refused) says so with the reason it has.
+        const std::optional<QString> error = defaults->saver().saveError();
+        if (error && defaults->isWritable())
             return done(IntentReport::notSavedYet(*error));
-        done(IntentReport::notSaved(QStringLiteral("read-only")));
+        done(IntentReport::notSaved(error.value_or(QStringLiteral("read-only"))));
     });
 }
 
@@ -231,10 +238,13 @@ void AppIntentHost::testLatency(QObject *context, std::function<void(const QStri
 
 StatusReport AppIntentHost::statusReport() const
 {
-    StatusReport report{m_alerts.overviewSentence(), {}, std::nullopt, std::nullopt};
+    StatusReport report{m_alerts.overviewSentence(), {}, std::nullopt, std::nullopt, {}};
     // Once: the window's settings keep saying it.
     if (const std::optional<QString> kept = m_defaults.setAsideFile(); kept && !std::exchange(m_toldSettingsReset, true))
         report.settingsReset = UserDefaults::setAsideNotice(*kept);
+    if (const std::optional<QString> error = m_defaults.saver().saveError(); error && !m_defaults.isWritable())
+        report.unusable.append(*error);
+    report.unusable += PrivateFiles::refusedKeptFolders();
     if (const std::optional<Silence> active = m_silences.active())
         report.silence = IntentReport::silence(*active);
     for (const Pillar pillar : m_alerts.pillars()) {

@@ -25,6 +25,9 @@ struct StatusReport
     std::optional<QString> silence;
     // Settings that could not be read and were reset, said once.
     std::optional<QString> settingsReset;
+    // What Orlicat cannot use while this lasts, and why: settings it cannot
+    // read or save in this run, folders of its own it refuses.
+    QStringList unusable;
 };
 
 // What the command-line verbs ask of the running application beyond the

@@ -136,6 +136,9 @@ Contents read(const QString &path, const QDateTime &now, bool readOnly)
                                         << "- using the defaults; changes are not saved in this run";
         loaded.state = State::unreadable;
         loaded.writable = false;
+        loaded.readError = QStringLiteral("settings cannot be read from %1: %2; using the defaults, and nothing is "
+                                          "saved in this run")
+                               .arg(path, file.error);
         return loaded;
     }
     const QByteArray &data = file.bytes;

@@ -28,6 +28,7 @@ inline constexpr qint64 maximumFileBytes = 4 * 1024 * 1024;
 struct Contents
 {
     std::optional<QString> refusal; // the folder is not the user's alone
+    std::optional<QString> readError; // why the file there could not be read (EIO), for the person
     State state = State::missing;
     QVariantMap persistent;
     QHash<QString, QJsonValue> unreadable;

@@ -161,6 +161,9 @@ void UserDefaults::adopt(SettingsFile::Contents loaded, bool late)
     }
     if (loaded.keptAs)
         Q_EMIT fileSetAside();
+    // Said where the person looks: a save that can never happen has its reason.
+    if (loaded.readError)
+        m_saver->setSaveError(*loaded.readError);
     if (!late)
         return;
     qCInfo(lcSettings).noquote() << "settings: read" << m_path << "late; its values are in force now";

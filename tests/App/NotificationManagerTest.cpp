@@ -505,9 +505,9 @@ TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
 }
 
 // The digest date kept across runs sits in the data folder, which may be on
-// a home that stops answering: the manager reads it off the event loop, and a
-// digest missed meanwhile still goes out once the read answers. A pipe with
-// no writer holds the read, as a server that does not answer would.
+// a home that stops answering: the manager reads it off the event loop. A
+// pipe in the date's place, which another user may have put there, is no
+// date: the read ends at once, not when someone writes to it.
 TEST(NotificationManager, TheKeptDigestDateIsReadOffTheEventLoop)
 {
     MockServer server;
@@ -515,39 +515,17 @@ TEST(NotificationManager, TheKeptDigestDateIsReadOffTheEventLoop)
     QTemporaryDir folder;
     const QByteArray kept = QFile::encodeName(folder.filePath(QStringLiteral("digest-date")));
     ASSERT_EQ(::mkfifo(kept.constData(), 0600), 0);
-    std::mutex lock;
-    std::condition_variable changed;
-    bool release = false;
-    bool timedOut = false;
-    // Answers the read when the test says so, or after a while: a read made on the GUI thread ends too.
-    std::thread answer([&] {
-        {
-            std::unique_lock held(lock);
-            timedOut = !changed.wait_for(held, std::chrono::seconds(3), [&] { return release; });
-        }
-        const int fd = ::open(kept.constData(), O_WRONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            const QByteArray missed = "2026-03-02T10:00:00Z";
-            [[maybe_unused]] const ssize_t written = ::write(fd, missed.constData(), size_t(missed.size()));
-            ::close(fd);
-        }
-    });
     Rig rig(server.bus, folder.path());
     rig.defaults->setValue(SettingsKey::weeklyDigestEnabled, true);
     rig.defaults->setValue(SettingsKey::weeklyDigestMinutes, 13 * 60);
     rig.manager->planDigest("Calm week.", rig.clock.now());
-    {
-        const std::lock_guard held(lock);
-        release = true;
-        changed.notify_all();
-    }
-    answer.join();
-    EXPECT_FALSE(timedOut) << "the manager waited for the data folder on the GUI thread";
+    // Nobody writes to the pipe: a read that waited for it would never end.
     ASSERT_TRUE(spinUntil([&] { return rig.manager->digestFile().hasRead(); }));
-    // The digest of two hours ago was missed: it goes out at the next look.
+    ASSERT_TRUE(rig.manager->digestFile().stored());
+    EXPECT_EQ(*rig.manager->digestFile().stored(), std::nullopt);
     rig.manager->planDigest("Calm week.", rig.clock.now());
-    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 1; }));
-    EXPECT_EQ(server.calls()[0].summary, "Weekly summary");
+    ASSERT_TRUE(TestSupport::drainEvents());
+    EXPECT_TRUE(server.calls().isEmpty()) << "a pipe was read as a missed digest";
 }
 
 // The desktop entry's actions run a verb with nobody reading its output:

@@ -1,6 +1,7 @@
 #include "Core/SafeFile.h"
 
 #include "support/Slowdown.h"
+#include "support/SecondUser.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -187,6 +189,69 @@ TEST(SafeFile, WritesThroughALinkToItsTarget)
     ASSERT_EQ(SafeFile::write(link, "x"), std::nullopt);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(safeFileContents(kept), "x");
+}
+
+// Another user's link in the file's place is never written through: the
+// file it leads to stays as it was, whatever becomes of the name.
+TEST(SafeFile, NeverWritesThroughAnotherUsersLink)
+{
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.json"));
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const QString link = dir.filePath(QStringLiteral("digest-date"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(other->give(link));
+    EXPECT_EQ(SafeFile::write(link, "x"), std::nullopt);
+    EXPECT_EQ(safeFileContents(kept), "precious");
+    EXPECT_EQ(safeFileContents(link), "x") << "the name holds a new file of the user's";
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
+
+// Runs in a child of the test below: killed while a file is being replaced.
+TEST(SafeFileFaults, DISABLED_ChildKilledMidWrite)
+{
+    SafeFile::Replacement file(qEnvironmentVariable(childTargetVariable));
+    file.append(QByteArray(64 * 1024, 'x'));
+    std::raise(SIGKILL);
+}
+
+// A process killed while it writes (an export to a folder the user chose)
+// leaves nothing beside the file: no "<name>.XXXXXX" that no later start
+// would know to remove.
+TEST(SafeFileFaults, AKilledWriteLeavesNoTemporaryFile)
+{
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "replacing a file" : "a new file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.csv"));
+        if (existed) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(childTargetVariable), path);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=SafeFileFaults.DISABLED_ChildKilledMidWrite")});
+        ASSERT_TRUE(child.waitForFinished(30'000 * TestSupport::slowdown));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child was not killed mid-write";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  existed ? QStringList{QStringLiteral("history.csv")} : QStringList{});
+        if (existed) {
+            EXPECT_EQ(safeFileContents(path), "old");
+        }
+    }
 }
 
 // A save killed midway leaves "<name>.XXXXXX" beside the file: removed at the

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Orlicat;
 using namespace Orlicat::Flows;
 using TestSupport::ScopedEnv;
@@ -51,12 +53,17 @@ using namespace NotificationFlows;
 // "Open System Monitor" on an alert's notification, clicked where the
 // desktop shows it (its server reports the action): the desktop's system
 // monitor starts; one removed since Orlicat started is told in a message that
-// blocks nothing, never only in the log.
+// blocks nothing, never only in the log; an entry another user planted since
+// in a folder others may write is not started, and the message says why.
 TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
 {
-    for (const bool installed : {true, false}) {
-        SCOPED_TRACE(installed ? "installed" : "removed since launch");
-        QTemporaryDir desktop;
+    enum class Since { nothing, removed, planted };
+    for (const Since since : {Since::nothing, Since::removed, Since::planted}) {
+        const bool installed = since == Since::nothing;
+        SCOPED_TRACE(since == Since::nothing ? "installed" : since == Since::removed ? "removed since launch"
+                                                                                    : "planted since launch");
+        // In the home: what the desktop's folders hold is trusted only there or in root's folders.
+        QTemporaryDir desktop(QDir::homePath() + QStringLiteral("/desktop-XXXXXX"));
         const QString monitor = desktop.filePath(QStringLiteral("bin/gnome-system-monitor"));
         const QString started = desktop.filePath(QStringLiteral("started"));
         const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -95,8 +102,21 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
         manager->handle(busy, NotificationKind::alert, program.delegate->clock().now());
         ASSERT_TRUE(spinUntil([&] { return daemon.calls().size() == 1; }, 5000));
         ASSERT_TRUE(daemon.calls().first().actions.contains(QStringLiteral("openSystemMonitor")));
-        if (!installed) {
+        if (since == Since::removed) {
             ASSERT_TRUE(QFile::remove(monitor));
+        }
+        // The data home's folder that others may write, and what another user put there.
+        const QString planted = desktop.filePath(QStringLiteral("planted"));
+        if (since == Since::planted) {
+            const QString open = desktop.filePath(QStringLiteral("home"));
+            ASSERT_TRUE(QDir().mkpath(open));
+            ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+            ASSERT_TRUE(writeFile(open + QStringLiteral("/bin/theirs"),
+                                  "#!/bin/sh\necho > '" + QFile::encodeName(planted) + "'\n", executable));
+            ASSERT_TRUE(writeFile(open + QStringLiteral("/applications/org.gnome.SystemMonitor.desktop"),
+                                  "[Desktop Entry]\nType=Application\nExec=" + QFile::encodeName(open)
+                                      + "/bin/theirs\n",
+                                  QFile::ReadOwner | QFile::WriteOwner));
         }
 
         daemon.invoke(1, QStringLiteral("openSystemMonitor"));
@@ -108,6 +128,13 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
             ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 5000));
             EXPECT_TRUE(shownMessage()->text().contains(QStringLiteral("no system monitor")))
                 << shownMessage()->text().toStdString();
+            if (since == Since::planted) {
+                EXPECT_TRUE(shownMessage()->text().contains(QStringLiteral("is not started: ") + desktop.filePath(QStringLiteral("home"))
+                                                            + QStringLiteral(" (others may write in it)")))
+                    << shownMessage()->text().toStdString();
+                EXPECT_FALSE(QFile::exists(planted)) << "another user's program ran as the user";
+                EXPECT_FALSE(QFile::exists(started));
+            }
             // It offers Orlicat's own Processes page, as the popover does.
             ASSERT_TRUE(clickNamed(shownMessage(), QStringLiteral("Show Processes")));
             ASSERT_TRUE(spinUntil([&] {

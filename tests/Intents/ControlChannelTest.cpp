@@ -350,7 +350,7 @@ TEST(AppIntentHost, LatencyWhileOfflineAnswersAtOnceWithoutPinging)
 
 TEST(IntentReport, Sentences)
 {
-    StatusReport report{QStringLiteral("All is well."), {}, {}, {}};
+    StatusReport report{QStringLiteral("All is well."), {}, {}, {}, {}};
     PillarStatus memory;
     memory.pillar = Pillar::memory;
     memory.level = AlertLevel::warning;

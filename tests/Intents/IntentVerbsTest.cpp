@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 using namespace Orlicat;
 using Orlicat::TestSupport::environmentOn;
@@ -160,6 +163,83 @@ TEST(IntentVerbs, TheStatusSaysOnceThatUnreadableSettingsWereReset)
     const VerbRun second = runVerb(orlicat.env(), {"status"});
     EXPECT_EQ(second.exitStatus, 0) << second.error.toStdString();
     EXPECT_FALSE(second.output.contains(QStringLiteral("couldn't be read"))) << second.output.toStdString();
+}
+
+// What Orlicat cannot use is said where the person looks, with the real
+// reason: a settings file the disk cannot read, settings or data in a folder
+// others may write. `orlicat status` names it; `orlicat mute` says why its
+// change is not saved, never a reason it does not know.
+TEST(IntentVerbs, WhatOrlicatCannotUseIsSaidWithItsReason)
+{
+    QTemporaryDir home(QDir::homePath() + QStringLiteral("/unusable-XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+    const QString own = home.filePath(QStringLiteral("own"));
+    const QString shared = home.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(own + QStringLiteral("/config/orlicat")));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString settings = own + QStringLiteral("/config/orlicat/settings.json");
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": 1, "values": {}})");
+    }
+    const struct
+    {
+        const char *what;
+        QString config;
+        QString data;
+        bool unreadable;
+        QString statusSays;
+        QString muteSays; // empty: the mute is saved
+    } cases[] = {
+        {"a settings file the disk cannot read", own + QStringLiteral("/config"), own + QStringLiteral("/data"), true,
+         QStringLiteral("settings cannot be read from %1: Input/output error").arg(settings),
+         QStringLiteral("Settings can't be saved (settings cannot be read from %1: Input/output error").arg(settings)},
+        {"a data folder in a folder others may write", own + QStringLiteral("/config"), shared + QStringLiteral("/data"),
+         false,
+         QStringLiteral("Orlicat does not use %1/data/orlicat: %1 (others may write in it)").arg(shared), {}},
+        {"a settings folder in a folder others may write", shared + QStringLiteral("/config"),
+         own + QStringLiteral("/data"), false,
+         QStringLiteral("settings are not read from %1/config/orlicat: %1 (others may write in it)").arg(shared),
+         QStringLiteral("Settings can't be saved (settings are not read from %1/config/orlicat").arg(shared)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningOrlicat orlicat({}, [&](QProcessEnvironment &env) {
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.config);
+            env.insert(QStringLiteral("XDG_DATA_HOME"), c.data);
+            env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+            if (c.unreadable) {
+                env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORLICAT_FAILING_CALLS_LIBRARY));
+                env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+                env.insert(QStringLiteral("ORLICAT_FAIL_CALL"), QStringLiteral("read"));
+                env.insert(QStringLiteral("ORLICAT_FAIL_NAME"), QStringLiteral("settings.json"));
+                env.insert(QStringLiteral("ORLICAT_FAIL_EVERY"), QStringLiteral("1"));
+            }
+        });
+        if (!orlicat.whyNot().isEmpty())
+            GTEST_SKIP() << orlicat.whyNot().toStdString();
+        // The folders are judged off the event loop as Orlicat starts: asked until it has.
+        VerbRun status;
+        for (int attempt = 0; attempt < 50 && !status.output.contains(c.statusSays); ++attempt)
+            status = runVerb(orlicat.env(), {"status"});
+        EXPECT_EQ(status.exitStatus, 0) << status.error.toStdString();
+        EXPECT_TRUE(status.output.contains(c.statusSays)) << status.output.toStdString();
+
+        const VerbRun mute = runVerb(orlicat.env(), {"mute"});
+        const QString said = mute.output + mute.error;
+        if (c.muteSays.isEmpty()) {
+            EXPECT_EQ(mute.exitStatus, 0) << mute.error.toStdString();
+            EXPECT_TRUE(mute.output.startsWith("Notifications muted until")) << said.toStdString();
+        } else {
+            EXPECT_TRUE(said.contains(c.muteSays)) << said.toStdString();
+        }
+        EXPECT_FALSE(said.contains(QStringLiteral("read-only"))) << said.toStdString();
+        // Nothing of Orlicat's is made in a folder it refuses.
+        EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/data/orlicat")));
+        EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/config/orlicat")));
+    }
 }
 
 // A latency test whose caller goes away leaves Orlicat free for the next verb.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -56,21 +57,28 @@ bool startDetached(const QString &program)
 
 void openSystemMonitor(std::function<void()> showProcesses, std::function<QString()> find)
 {
-    const auto start = [showProcesses = std::move(showProcesses)](const QString &monitor) {
-        if (!monitor.isEmpty() && startDetached(monitor))
+    const auto start = [showProcesses = std::move(showProcesses)](const SystemMonitorLookup::Found &found) {
+        if (!found.program.isEmpty() && startDetached(found.program))
             return;
+        // An entry someone else could have planted is named, so the person knows why nothing started.
+        const QString refused = found.refusal.isEmpty() ? QString() : found.refusal + QStringLiteral("\n\n");
         if (!showProcesses) {
-            tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
-                                                                     "distribution's software center offers one."));
+            tellCannotOpen(refused + QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
+                                                                               "distribution's software center offers one."));
             return;
         }
-        tellCannotOpen(QCoreApplication::translate("LinkOpener",
-                                                   "Orlicat found no system monitor to open. Its own "
-                                                   "Processes page lists what runs, and your distribution's "
-                                                   "software center offers a system monitor."),
+        tellCannotOpen(refused + QCoreApplication::translate("LinkOpener",
+                                                             "Orlicat found no system monitor to open. Its own "
+                                                             "Processes page lists what runs, and your distribution's "
+                                                             "software center offers a system monitor."),
                        {}, {QCoreApplication::translate("LinkOpener", "Show Processes"), showProcesses});
     };
-    SystemMonitorLookup::lookUp(qApp, start, std::move(find));
+    std::function<SystemMonitorLookup::Found()> look;
+    if (find)
+        look = [find = std::move(find)] { return SystemMonitorLookup::Found{find(), {}}; };
+    else
+        look = [home = QDir::homePath()] { return SystemMonitorLookup::look(home); };
+    SystemMonitorLookup::lookUpJudged(qApp, start, std::move(look));
 }
 
 void open(const QUrl &url)

@@ -108,7 +108,8 @@ namespace {
 
 const QRegularExpression &macName()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\b(en|wl|ww|ib|sl)x[0-9A-Fa-f]{12}\\b"));
+    // Also inside a longer name ("nm_wlx001122334455"): a MAC in a name is one wherever it stands.
+    static const QRegularExpression pattern(QStringLiteral("(en|wl|ww|ib|sl)x[0-9A-Fa-f]{12}(?![0-9A-Fa-f])"));
     return pattern;
 }
 

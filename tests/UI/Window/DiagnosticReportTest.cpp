@@ -3,6 +3,7 @@
 
 #include "UI/Window/Computer/DiagnosticReport.h"
 #include "Alerts/Pillar.h"
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "Settings/SettingsEnums.h"
 #include "fakes/Window/MachineFixture.h"
@@ -113,6 +114,8 @@ TEST(DiagnosticReportTest, WithoutIdentifiersInterfaceNamesLoseTheirMAC)
         {QStringLiteral("enx3c22fba1b2c3"), true}, {QStringLiteral("wlx3c22fba1b2c3"), true},
         {QStringLiteral("wwx3C22FBA1B2C3"), true}, {QStringLiteral("wlp0s20f3"), false},
         {QStringLiteral("eth0"), false},           {QStringLiteral("enp3s0"), false},
+        // A MAC-named interface inside a longer name (NetworkManager's connection names).
+        {QStringLiteral("nm_wlx001122334455"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -134,9 +137,9 @@ TEST(DiagnosticReportTest, WithoutIdentifiersInterfaceNamesLoseTheirMAC)
 
 // Without identifiers, those that live inside other names go as well: the
 // user's and the computer's names, addresses and the home folder, wherever a
-// process, an interface, a status or an event carries them. A name that only
-// contains one of them inside a longer word, and figures that only look like
-// addresses, stay.
+// process, an interface, a status or an event carries them, also glued to
+// other letters and digits, and a name with hidden characters as the report
+// shows it. Figures that only look like addresses stay.
 TEST(DiagnosticReportTest, WithoutIdentifiersNamesLoseTheIdentifiersInside)
 {
     const struct
@@ -156,7 +159,17 @@ TEST(DiagnosticReportTest, WithoutIdentifiersNamesLoseTheIdentifiersInside)
         {QStringLiteral("AA-BB-CC-DD-EE-FF"), QStringLiteral("xx:xx:xx:xx:xx:xx")},
         {QStringLiteral("relay 10.1.2.3:8080"), QStringLiteral("relay x.x.x.x:8080")},
         {QStringLiteral("/home/marta/bin/sync"), QStringLiteral("~/bin/sync")},
-        {QStringLiteral("superuser"), QStringLiteral("superuser")},
+        {QStringLiteral("superuser"), QStringLiteral("super\u2026")},
+        {QStringLiteral("xseca"), QStringLiteral("x\u2026")},
+        {QStringLiteral("seca2"), QStringLiteral("\u20262")},
+        {QStringLiteral("lab-\u200Bhost-backup"), QStringLiteral("\u2026-backup")},
+        {QStringLiteral("v62001:db8::7"), QStringLiteral("v6x:x::x")},
+        {QStringLiteral("macaa:bb:cc:dd:ee:ff"), QStringLiteral("macxx:xx:xx:xx:xx:xx")},
+        {QStringLiteral("aabb.ccdd.eeff"), QStringLiteral("xx:xx:xx:xx:xx:xx")},
+        {QStringLiteral("nm_wlx001122334455"), QStringLiteral("nm_wlx\u2026")},
+        {QStringLiteral("192.168.001.005"), QStringLiteral("x.x.x.x")},
+        {QStringLiteral("std::vector"), QStringLiteral("std::vector")},
+        {QStringLiteral("Automatic tom"), QStringLiteral("Automatic \u2026")},
         {QStringLiteral("backup 12:34:56"), QStringLiteral("backup 12:34:56")},
         {QStringLiteral("python3.11.4"), QStringLiteral("python3.11.4")},
         {QStringLiteral("gcc-12.2.0"), QStringLiteral("gcc-12.2.0")},
@@ -167,8 +180,10 @@ TEST(DiagnosticReportTest, WithoutIdentifiersNamesLoseTheIdentifiersInside)
         snapshot.network.connection.interfaceName = c.name;
         DiagnosticReport report = MachineFixture::report();
         report.machine = MachineSummary::sections(snapshot);
+        // The host name as the system gives it, with a hidden character the report's lines drop.
         report.identifyingNames = {QStringLiteral("user"), QStringLiteral("secA"), QStringLiteral("SN4711"),
-                                   QStringLiteral("Marta Quintela"), QString()};
+                                   QStringLiteral("Marta Quintela"), QString(), QStringLiteral("lab-\u200Bhost"),
+                                   QStringLiteral("tom")};
         report.processes[1].name = c.name;
         report.statuses[0].summary = QStringLiteral("Slow on ") + c.name;
         report.events[1].culprit = c.name;
@@ -177,7 +192,7 @@ TEST(DiagnosticReportTest, WithoutIdentifiersNamesLoseTheIdentifiersInside)
                                     c.redacted + QStringLiteral(": 30.2%"), QStringLiteral("Slow on ") + c.redacted,
                                     QStringLiteral("(") + c.redacted + u')'})
             EXPECT_TRUE(text.contains(line)) << qPrintable(line) << "\n" << qPrintable(text);
-        EXPECT_TRUE(report.text(false).contains(QStringLiteral("Slow on ") + c.name));
+        EXPECT_TRUE(report.text(false).contains(QStringLiteral("Slow on ") + displayText(c.name)));
     }
 }
 

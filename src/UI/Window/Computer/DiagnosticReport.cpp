@@ -56,42 +56,53 @@ QString replaced(const QString &text, const QRegularExpression &pattern, const Q
     return result;
 }
 
-// Six pairs of hex digits, apart by the same colon or hyphen.
+// Six pairs of hex digits apart by the same colon or hyphen, or three
+// groups of four apart by dots; also glued to other letters ("macaa:bb:…").
 const QRegularExpression &macAddress()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("(?<![0-9A-Za-z])[0-9A-Fa-f]{2}([:-])[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4}(?![0-9A-Za-z])"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "[0-9A-Fa-f]{2}([:-])[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4}|[0-9A-Fa-f]{4}\\.[0-9A-Fa-f]{4}\\.[0-9A-Fa-f]{4}"));
     return pattern;
 }
 
-// Groups of hex digits apart by colons, perhaps ending in an IPv4 address;
-// an address only when it has "::" or all eight groups (a time of day has neither).
+// Groups of hex digits apart by colons, perhaps ending in an IPv4 address,
+// also glued to other letters ("v62001:db8::7"); an address only when it has
+// "::" or all eight groups (a time of day has neither).
 const QRegularExpression &ipv6Candidate()
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "(?<![0-9A-Za-z:.])(?:[0-9A-Fa-f]{0,4}:){2,7}(?:\\d{1,3}(?:\\.\\d{1,3}){3}|[0-9A-Fa-f]{1,4})?(?:%[0-9A-Za-z_-]+)?"
-        "(?![0-9A-Za-z:]|\\.[0-9])"));
+        "(?<![:.])(?:[0-9A-Fa-f]{0,4}:){2,7}(?:\\d{1,3}(?:\\.\\d{1,3}){3}|[0-9A-Fa-f]{1,4})?(?:%[0-9A-Za-z_-]+)?"
+        "(?![0-9A-Fa-f:]|\\.[0-9])"));
     return pattern;
 }
 
 bool isIPv6(QStringView candidate)
 {
     const QStringView address = candidate.left(candidate.indexOf(u'%') < 0 ? candidate.size() : candidate.indexOf(u'%'));
-    return address.contains(QStringLiteral("::")) || address.count(u':') == 7;
+    // Two groups at least: a word glued to "::" ("std::vector") names no address.
+    const qsizetype groups = address.split(u':', Qt::SkipEmptyParts).size();
+    return groups >= 2 && (address.contains(QStringLiteral("::")) || address.count(u':') == 7);
 }
 
 const QRegularExpression &ipv4Address()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("(?<![0-9.])(?:25[0-5]|2[0-4]\\d|1?\\d?\\d)(?:\\.(?:25[0-5]|2[0-4]\\d|1?\\d?\\d)){3}(?![0-9]|\\.[0-9])"));
+        QStringLiteral("(?<![0-9.])(?:25[0-5]|2[0-4]\\d|[01]?\\d?\\d)(?:\\.(?:25[0-5]|2[0-4]\\d|[01]?\\d?\\d)){3}(?![0-9]|\\.[0-9])"));
     return pattern;
 }
 
-// `name` as a word of its own: not inside a longer run of letters and digits.
-QRegularExpression wholeName(const QString &name)
+// Shorter names are replaced only as words of their own: three letters
+// ("cat", "tom") stand inside the report's own words, and name nobody there.
+constexpr qsizetype shortestInsideWords = 4;
+
+// `name` wherever it occurs, also inside a longer word ("xseca", "seca2");
+// a name too short to tell only as a word of its own.
+QRegularExpression identifyingName(const QString &name)
 {
-    return QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(name)
-                                  + QStringLiteral("(?![\\p{L}\\p{N}])"),
+    const QString escaped = QRegularExpression::escape(name);
+    return QRegularExpression(name.size() >= shortestInsideWords
+                                  ? escaped
+                                  : QStringLiteral("(?<![\\p{L}\\p{N}])") + escaped + QStringLiteral("(?![\\p{L}\\p{N}])"),
                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
@@ -175,14 +186,18 @@ QString DiagnosticReport::withoutIdentifiers(const QString &text) const
         result.replace(homePath, QStringLiteral("~"));
     QStringList names;
     for (const QString &name : identifyingNames) {
-        if (!name.trimmed().isEmpty())
-            names.append(name.trimmed());
+        // Also as the report shows it: a host name with hidden characters
+        // reaches the status lines without them.
+        for (const QString &form : {name.trimmed(), displayText(name).trimmed()}) {
+            if (!form.isEmpty() && !names.contains(form))
+                names.append(form);
+        }
     }
     // The longer of two overlapping names goes whole.
     std::stable_sort(
         names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &name : std::as_const(names))
-        result.replace(wholeName(name), QStringLiteral("\u2026"));
+        result.replace(identifyingName(name), QStringLiteral("\u2026"));
     // Interface names that carry a MAC address, wherever a status or an event names one.
     result = StatusTexts::withoutMACNames(result);
     result = replaced(result, macAddress(), QStringLiteral("xx:xx:xx:xx:xx:xx"));
