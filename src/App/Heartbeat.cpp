@@ -238,11 +238,8 @@ QList<WidgetValue> Heartbeat::widgetValues() const
         return values;
     }
 
-    constexpr double gib = 1024.0 * 1024 * 1024;
-    constexpr double mib = 1024.0 * 1024;
-    const double free = double(beat.memory.freeBytes);
-    const QString size = free >= gib ? Format::number(free / gib, 1) + QStringLiteral(" GB")
-                                     : Format::number(free / mib, 0) + QStringLiteral(" MB");
+    // In decimal units, as every other figure.
+    const QString size = Format::bytes(double(beat.memory.freeBytes));
     //: Free memory in the desktop widget, e.g. "3.2 GB free"
     const QString freeText = QCoreApplication::translate("Orlicat::Heartbeat", "%1 free").arg(size);
     values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::Heartbeat", "Memory"), freeText});

@@ -105,10 +105,13 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
 
     // The cheap part runs at every heartbeat.
     QStringList levels;
+    int stillMeasuring = 0;
     for (const Pillar pillar : alerts.pillars()) {
         const PillarSlot *slot = alerts.slot(pillar);
+        const bool measuring = !slot || !slot->status() || slot->status()->measuring;
+        stillMeasuring += measuring ? 1 : 0;
         levels.append(rawValue(pillar) + QLatin1Char('=')
-                      + QString::number(slot ? int(slot->level()) : 0));
+                      + (measuring ? QStringLiteral("measuring") : QString::number(int(slot->level()))));
     }
     const QList<PillarStatus> active = alerts.active();
     const std::optional<PillarStatus> advisedStatus = advised(active);
@@ -124,7 +127,7 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     m_lastSnoozedUntil = snoozedUntil;
 
     const std::optional<QDateTime> previousReload = m_policy.lastReload();
-    const WidgetPublishPolicy::Decision decision = m_policy.decide(signature, now, closing);
+    const WidgetPublishPolicy::Decision decision = m_policy.decide(signature, now, closing, stillMeasuring);
     if (!decision.write && !muteChanged)
         return;
 

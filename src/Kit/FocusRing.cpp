@@ -79,6 +79,10 @@ bool FocusRing::drawsOwnFocus(const QWidget *widget)
         || qobject_cast<const QTabBar *>(widget) || qobject_cast<const QCheckBox *>(widget)
         || qobject_cast<const QRadioButton *>(widget))
         return true;
+    // Fusion draws a default button as it draws a focused one: the default
+    // button's focus would not show.
+    if (const auto *push = qobject_cast<const QPushButton *>(widget); push && push->isDefault())
+        return false;
     const QMetaObject *type = widget->metaObject();
     return type == &QPushButton::staticMetaObject || type == &QToolButton::staticMetaObject;
 }

@@ -31,6 +31,9 @@ struct Palette
     static Palette make(ColorScheme scheme, const QPalette &desktop);
 };
 
+// The contrast of two colours as WCAG counts it: 1 (the same) to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
 // The desktop's stated preference when there is one, else what its palette's
 // window colour says.
 ColorScheme schemeOf(std::optional<ColorScheme> preferred, const QPalette &desktop);

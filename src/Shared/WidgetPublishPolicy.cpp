@@ -12,12 +12,15 @@ bool elapsedOrSetBack(const QDateTime &since, const QDateTime &now, qint64 secon
 
 } // namespace
 
-WidgetPublishPolicy::Decision WidgetPublishPolicy::decide(const QString &signature, const QDateTime &now, bool force)
+WidgetPublishPolicy::Decision WidgetPublishPolicy::decide(const QString &signature, const QDateTime &now, bool force,
+                                                          int stillMeasuring)
 {
     const bool changed = !m_lastSignature || *m_lastSignature != signature;
     if (changed)
         m_reloadPending = true;
-    const bool reloadDue = !m_lastReload || elapsedOrSetBack(*m_lastReload, now, minimumReloadInterval);
+    const bool firstReadings = stillMeasuring < m_measuringAtReload;
+    const bool reloadDue =
+        !m_lastReload || firstReadings || elapsedOrSetBack(*m_lastReload, now, minimumReloadInterval);
 
     Decision decision;
     decision.reload = force || (m_reloadPending && reloadDue);
@@ -28,6 +31,7 @@ WidgetPublishPolicy::Decision WidgetPublishPolicy::decide(const QString &signatu
         m_lastWrite = now;
     if (decision.reload) {
         m_lastReload = now;
+        m_measuringAtReload = stillMeasuring;
         m_reloadPending = false;
     }
     return decision;

@@ -27,8 +27,10 @@ public:
         bool operator==(const Decision &) const = default;
     };
 
-    // `force`: the application is quitting.
-    Decision decide(const QString &signature, const QDateTime &now, bool force);
+    // `force`: the application is quitting. `stillMeasuring`: the pillars
+    // without a first reading yet; fewer than at the last reload is news the
+    // widget gets at once (it shows "Measuring…" until then).
+    Decision decide(const QString &signature, const QDateTime &now, bool force, int stillMeasuring = 0);
 
     // The write decided at `decidedAt` failed: the next decision writes again,
     // and a reload it carried is pending again with the reload time before it
@@ -45,6 +47,7 @@ private:
     std::optional<QString> m_lastSignature;
     std::optional<QDateTime> m_lastWrite;
     std::optional<QDateTime> m_lastReload;
+    int m_measuringAtReload = 0;
     bool m_reloadPending = false;
 };
 

@@ -131,11 +131,15 @@ QWidget *ShellTray::makeGuide(std::function<void()> finished, bool inTray)
                                          done(status == NotificationAuthorization::authorized);
                                      });
     };
-    auto *guide = new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull(), inTray);
-    // A guide that takes over from another goes on at its page.
-    if (m_guide)
-        guide->setPage(m_guide->page());
-    m_guide = guide;
+    // The guide's page outlives its view (a popover's content goes at every
+    // close): it goes back to the first page only once the guide has ended.
+    auto ended = [this, finished = std::move(finished)] {
+        m_guidePage = 0;
+        finished();
+    };
+    auto *guide = new OnboardingView(request, std::move(ended), !AppIcon::installedIcon().isNull(), inTray);
+    guide->setPage(m_guidePage);
+    QObject::connect(guide, &OnboardingView::pageChanged, m_context.owner, [this](int page) { m_guidePage = page; });
     qCInfo(lcApp) << (inTray ? "Orlicat: the first-run guide opens in the popover"
                              : "Orlicat: the first-run guide opens in the window");
     ++m_openGuides;

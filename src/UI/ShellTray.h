@@ -94,7 +94,7 @@ private:
     TrayContext m_context;
     Launch m_launch = Launch::plain;
     int m_openGuides = 0;
-    QPointer<OnboardingView> m_guide; // the last guide made
+    int m_guidePage = 0; // where the guide goes on when it opens again
     int m_traysFound = 0; // advice looked up before the last one is not given
     TrayStatusItem *m_item = nullptr;
     PopoverHost *m_popover = nullptr;

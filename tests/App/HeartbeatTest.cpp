@@ -244,6 +244,19 @@ TEST(Heartbeat, APillarWithoutItsFirstReadingIsMeasuring)
     EXPECT_FALSE(later.contains("Measuring")) << later.toStdString();
     EXPECT_TRUE(later.contains("\nMemory (Normal): ")) << later.toStdString();
     EXPECT_TRUE(later.contains("\nProcessor (Normal): ")) << later.toStdString();
+
+    // The widget's free memory is in decimal units, as every other figure.
+    const double free = double(delegate->monitors().memory->reading().freeBytes);
+    ASSERT_GT(free, 1e9);
+    QString memory;
+    for (const WidgetValue &value : f.widgets->lastValues) {
+        if (value.id == QLatin1String("memory"))
+            memory = value.text;
+    }
+    const QStringList parts = memory.split(QLatin1Char(' '));
+    ASSERT_EQ(parts.size(), 3) << memory.toStdString();
+    EXPECT_EQ(parts.at(1), QStringLiteral("GB")) << memory.toStdString();
+    EXPECT_NEAR(parts.at(0).toDouble() * 1e9, free, 0.051e9) << memory.toStdString();
 }
 
 // Each beat takes every pillar's reading once, evaluates that reading and

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Orlicat;
 using namespace Orlicat::Flows;
 
@@ -135,6 +137,15 @@ TEST(NoTrayAdvice, FindsTheBarsThatRun)
     ASSERT_TRUE(QDir(proc.path()).mkpath(QStringLiteral("99"))); // gone before its name is read
     EXPECT_EQ(NoTrayAdvice::runningBars(proc.path()), QStringList({QStringLiteral("swaybar"), QStringLiteral("waybar")}));
     EXPECT_TRUE(NoTrayAdvice::runningBars(proc.filePath(QStringLiteral("missing"))).isEmpty());
+
+    // Only the user's own bars count: another user's session shows no icon of ours.
+    const uid_t other = ::getuid() + 1;
+    EXPECT_TRUE(NoTrayAdvice::runningBars(proc.path(), other).isEmpty());
+    if (::getuid() != 0)
+        return; // only root can hand a fixture's process to another user
+    ASSERT_EQ(::chown(QFile::encodeName(proc.filePath(QStringLiteral("77"))).constData(), other, other), 0);
+    EXPECT_EQ(NoTrayAdvice::runningBars(proc.path()), QStringList({QStringLiteral("waybar")}));
+    EXPECT_EQ(NoTrayAdvice::runningBars(proc.path(), other), QStringList({QStringLiteral("swaybar")}));
 }
 
 // A plain launch on a desktop with no tray (the offscreen platform has

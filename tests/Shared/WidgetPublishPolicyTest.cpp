@@ -44,6 +44,32 @@ TEST(WidgetPublishPolicy, DecisionsOverARun)
     }
 }
 
+// The first snapshot goes out before any reading ("Measuring…"): each pillar
+// whose first reading comes in is announced at once, not five minutes later;
+// once every pillar has its reading the interval holds again.
+TEST(WidgetPublishPolicy, FirstReadingsAreAnnouncedAtOnce)
+{
+    struct Step
+    {
+        int at;
+        const char *signature;
+        int stillMeasuring;
+        D expected;
+    };
+    const Step steps[] = {
+        {0, "m,m,m", 3, {true, true}},
+        {1, "0,m,m", 2, {true, true}},   // the processor's first reading
+        {2, "0,m,m", 2, {false, false}}, // nothing new
+        {3, "0,0,0", 0, {true, true}},   // the rest
+        {4, "0,1,0", 0, {false, false}}, // a change as usual: held for the interval
+        {303, "0,1,0", 0, {true, true}},
+    };
+    WidgetPublishPolicy policy;
+    for (const Step &s : steps)
+        EXPECT_EQ(policy.decide(s.signature, policyTime.addSecs(s.at), false, s.stillMeasuring), s.expected)
+            << "at " << s.at;
+}
+
 TEST(WidgetPublishPolicy, FirstCallWritesWhateverForceSays)
 {
     for (const bool force : {false, true}) {

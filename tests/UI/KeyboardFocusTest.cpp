@@ -134,33 +134,107 @@ TEST(PopoverKeyboard, TabShowsTheRowAndReturnOpensIt)
     EXPECT_EQ(tab(popover, true), before);
 }
 
-// In the guide Return takes the focused button: Back goes back, Skip ends
-// the guide; with the focus on Next, or on no button, it goes on.
-TEST(PopoverKeyboard, ReturnInTheGuideTakesTheFocusedButton)
+// Tab goes down the popover as it is drawn: the areas in their order, then the
+// last problem, then "Show details … Quit" (the rows are made after those).
+TEST(PopoverKeyboard, TabFollowsTheDrawnOrder)
 {
-    int finished = 0;
+    EngineFixture f;
+    SilenceCenter center(*f.defaults, f.clock.now());
+    PopoverSources sources;
+    sources.engine = f.engine.get();
+    sources.defaults = f.defaults.get();
+    sources.clock = &f.clock;
+    sources.silence = {f.defaults.get(), &center, &f.clock};
+    sources.processActions = ProcessActions::Environment::system(nullptr);
+    PopoverActions actions;
+    actions.quit = [] {};
     PopoverWindow popover;
-    auto *guide = new OnboardingView([](std::function<void(bool)>) {}, [&] { ++finished; }, false);
-    popover.setContent(guide);
-    guide->setPage(2);
+    auto *view = new SimpleDashboard(sources, actions);
+    popover.setContent(view);
+    PillarStatuses statuses;
+    for (const Pillar pillar : {Pillar::network, Pillar::cpu, Pillar::memory})
+        statuses.insert(pillar, keyboardStatus(pillar));
+    f.engine->publish(statuses);
+    view->refreshNow();
     popover.resize(popover.fittedSize());
     showActive(popover);
 
-    guide->backButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(guide->backButton(), Qt::Key_Return);
-    EXPECT_EQ(guide->page(), 1);
-    guide->advanceButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(guide->advanceButton(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(guide->page(), 2);
+    QList<QWidget *> order;
+    for (int stop = 0; stop < 40; ++stop) {
+        QWidget *focused = tab(popover);
+        if (!focused || order.contains(focused))
+            break;
+        order.append(focused);
+    }
+    // The chain goes round: places counted from the first area.
+    QWidget *first = view->row(Pillar::network)->findChild<QAbstractButton *>(QStringLiteral("rowButton"));
+    auto at = [&](QWidget *widget) {
+        const qsizetype place = order.indexOf(widget);
+        return place < 0 ? place : (place - order.indexOf(first) + order.size()) % order.size();
+    };
+    auto rowButton = [&](Pillar pillar) {
+        return view->row(pillar)->findChild<QAbstractButton *>(QStringLiteral("rowButton"));
+    };
+    QWidget *last = view->findChild<QWidget *>(QStringLiteral("lastProblemRow"));
+    ASSERT_NE(last, nullptr);
+    int previous = -1;
+    for (QWidget *stop : {static_cast<QWidget *>(rowButton(Pillar::network)), static_cast<QWidget *>(rowButton(Pillar::cpu)),
+                          static_cast<QWidget *>(rowButton(Pillar::memory)), last}) {
+        ASSERT_GE(at(stop), 0) << qPrintable(stop->objectName());
+        EXPECT_GT(at(stop), previous) << qPrintable(stop->objectName());
+        previous = at(stop);
+    }
+}
 
-    // Tab reaches Skip, painted as a link, with a ring; Return ends the guide.
-    QWidget *focused = nullptr;
-    for (int stop = 0; stop < 10 && focused != guide->dismissButton(); ++stop)
-        focused = tab(popover);
-    ASSERT_EQ(focused, guide->dismissButton());
-    expectRingAround(focused);
-    QTest::keyClick(focused, Qt::Key_Return);
-    EXPECT_EQ(finished, 1);
+// The guide opens with the focus on Next, and Return and Enter go forward from
+// wherever the focus is but Back: only a deliberate Skip (a click, or Space on
+// it) ends the guide. Every stop shows a ring, Next (the default button) too.
+TEST(PopoverKeyboard, ReturnInTheGuideNeverSkipsIt)
+{
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key &key : {Key{Qt::Key_Return, Qt::NoModifier}, Key{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        SCOPED_TRACE(key.key == Qt::Key_Return ? "Return" : "keypad Enter");
+        int finished = 0;
+        PopoverWindow popover;
+        auto *guide = new OnboardingView([](std::function<void(bool)>) {}, [&] { ++finished; }, false);
+        popover.setContent(guide);
+        popover.resize(popover.fittedSize());
+        showActive(popover);
+
+        // As the window's activation leaves it: on the forward action.
+        ASSERT_EQ(QApplication::focusWidget(), guide->advanceButton());
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        EXPECT_EQ(guide->page(), 1);
+        EXPECT_EQ(finished, 0);
+
+        // Tab goes round Skip, Back and Next; Skip and Next show the ring
+        // (the style draws a default button as a focused one), Back the style's focus.
+        for (QAbstractButton *stop : {guide->dismissButton(), guide->backButton(), guide->advanceButton()}) {
+            QWidget *focused = tab(popover);
+            ASSERT_EQ(focused, stop) << qPrintable(stop->text());
+            if (stop != guide->backButton())
+                expectRingAround(focused);
+        }
+        // Back goes back; Return from Skip goes forward.
+        tab(popover);
+        ASSERT_EQ(tab(popover), guide->backButton());
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        EXPECT_EQ(guide->page(), 0);
+        guide->setPage(3);
+        guide->dismissButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        EXPECT_EQ(guide->page(), 4);
+        EXPECT_EQ(finished, 0);
+
+        // Space on Skip is the deliberate choice.
+        guide->dismissButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(guide->dismissButton(), Qt::Key_Space);
+        EXPECT_EQ(finished, 1);
+    }
 }
 
 // Every Tab stop of the window's settings shows the focus; the switches and

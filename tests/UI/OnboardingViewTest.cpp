@@ -63,7 +63,7 @@ TEST(OnboardingView, WalksThroughAndFinishes)
     view.show();
     view.activateWindow();
     QApplication::setActiveWindow(&view);
-    // Return takes the focused button (PopoverKeyboard tests Back and Skip): here Next.
+    // Return goes forward (PopoverKeyboard tests it from Back and Skip): here from Next.
     view.advanceButton()->setFocus();
     EXPECT_FALSE(qobject_cast<AppIcon *>(view.picture())) << "no installed icon: the gauge";
     EXPECT_FALSE(view.backButton()->isVisibleTo(&view));

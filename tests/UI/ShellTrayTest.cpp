@@ -1,7 +1,10 @@
 #include "ShellFixture.h"
+#include "UI/Popover/OnboardingView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +84,38 @@ TEST(ShellTray, CtrlQQuitsFromThePopoverAndTheOpenMenu)
     Q_EMIT shell.menu().aboutToShow();
     EXPECT_EQ(shell.menu().actions().last(), shell.menu().quitAction());
     EXPECT_TRUE(window->actions().contains(shell.menu().quitAction()));
+}
+
+// The first-run guide goes on at its page when the popover closes and opens
+// again (its content is made anew at each opening), and starts over only
+// after it has ended.
+TEST(ShellTray, TheGuideGoesOnAtItsPageAcrossClosings)
+{
+    Shell shell({}, true);
+    auto openGuide = [&]() -> OnboardingView * {
+        // A first launch may open the guide by itself.
+        if (!shell.popover().isShown())
+            activate(shell, QSystemTrayIcon::Trigger);
+        PopoverWindow *window = &shell.popover().window();
+        QApplication::setActiveWindow(window);
+        if (!spinUntil([&] { return QApplication::activeWindow() == window && window->findChild<OnboardingView *>(); },
+                       5000))
+            return nullptr;
+        return window->findChild<OnboardingView *>();
+    };
+    OnboardingView *guide = openGuide();
+    ASSERT_NE(guide, nullptr);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(guide->page(), 3);
+
+    const QPointer<OnboardingView> closed(guide);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !shell.popover().isShown() && closed.isNull(); }, 5000))
+        << "the closed popover kept its content";
+    guide = openGuide();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->page(), 3) << "the guide started over";
+    EXPECT_EQ(QApplication::focusWidget(), guide->advanceButton());
+    EXPECT_FALSE(shell.delegate->defaults().boolValue(SettingsKey::hasCompletedOnboarding));
 }

@@ -144,7 +144,65 @@ TEST(Theme, PaletteTakesTheDesktopsTextAndAccentWhenTheyFitTheScheme)
     // dark surfaces: the dark variant keeps its own colours.
     const Palette mismatched = Palette::make(ColorScheme::dark, desktopPalette(ColorScheme::light));
     EXPECT_EQ(mismatched, Palette::dark());
-    EXPECT_EQ(Palette::make(ColorScheme::light, desktopPalette(ColorScheme::dark)), Palette::light());
+    // The light variant keeps its colours too, its accent at a lightness text reads at.
+    Palette lightVariant = Palette::make(ColorScheme::light, desktopPalette(ColorScheme::dark));
+    EXPECT_GE(contrastRatio(lightVariant.accent, lightVariant.content), 4.5);
+    EXPECT_NEAR(lightVariant.accent.hue(), Palette::light().accent.hue(), 2);
+    lightVariant.accent = Palette::light().accent;
+    EXPECT_EQ(lightVariant, Palette::light());
+}
+
+// Links and symbols are drawn in the accent on the window's own background:
+// whatever highlight a desktop palette gives (one made for a selection's
+// background), and for either variant, they read at 4.5:1 or better, in the
+// highlight's hue; a highlight that already reads is kept as it is.
+TEST(Theme, AccentTextReadsOnEveryPalette)
+{
+    auto desktop = [](QColor window, QColor base, QColor text, QColor highlight) {
+        QPalette palette;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Window, window);
+            palette.setColor(group, QPalette::Base, base);
+            palette.setColor(group, QPalette::WindowText, text);
+            palette.setColor(group, QPalette::Highlight, highlight);
+        }
+        return palette;
+    };
+    struct Case
+    {
+        const char *name;
+        ColorScheme scheme;
+        QPalette desktop;
+        bool keepsHighlight;
+    };
+    const Case cases[] = {
+        {"qt6ct dark, dim highlight", ColorScheme::dark,
+         desktop(QColor(0x22, 0x20, 0x20), QColor(0x22, 0x20, 0x20), QColor(0xd3, 0xd0, 0xc8), QColor(0x12, 0x60, 0x8a)),
+         false},
+        {"dark, bright highlight", ColorScheme::dark,
+         desktop(QColor(45, 45, 48), QColor(30, 30, 32), QColor(238, 238, 238), QColor(61, 174, 233)), true},
+        {"light, pale highlight", ColorScheme::light,
+         desktop(QColor(239, 239, 239), Qt::white, Qt::black, QColor(48, 140, 198)), false},
+        {"light, deep highlight", ColorScheme::light,
+         desktop(QColor(239, 239, 239), Qt::white, Qt::black, QColor(0, 60, 140)), true},
+        {"light scheme over a dark desktop", ColorScheme::light,
+         desktop(QColor(45, 45, 48), QColor(30, 30, 32), QColor(238, 238, 238), QColor(61, 174, 233)), false},
+        {"dark scheme over a light desktop", ColorScheme::dark,
+         desktop(QColor(239, 239, 239), Qt::white, Qt::black, QColor(48, 140, 198)), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Palette palette = Palette::make(c.scheme, c.desktop);
+        const bool ownColours = palette.content != c.desktop.color(QPalette::Active, QPalette::Base);
+        for (const QColor &background : {palette.content, ownColours ? palette.content
+                                                                     : c.desktop.color(QPalette::Active, QPalette::Window)})
+            EXPECT_GE(contrastRatio(palette.accent, background), 4.5)
+                << qPrintable(palette.accent.name()) << " on " << qPrintable(background.name());
+        const QColor given = ownColours ? (c.scheme == ColorScheme::dark ? Palette::dark() : Palette::light()).accent
+                                        : c.desktop.color(QPalette::Active, QPalette::Highlight);
+        EXPECT_NEAR(palette.accent.hue(), given.hue(), 2);
+        EXPECT_EQ(palette.accent == given, c.keepsHighlight);
+    }
 }
 
 TEST(Theme, LevelColoursAndFillsInLightAndDark)

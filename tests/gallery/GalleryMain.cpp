@@ -69,18 +69,23 @@ const QList<int> scales{1, 2};
 // A desktop: the lightness of its Qt palette, and the colour scheme its
 // portal states (none: the palette decides). The mixed ones are a dark desktop
 // without a Qt theme plugin, and the reverse.
+// The last is a dark Qt theme (qt6ct's, say) whose highlight is a dim blue
+// made for selections, under a dark preference.
 struct Scheme
 {
     ColorScheme qtPalette;
     std::optional<ColorScheme> preferred;
     QString name;
+    std::optional<QColor> highlight = std::nullopt;
 
-    bool mixed() const { return preferred && *preferred != qtPalette; }
+    bool mixed() const { return (preferred && *preferred != qtPalette) || highlight; }
 };
 const QList<Scheme> schemes{{ColorScheme::light, std::nullopt, QStringLiteral("light")},
                             {ColorScheme::dark, std::nullopt, QStringLiteral("dark")},
                             {ColorScheme::light, ColorScheme::dark, QStringLiteral("dark-over-light-qt")},
-                            {ColorScheme::dark, ColorScheme::light, QStringLiteral("light-over-dark-qt")}};
+                            {ColorScheme::dark, ColorScheme::light, QStringLiteral("light-over-dark-qt")},
+                            {ColorScheme::dark, ColorScheme::dark, QStringLiteral("dark-over-dim-dark-qt"),
+                             QColor(0x12, 0x60, 0x8a)}};
 
 // English for every view; the window and the popover in the two translations
 // too, since their longest texts are where clipping hides.
@@ -233,7 +238,12 @@ int drawAll(const QDir &out, int scale, const QString &only)
     for (const Language &language : galleryLanguages) {
         const TestSupport::ScopedLanguage texts(language.locale);
         for (const Scheme &scheme : schemes) {
-            QApplication::setPalette(desktopPalette(scheme.qtPalette));
+            QPalette desktop = desktopPalette(scheme.qtPalette);
+            if (scheme.highlight) {
+                desktop.setColor(QPalette::Active, QPalette::Highlight, *scheme.highlight);
+                desktop.setColor(QPalette::Inactive, QPalette::Highlight, *scheme.highlight);
+            }
+            QApplication::setPalette(desktop);
             StandInScheme::state(scheme.preferred);
             settle();
             for (const Gallery::Area *area : Gallery::areas()) {

@@ -188,6 +188,7 @@ void OnboardingView::setPage(int page)
         return;
     m_page = page;
     refresh();
+    emit pageChanged(m_page);
 }
 
 void OnboardingView::advance()
@@ -213,13 +214,22 @@ void OnboardingView::advance()
 
 void OnboardingView::returnPressed()
 {
-    // The focused button (Back, Skip) when the keyboard went to one, else Next.
-    auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-    if (focused && focused != m_advance && isAncestorOf(focused) && focused->isVisible() && focused->isEnabled()) {
-        focused->click();
+    // Back when the keyboard went to it, else forward: Return never ends the
+    // guide for good, so Skip and Not now take a click or Space.
+    if (QApplication::focusWidget() == m_back && m_back->isVisible() && m_back->isEnabled()) {
+        m_back->click();
         return;
     }
     advance();
+}
+
+void OnboardingView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window's activation would give the focus to the first button of
+    // the chain, Skip; the guide's own way is forward.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_advance->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingView::finish()

@@ -48,7 +48,8 @@ Buttons buttons(int page);
 // page, dots for the pages, and Skip/Back/Next; the last page offers to
 // enable notifications. Every way out (Skip, Not now, the answer to the
 // notification request) calls `onFinish`; the guide stores nothing itself.
-// Return takes the page's advance button.
+// It opens with the focus on the advance button, and Return goes forward
+// (or back, from Back): it never skips.
 class OnboardingView final : public QWidget
 {
     Q_OBJECT
@@ -76,10 +77,16 @@ public:
     // The picture shown on the current page: the application icon or a symbol.
     QWidget *picture() const { return m_picture; }
 
+signals:
+    void pageChanged(int page);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
     void finish();
-    // Return and Enter: what has the focus, else advance().
+    // Return and Enter: Back when it has the focus, else advance().
     void returnPressed();
 
     RequestNotifications m_request;

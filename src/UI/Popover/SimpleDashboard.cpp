@@ -657,6 +657,18 @@ void SimpleDashboard::applyRows(const SimpleDashboardModel &model)
             m_rows->insertWidget(i, row);
         }
     }
+    // Tab goes down the popover as it is drawn: rows made later than the
+    // ones below them would otherwise come last.
+    QWidget *previous = m_banner;
+    for (const Pillar pillar : wanted) {
+        PillarRow *row = m_pillarRows.value(pillar);
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
+    for (QWidget *next : {static_cast<QWidget *>(m_vpnRow), static_cast<QWidget *>(m_lastRow), m_footer}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void SimpleDashboard::populateMenu(QMenu *menu)

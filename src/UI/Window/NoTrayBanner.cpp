@@ -16,6 +16,8 @@
 
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace Orlicat {
 
 namespace NoTrayAdvice {
@@ -45,13 +47,17 @@ bool isWayland(const QProcessEnvironment &environment)
     return environment.contains(QStringLiteral("WAYLAND_DISPLAY"));
 }
 
-QStringList runningBars(const QString &procRoot)
+QStringList runningBars(const QString &procRoot, uid_t user)
 {
     static const QStringList known{QStringLiteral("waybar"), QStringLiteral("swaybar")};
     QStringList found;
     const QDir proc(procRoot);
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.isEmpty() || !entry.front().isDigit())
+            continue;
+        // Another user's bar (another session on this machine) shows no icon of ours.
+        struct stat process {};
+        if (::stat(QFile::encodeName(proc.filePath(entry)).constData(), &process) != 0 || process.st_uid != user)
             continue;
         QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
         if (!comm.open(QIODevice::ReadOnly))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include "UI/Popover/BannerBand.h"
 
 #include <QObject>
@@ -37,9 +39,9 @@ struct Session
 Desktop desktop(const QProcessEnvironment &environment);
 // Whether the session is Wayland: XDG_SESSION_TYPE, else WAYLAND_DISPLAY.
 bool isWayland(const QProcessEnvironment &environment);
-// The bars the advice knows that run now, by their processes' names under
-// `procRoot`. Reads the file system: never on the GUI thread.
-QStringList runningBars(const QString &procRoot = QStringLiteral("/proc"));
+// The bars the advice knows that run now as `user`, by their processes'
+// names under `procRoot`. Reads the file system: never on the GUI thread.
+QStringList runningBars(const QString &procRoot = QStringLiteral("/proc"), uid_t user = ::getuid());
 // How to get a tray that shows Orlicat's icon in `session`.
 QString text(const Session &session);
 // The machine state the advice was given for: the desktop and the session

@@ -529,3 +529,13 @@ TEST(ProcessDetailPage, AFigureLinuxDoesNotGiveShowsANoteWhereItsChartWouldBe)
         EXPECT_FALSE(drawn(ProcessMetric::energy));
     }
 }
+
+// The network and disk charts' axis speaks the decimal units of the table beside it.
+TEST(ProcessCharts, RateAxisInDecimalUnits)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0, "0 KB/s"}, {250'000, "250 KB/s"}, {999'000, "999 KB/s"}, {1'000'000, "1.0 MB/s"}, {2'500'000, "2.5 MB/s"},
+    };
+    for (const auto &[rate, text] : cases)
+        EXPECT_EQ(ProcessChartFormats::rateAxis(rate), QString::fromUtf8(text)) << rate;
+}

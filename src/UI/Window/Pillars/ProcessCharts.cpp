@@ -32,14 +32,6 @@ QString percentAxis(double value)
     return Format::number(value, isWhole ? 0 : 1) + QStringLiteral("%");
 }
 
-QString rateAxis(double bytesPerSecond)
-{
-    const double mib = bytesPerSecond / 1048576.0;
-    if (mib >= 1)
-        return Format::number(mib, 1) + QStringLiteral(" MB/s");
-    return Format::number(bytesPerSecond / 1024.0, 0) + QStringLiteral(" KB/s");
-}
-
 // The five charts of the page: title, height, series and format.
 struct ChartSpecRow
 {
@@ -49,6 +41,20 @@ struct ChartSpecRow
     bool binaryAxis;
     TrendFormat format;
 };
+
+} // namespace
+
+QString ProcessChartFormats::rateAxis(double bytesPerSecond)
+{
+    // Decimal units, as the table beside the charts and every other figure.
+    if (bytesPerSecond >= 1e6)
+        return Format::number(bytesPerSecond / 1e6, 1) + QStringLiteral(" MB/s");
+    return Format::number(bytesPerSecond / 1e3, 0) + QStringLiteral(" KB/s");
+}
+
+namespace {
+
+using ProcessChartFormats::rateAxis;
 
 QList<ChartSpecRow> chartRows()
 {

@@ -15,6 +15,11 @@ class ProcessMonitor;
 class TrendChart;
 class UserDefaults;
 
+namespace ProcessChartFormats {
+// A rate on the network and disk charts' value axis.
+QString rateAxis(double bytesPerSecond);
+} // namespace ProcessChartFormats
+
 // The process page's processor, memory, network, disk and energy charts over
 // the window's range (live for 1m and 5m, stored for longer ranges), with the
 // footnote that says where each range comes from.
