@@ -436,6 +436,7 @@ struct ServerCall
 {
     qint64 at = 0; // seconds since 1970
     QString summary;
+    quint32 replaces = 0; // a Notify that updates an open bubble names it
 };
 
 // The calls of `method` the notification server received so far; with `connection`,
@@ -461,7 +462,7 @@ QList<ServerCall> serverCalls(const PrivateBus &bus, const QString &method, bool
         list.endStructure();
         const QString summary = arguments.value(3).toString();
         if (!connection || summary.contains(QLatin1String("nternet")) || summary.contains(QLatin1String("Websites")))
-            calls.append({qint64(time), summary});
+            calls.append({qint64(time), summary, arguments.value(1).toUInt()});
     }
     list.endArray();
     return calls;
@@ -818,12 +819,18 @@ TEST_F(LabCase, ALinkThatKeepsDroppingIsOneFault)
     report("home link steady again", "Stable", stable);
     EXPECT_TRUE(stable) << trail(back);
     const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true).mid(notesBefore);
+    // One bubble, its count kept current in place (a Notify that replaces it).
     QStringList summaries;
-    for (const ServerCall &note : notes)
-        summaries.append(note.summary);
+    QStringList bubbles;
+    for (const ServerCall &note : notes) {
+        const bool update = note.replaces && !bubbles.isEmpty() && bubbles.last() == note.summary;
+        summaries.append(update ? note.summary + QStringLiteral(" (update)") : note.summary);
+        if (!update)
+            bubbles.append(note.summary);
+    }
     std::printf("[lab] home link dropping: %lld notification(s): %s\n", qlonglong(notes.size()),
                 qPrintable(summaries.join(QStringLiteral(" | "))));
-    EXPECT_EQ(summaries.count(QStringLiteral("Internet keeps dropping")), 1) << summaries.join(" | ").toStdString();
+    EXPECT_EQ(bubbles.count(QStringLiteral("Internet keeps dropping")), 1) << summaries.join(" | ").toStdString();
 }
 
 // On a network of IPv6 alone the default target is asked by its IPv6 address
@@ -914,7 +921,15 @@ std::optional<int> endedConnectionEvents(const LabOrlicat &orlicat, qint64 from)
     while (waited.elapsed() < 60'000 * TestSupport::slowdown) {
         sqlite3 *db = nullptr;
         std::optional<int> count;
-        const QByteArray path = QFile::encodeName(orlicat.dataFile(QStringLiteral("events.sqlite")));
+        // The running program holds its file alone: read from a copy of it and its log.
+        const QString stored = orlicat.dataFile(QStringLiteral("events.sqlite"));
+        QTemporaryDir copy;
+        const QString copied = copy.filePath(QStringLiteral("events.sqlite"));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+            if (QFile::exists(stored + suffix))
+                QFile::copy(stored + suffix, copied + suffix);
+        }
+        const QByteArray path = QFile::encodeName(copied);
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt *statement = nullptr;
             if (sqlite3_prepare_v2(db,
