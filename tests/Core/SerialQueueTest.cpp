@@ -62,10 +62,12 @@ template <typename Pred>
 bool sleepUntil(Pred done)
 {
     const QDeadlineTimer deadline(10'000);
-    do
+    bool held = false;
+    do {
         ::usleep(500);
-    while (!done() && !deadline.hasExpired());
-    return done();
+        held = done();
+    } while (!held && !deadline.hasExpired());
+    return held;
 }
 
 bool asleep(pid_t tid)

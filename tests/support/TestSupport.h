@@ -38,14 +38,20 @@ void prepareEnvironment();
 void runWhenProcessEnds(std::vector<std::string> command);
 
 // Runs the event loop until `done` holds or `ms` milliseconds pass; returns
-// whether it holds. A generous default keeps loaded CI machines from failing.
+// whether it held. `done` is asked once per turn and its answer is the one
+// returned: a predicate with state (a view that must stand still) would
+// otherwise be judged again on a world that has moved on. A generous default
+// keeps loaded CI machines from failing.
 template <typename Pred>
 bool spinUntil(Pred done, int ms = 10'000)
 {
     const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
+    bool held = done();
+    while (!held && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+        held = done();
+    }
+    return held;
 }
 
 // spinUntil for an answer from the desktop (a tray, a window manager, a
