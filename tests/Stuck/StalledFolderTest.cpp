@@ -932,14 +932,36 @@ TEST(StalledDataFolder, AStoreLeftBehindAtItsCloseEndsItOnceTheFolderAnswers)
 
 namespace {
 
-// Whether a thread of this process is named `name`: a queue's item runs on
-// a thread named after its queue.
+// The threads of this process named `name`: a queue's thread takes its
+// queue's name before it takes the queue's first item.
+QStringList threadsNamed(const QByteArray &name)
+{
+    QStringList named;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            named.append(task);
+    }
+    return named;
+}
+
 bool threadNamed(const QByteArray &name)
 {
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return std::any_of(tasks.cbegin(), tasks.cend(), [&](const QString &task) {
-        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-        return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
+    return !threadsNamed(name).isEmpty();
+}
+
+// Whether a thread named `name` waits for a FUSE server's answer: its item
+// has begun and is inside the folder, no longer one its queue could drop.
+bool waitsInsideTheFolder(const QByteArray &name)
+{
+    const QStringList tasks = threadsNamed(name);
+    return std::any_of(tasks.cbegin(), tasks.cend(), [](const QString &task) {
+        QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(task));
+        if (!wchan.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray where = wchan.readAll();
+        return where.contains("fuse") || where == "request_wait_answer";
     });
 }
 
@@ -974,7 +996,7 @@ TEST(StalledSettingsFolder, AReadThatEndsAfterTheStoreIsGoneUsesNothingOfIt)
     ASSERT_TRUE(stopped(folder, config, looks));
     defaults->read(std::chrono::milliseconds(0));
     // Under way, inside the folder: no longer a read the queue could drop.
-    const bool underWay = spinUntil([] { return threadNamed("settings"); });
+    const bool underWay = spinUntil([] { return waitsInsideTheFolder("settings"); });
     if (underWay) {
         defaults.reset();
         clock.reset();
