@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Orlicat;
 
@@ -323,26 +324,44 @@ bool writeIndex(const QDir &out, const QString &only)
     return file.error() == QFile::NoError;
 }
 
-// Draws each scale in a child run, then writes the index.
+// Draws each scale in a child run, the runs side by side (they write files
+// of their own), then writes the index.
 int runAll(const QString &program, const QDir &out, const QString &only)
 {
+    std::vector<std::unique_ptr<QProcess>> children;
     for (const int scale : scales) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        auto child = std::make_unique<QProcess>();
+        // Each run's lines are printed whole once it ends, not interleaved.
+        child->setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(environment);
+        child->setProcessEnvironment(environment);
         QStringList arguments{QStringLiteral("--out"), out.absolutePath(), QStringLiteral("--scale"), QString::number(scale)};
         if (!only.isEmpty())
             arguments << QStringLiteral("--only") << only;
-        child.start(program, arguments);
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::fprintf(stderr, "gallery: drawing at scale %d failed\n", scale);
-            return 1;
+        child->start(program, arguments);
+        children.push_back(std::move(child));
+    }
+    bool drawn = true;
+    for (size_t index = 0; index < children.size(); ++index) {
+        QProcess &child = *children[index];
+        QByteArray said;
+        while (child.state() != QProcess::NotRunning) {
+            child.waitForReadyRead(1000);
+            said += child.readAll();
+        }
+        said += child.readAll();
+        std::fwrite(said.constData(), 1, size_t(said.size()), stdout);
+        std::fflush(stdout);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || child.error() == QProcess::FailedToStart) {
+            std::fprintf(stderr, "gallery: drawing at scale %d failed\n", scales.at(qsizetype(index)));
+            drawn = false;
         }
     }
+    if (!drawn)
+        return 1;
     if (!writeIndex(out, only)) {
         std::fprintf(stderr, "gallery: could not write the index page\n");
         return 1;
