@@ -10,6 +10,7 @@
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
+#include "support/ProcessEnd.h"
 #include "support/TestSupport.h"
 #include "support/HistoryStoreQueue.h"
 
@@ -622,7 +623,7 @@ TEST(StalledHome, TheWidgetStartsWhileAHomeDoesNotAnswer)
 
         widget.kill();
         home.resume();
-        EXPECT_TRUE(widget.waitForFinished(10'000)) << "the widget did not end once the home answered";
+        EXPECT_TRUE(TestSupport::endsWithin(widget, 10'000)) << "the widget did not end once the home answered";
         EXPECT_TRUE(home.serving()) << "the home's server ended: what was checked was a dead mount";
     }
 }

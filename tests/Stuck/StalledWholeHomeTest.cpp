@@ -1,6 +1,7 @@
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
+#include "support/ProcessEnd.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -299,7 +300,7 @@ TEST_P(StalledWholeHome, AnswersNamesTheHomeAndQuits)
             endMs = msUntil([&] { return endingOrEnded(pid); }, 3 * quitLimitMs);
         }
         home.resume();
-        EXPECT_TRUE(widget.waitForFinished(10'000)) << "it did not end once the home answered";
+        EXPECT_TRUE(TestSupport::endsWithin(widget, 10'000)) << "it did not end once the home answered";
         log += widget.readAll();
     }
 
