@@ -92,6 +92,9 @@ public:
     bool flushNow(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
     // Waits for `written` until `deadline` (none at the largest); whether it came.
     static bool writtenBy(std::future<void> &written, std::chrono::steady_clock::time_point deadline);
+    // The same without waiting: `done` runs on the main thread once every
+    // store has written, unless `context` is gone by then.
+    void flushSoon(QObject *context, std::function<void()> done);
 
     // The quit's last writes: every store's is queued at once, so that they
     // run side by side, and each is awaited in turn, for at most `wait`. A
@@ -103,9 +106,6 @@ public:
     bool waitForProcesses(std::chrono::milliseconds wait);
     // The stores' closes, as they go, wait no later than `by` (the quit's).
     void closeBy(std::chrono::steady_clock::time_point by);
-    // The same without waiting: `done` runs on the main thread once every
-    // store has written, unless `context` is gone by then.
-    void flushSoon(QObject *context, std::function<void()> done);
 
 Q_SIGNALS:
     void ready();

@@ -142,9 +142,9 @@ public:
     // Closes the current minute (the flush timer's step).
     void flush();
     // Writes everything pending and returns when it is written, or after
-    // `wait` (a folder that stopped answering);
-    // whether it was written. A write left behind ends by itself, and the
-    // destructor then waits for nothing.
+    // `wait` (a folder that stopped answering); whether it was written. A
+    // write left behind ends by itself, and the destructor then waits for
+    // nothing.
     bool flushNow(std::chrono::milliseconds wait = writeWait);
     // The same without waiting; `written` runs on the store's queue afterwards.
     void flushSoon(std::function<void()> written);
