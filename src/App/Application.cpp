@@ -95,10 +95,6 @@ private:
     SleepUnmounter m_unmounter;
 };
 
-// How long quitting waits for the history's last writes: a data folder that
-// does not answer leaves them behind, and the process ends without them.
-constexpr std::chrono::milliseconds lastHistoryWritesWait{1500};
-
 // The data folder of the history databases and the notifications' own state.
 QString folderOf(const Application::Platform &platform)
 {
@@ -424,6 +420,11 @@ void Application::applicationDidFinishLaunching()
 
 void Application::applicationWillTerminate()
 {
+    applicationWillTerminate(QuitDeadline(QuitDeadline::Clock::now()));
+}
+
+void Application::applicationWillTerminate(const QuitDeadline &quit)
+{
     if (m_terminated)
         return;
     m_terminated = true;
@@ -435,19 +436,26 @@ void Application::applicationWillTerminate()
         m_monitors.usbDrives->stop();
         m_monitors.displays->stop();
     };
-    steps.writeFinalWidgetSnapshot = [this] {
+    steps.finishSpeedTests = [this] { m_monitors.speedTests->cancel(); };
+    steps.queueLastWrites = [this] { m_historyStore->queueLastWrites(); };
+    // Each within its share: a data folder that stopped answering must not hold the end.
+    steps.saveSettings = [this](std::chrono::milliseconds left) { m_defaults.saver().finishSaving(left); };
+    steps.drainSpeedTestStore = [this](std::chrono::milliseconds left) {
+        m_historyStore->speedTests().waitForWrites(left);
+    };
+    steps.flushEvents = [this](std::chrono::milliseconds left) { m_historyStore->waitForEvents(left); };
+    steps.flushHistory = [this](std::chrono::milliseconds left) { m_historyStore->waitForSamples(left); };
+    steps.flushProcessHistory = [this](std::chrono::milliseconds left) { m_historyStore->waitForProcesses(left); };
+    steps.writeFinalWidgetSnapshot = [this](std::chrono::milliseconds left) {
         const QDateTime now = m_clock.now();
         const Heartbeat &beat = *m_heartbeat;
+        m_widgetBridge->setQuitWait(left);
         m_widgetBridge->update(*m_monitors.alerts, [&beat] { return beat.widgetValues(); }, beat.lastEvent(),
                                beat.widgetMuteEnd(now), now, true);
     };
-    steps.flushHistory = [this] {
-        m_historyStore->flushNow(std::chrono::steady_clock::now() + lastHistoryWritesWait);
-    };
-    steps.finishSpeedTests = [this] { m_monitors.speedTests->cancel(); };
-    // Within its deadline: a data folder that stopped answering must not hold the end.
-    steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(SpeedTestStore::quitWait); };
-    OrderedShutdown(std::move(steps)).run();
+    OrderedShutdown(std::move(steps), quit).run();
+    // The stores close as they go, after the steps: no later than the quit allows.
+    m_historyStore->closeBy(quit.by(QuitDeadline::Step::close));
 }
 
 AbstractMainWindow &Application::mainWindow()

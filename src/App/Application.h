@@ -5,6 +5,7 @@
 #include "App/Heartbeat.h"
 #include "App/Monitors.h"
 #include "App/SettingsApplier.h"
+#include "Core/QuitDeadline.h"
 #include "History/ProcessHistory.h"
 #include "App/Seams/HotkeySeam.h"
 #include "App/Seams/MainWindowSeam.h"
@@ -159,7 +160,11 @@ public:
     // The launch sequence: registers the defaults, wires the callbacks, starts
     // the services, builds the tray item and applies the settings.
     void applicationDidFinishLaunching();
-    // The orderly end: stops the timers and monitors and writes what is pending.
+    // The orderly end: stops the timers and monitors and writes what is
+    // pending, each write within its share of `quit`, the deadline the
+    // process's watchdog has too.
+    void applicationWillTerminate(const QuitDeadline &quit);
+    // The same with a deadline that begins now.
     void applicationWillTerminate();
 
     // Readings into statuses and samples, once per refresh.

@@ -2,6 +2,7 @@
 
 #include "Core/AbandonableQueue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -22,6 +23,14 @@ private:
     std::condition_variable m_ran;
     bool m_done = false;
 };
+
+// What is left until `by`; nothing once it has passed. For a close that
+// waits no later than a quit's deadline.
+inline std::chrono::milliseconds leftUntil(std::chrono::steady_clock::time_point by)
+{
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(by - std::chrono::steady_clock::now()),
+                    std::chrono::milliseconds(0));
+}
 
 // Queues `work(values...)` and waits for it at most `wait`; whether it ran in
 // time. For the last steps of a quit, where a folder that stopped answering

@@ -50,7 +50,8 @@ EventStore::~EventStore()
         file.db.reset();
         written->set_value();
     }, written);
-    if (m_stalled || done.wait_for(closeWait) != std::future_status::ready) {
+    const auto by = m_closeBy.value_or(std::chrono::steady_clock::now() + closeWait);
+    if (m_stalled || done.wait_until(by) != std::future_status::ready) {
         qCWarning(lcEvents) << "the event log's last write did not end; left behind";
         m_queue->abandon();
     }

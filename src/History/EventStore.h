@@ -60,6 +60,10 @@ public:
                   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
     // The same without waiting; `written` runs on the store's queue afterwards.
     void flushSoon(const QDateTime &now, std::function<void()> written);
+    // The last write did not end in time (a quit's): closing waits for nothing.
+    void leaveBehind() { m_stalled = true; }
+    // Closing waits for the last write no later than `by` (a quit's deadline) rather than closeWait.
+    void closeBy(std::chrono::steady_clock::time_point by) { m_closeBy = by; }
 
     struct Recent
     {
@@ -142,6 +146,7 @@ private:
     std::optional<QString> m_setAside;
     // A write that did not end in time: closing leaves the queue behind.
     bool m_stalled = false;
+    std::optional<std::chrono::steady_clock::time_point> m_closeBy;
 };
 
 } // namespace Orlicat

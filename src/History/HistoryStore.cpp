@@ -226,7 +226,8 @@ HistoryStore::~HistoryStore()
         writer.close();
         written->set_value();
     }, written);
-    if (m_stalled || done.wait_for(closeWait) != std::future_status::ready) {
+    const auto by = m_closeBy.value_or(std::chrono::steady_clock::now() + closeWait);
+    if (m_stalled || done.wait_until(by) != std::future_status::ready) {
         qCWarning(lcHistory) << "history's last write did not end; left behind";
         m_queue.abandon();
     }
@@ -263,32 +264,91 @@ bool HistoryStore::writtenBy(std::future<void> &written, std::chrono::steady_clo
 
 bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
 {
-    m_writer->check().stop();
-    noteTrustedTime(m_clock.now());
-    m_recorder.flush();
-    // Every store's write is queued before any is awaited: they run side by side.
-    auto own = std::make_shared<std::promise<void>>();
-    auto processes = std::make_shared<std::promise<void>>();
-    std::future<void> ownWritten = own->get_future();
-    std::future<void> processesWritten = processes->get_future();
-    m_queue.async(m_writer, [](HistoryWriter &writer, const std::shared_ptr<std::promise<void>> &own) {
-        writer.writeUnwritten();
-        own->set_value();
-    }, own);
-    m_processes->flushSoon([processes] { processes->set_value(); });
-    bool written = m_events->flushNow(m_clock.now(), deadline);
-    if (!writtenBy(ownWritten, deadline)) {
-        m_stalled = true;
-        written = false;
-    }
-    written = writtenBy(processesWritten, deadline) && written;
-    if (!written) {
-        qCWarning(lcHistory) << "history's last writes did not end in time; left behind";
+    queueLastWrites();
+    bool written = waitForEvents(deadline);
+    written = waitForSamples(deadline) && written;
+    written = waitForProcesses(deadline) && written;
+    if (!written)
         return false;
-    }
     // No deadline given (the far future) waits as the store's own writes do.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return m_speedTests->waitForWrites(std::clamp(left, std::chrono::milliseconds(0), SpeedTestStore::writeWait));
+}
+
+void HistoryStore::queueLastWrites()
+{
+    m_writer->check().stop();
+    noteTrustedTime(m_clock.now());
+    m_recorder.flush();
+    auto samples = std::make_shared<std::promise<void>>();
+    auto processes = std::make_shared<std::promise<void>>();
+    auto events = std::make_shared<std::promise<void>>();
+    m_lastWrites = LastWrites{events->get_future(), samples->get_future(), processes->get_future()};
+    m_queue.async(m_writer, [](HistoryWriter &writer, const std::shared_ptr<std::promise<void>> &samples) {
+        writer.writeUnwritten();
+        samples->set_value();
+    }, samples);
+    m_processes->flushSoon([processes] { processes->set_value(); });
+    m_events->flushSoon(m_clock.now(), [events] { events->set_value(); });
+}
+
+namespace {
+
+std::chrono::steady_clock::time_point fromNow(std::chrono::milliseconds wait)
+{
+    return std::chrono::steady_clock::now() + wait;
+}
+
+} // namespace
+
+bool HistoryStore::waitForEvents(std::chrono::milliseconds wait)
+{
+    return waitForEvents(fromNow(wait));
+}
+
+bool HistoryStore::waitForSamples(std::chrono::milliseconds wait)
+{
+    return waitForSamples(fromNow(wait));
+}
+
+bool HistoryStore::waitForProcesses(std::chrono::milliseconds wait)
+{
+    return waitForProcesses(fromNow(wait));
+}
+
+bool HistoryStore::waitForEvents(std::chrono::steady_clock::time_point deadline)
+{
+    if (!m_lastWrites || writtenBy(m_lastWrites->events, deadline))
+        return true;
+    qCWarning(lcHistory) << "the event log's last write did not end in time; left behind";
+    m_events->leaveBehind();
+    return false;
+}
+
+bool HistoryStore::waitForSamples(std::chrono::steady_clock::time_point deadline)
+{
+    if (!m_lastWrites || writtenBy(m_lastWrites->samples, deadline))
+        return true;
+    qCWarning(lcHistory) << "history's last writes did not end in time; left behind";
+    m_stalled = true;
+    return false;
+}
+
+bool HistoryStore::waitForProcesses(std::chrono::steady_clock::time_point deadline)
+{
+    if (!m_lastWrites || writtenBy(m_lastWrites->processes, deadline))
+        return true;
+    qCWarning(lcHistory) << "the process history's last write did not end in time; left behind";
+    m_processes->leaveBehind();
+    return false;
+}
+
+void HistoryStore::closeBy(std::chrono::steady_clock::time_point by)
+{
+    m_closeBy = by;
+    m_events->closeBy(by);
+    m_processes->closeBy(by);
+    m_speedTests->closeBy(by);
 }
 
 void HistoryStore::flushSoon(QObject *context, std::function<void()> done)

@@ -96,6 +96,17 @@ public:
     // store has written, unless `context` is gone by then.
     void flushSoon(QObject *context, std::function<void()> done);
 
+    // The quit's last writes: every store's is queued at once, so that they
+    // run side by side, and each is awaited in turn, for at most `wait`. A
+    // write not written by then is left behind, and its store's close then
+    // waits for nothing.
+    void queueLastWrites();
+    bool waitForEvents(std::chrono::milliseconds wait);
+    bool waitForSamples(std::chrono::milliseconds wait);
+    bool waitForProcesses(std::chrono::milliseconds wait);
+    // The stores' closes, as they go, wait no later than `by` (the quit's).
+    void closeBy(std::chrono::steady_clock::time_point by);
+
 Q_SIGNALS:
     void ready();
 
@@ -112,6 +123,9 @@ private:
     void pruneSamples(qint64 cutoff, qint64 retentionSeconds);
     // Drops every row stamped after `limit` from every store.
     void dropAfter(qint64 limit);
+    bool waitForEvents(std::chrono::steady_clock::time_point deadline);
+    bool waitForSamples(std::chrono::steady_clock::time_point deadline);
+    bool waitForProcesses(std::chrono::steady_clock::time_point deadline);
 
     const Clock &m_clock;
     UserDefaults &m_defaults;
@@ -134,6 +148,16 @@ private:
     bool m_ready = false;
     // A write that did not end in time: closing leaves the queue behind.
     bool m_stalled = false;
+    // Until when closing waits for the last write; none: closeWait.
+    std::optional<std::chrono::steady_clock::time_point> m_closeBy;
+    // The quit's last writes, once queued.
+    struct LastWrites
+    {
+        std::future<void> events;
+        std::future<void> samples;
+        std::future<void> processes;
+    };
+    std::optional<LastWrites> m_lastWrites;
 };
 
 } // namespace Orlicat

@@ -268,7 +268,8 @@ ProcessHistory::~ProcessHistory()
         disk->writeUnwritten();
         disk->db.reset();
     };
-    if (m_stalled || !QueueWait::runWithin(m_queue, quitWait, close, m_disk))
+    const std::chrono::milliseconds wait = m_closeBy ? QueueWait::leftUntil(*m_closeBy) : closeWait;
+    if (m_stalled || !QueueWait::runWithin(m_queue, wait, close, m_disk))
         m_queue.abandon();
 }
 

@@ -42,8 +42,9 @@ class ProcessHistory final
 {
 public:
     static constexpr int flushSeconds = 60;
-    // How long a quit waits for the last write before leaving it behind.
-    static constexpr std::chrono::milliseconds quitWait{2000};
+    // How long closing waits for the last write before leaving it behind,
+    // unless a quit's deadline says otherwise (closeBy).
+    static constexpr std::chrono::milliseconds closeWait{2000};
     // Longer than any write to a file that answers takes, a locked one included.
     static constexpr std::chrono::milliseconds writeWait{10'000};
 
@@ -141,12 +142,16 @@ public:
     // Closes the current minute (the flush timer's step).
     void flush();
     // Writes everything pending and returns when it is written, or after
-    // `wait` (a folder that stopped answering: the quit passes quitWait);
-    // whether it was written. A write left behind ends by itself, and the
-    // destructor then waits for nothing.
+    // `wait` (a folder that stopped answering); whether it was written. A
+    // write left behind ends by itself, and the destructor then waits for
+    // nothing.
     bool flushNow(std::chrono::milliseconds wait = writeWait);
     // The same without waiting; `written` runs on the store's queue afterwards.
     void flushSoon(std::function<void()> written);
+    // The last write did not end in time (a quit's): closing waits for nothing.
+    void leaveBehind() { m_stalled = true; }
+    // Closing waits for the last write no later than `by` (a quit's deadline) rather than closeWait.
+    void closeBy(std::chrono::steady_clock::time_point by) { m_closeBy = by; }
 
     // One process over a range, in at most about maxPoints buckets of at least
     // a minute, with a live point for the minute in progress; none before the
@@ -203,6 +208,7 @@ private:
     std::unique_ptr<QTimer> m_flushTimer;
     // The last write waited for did not end in time.
     bool m_stalled = false;
+    std::optional<std::chrono::steady_clock::time_point> m_closeBy;
 };
 
 } // namespace Orlicat

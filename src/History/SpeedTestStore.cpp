@@ -154,7 +154,8 @@ SpeedTestStore::SpeedTestStore(QString url, const Clock &clock, QObject *parent)
 SpeedTestStore::~SpeedTestStore()
 {
     // The writes asked for so far, unless the folder stopped answering: then they are left behind.
-    if (m_stalled || !QueueWait::runWithin(m_queue, quitWait, [] {}))
+    const std::chrono::milliseconds wait = m_closeBy ? QueueWait::leftUntil(*m_closeBy) : closeWait;
+    if (m_stalled || !QueueWait::runWithin(m_queue, wait, [] {}))
         m_queue.abandon();
 }
 

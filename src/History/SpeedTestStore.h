@@ -31,8 +31,9 @@ class SpeedTestStore : public QObject, public SpeedTestResultSink
 public:
     static constexpr qsizetype capacity = 20;
     static constexpr qint64 maximumFileBytes = 1024 * 1024;
-    // How long a quit waits for the last write before leaving it behind.
-    static constexpr std::chrono::milliseconds quitWait{2000};
+    // How long closing waits for the last write before leaving it behind,
+    // unless a quit's deadline says otherwise (closeBy).
+    static constexpr std::chrono::milliseconds closeWait{2000};
     // Longer than any write to a folder that answers takes.
     static constexpr std::chrono::milliseconds writeWait{10'000};
 
@@ -63,10 +64,12 @@ public:
     // The file's size; 0 when it does not exist or cannot be read.
     virtual quint64 fileSizeBytes() const;
     // Returns once everything queued so far is written, or after `wait` (a
-    // folder that stopped answering: the quit passes quitWait); whether it
-    // was written. A write left behind ends by itself, and the destructor
-    // then waits for nothing.
+    // folder that stopped answering: the quit passes what its deadline
+    // leaves); whether it was written. A write left behind ends by itself,
+    // and the destructor then waits for nothing.
     bool waitForWrites(std::chrono::milliseconds wait = writeWait);
+    // Closing waits for the writes no later than `by` (a quit's deadline) rather than closeWait.
+    void closeBy(std::chrono::steady_clock::time_point by) { m_closeBy = by; }
 
     // The results of a file, newest first and trimmed; none for a file that
     // is missing, unreadable or not of the file's shape. Entries that do not
@@ -107,6 +110,7 @@ private:
     // Whether m_results holds the stored results (or they were deleted).
     bool m_hasStored = false;
     bool m_stalled = false;
+    std::optional<std::chrono::steady_clock::time_point> m_closeBy;
 };
 
 } // namespace Orlicat

@@ -170,7 +170,7 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
                 qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << *failure;
         };
         const bool ended = !m_stalled
-            && QueueWait::runWithin(m_queue, quitWait, publishLast, directory, flush, reloader, work);
+            && QueueWait::runWithin(m_queue, m_quitWait, publishLast, directory, flush, reloader, work);
         if (!ended) {
             m_stalled = true;
             qCWarning(lcApp) << "Orlicat: the final widget snapshot did not end in time; left behind";

@@ -48,8 +48,10 @@ public:
     // The symbol the widget draws beside a pillar's row.
     static QString symbol(const QString &pillarIdentifier);
 
-    // How long the final snapshot at quit may take before it is left behind.
+    // How long the final snapshot at quit may take before it is left behind,
+    // unless the quit says otherwise (setQuitWait).
     static constexpr std::chrono::milliseconds quitWait{1000};
+    void setQuitWait(std::chrono::milliseconds wait) override { m_quitWait = wait; }
 
     // Waits until the writes handed over so far have finished (tests).
     void waitUntilIdle();
@@ -99,6 +101,7 @@ private:
     bool m_failing = false;
     // The final snapshot did not end in time: nothing more is awaited.
     bool m_stalled = false;
+    std::chrono::milliseconds m_quitWait = quitWait;
 };
 
 } // namespace Orlicat

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -34,6 +35,10 @@ public:
     // ongoing or else the last finished problem event.
     virtual void update(const AlertEngine &alerts, const Values &values, const std::optional<ProblemEvent> &lastEvent,
                         const std::optional<QDateTime> &snoozedUntil, const QDateTime &now, bool closing) = 0;
+
+    // How long the final snapshot (the update with `closing`) may wait for its
+    // write: what the quit's deadline leaves it. Before that update.
+    virtual void setQuitWait(std::chrono::milliseconds wait) { (void)wait; }
 
     // Called when the snapshot could not be written, once until a write succeeds again.
     std::function<void(const QString &message)> onCannotWrite;

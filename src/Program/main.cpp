@@ -1,6 +1,7 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
 #include "Core/LeftWork.h"
+#include "Core/QuitDeadline.h"
 #include "Core/SerialQueue.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
@@ -42,6 +43,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -50,6 +52,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -278,20 +281,26 @@ void openPageAtLaunch(Application &delegate, const QString &page)
 // False once a home did not: what waits on it is not waited for again at the end.
 bool homesAnswered = true;
 
-// Quitting waits for the last writes with deadlines, the settings' first;
+// Quitting waits for the last writes, each within its share of one deadline;
 // a wait the kernel does not end (a folder whose server stopped answering)
-// must not keep the process. Past this long after quitting began, whatever
-// still runs is left behind and the process ends.
-constexpr std::chrono::milliseconds quitDeadline{2500};
+// must not keep the process. At the deadline whatever still runs is left
+// behind and the process ends. Set when quitting begins (the main thread).
+std::optional<QuitDeadline> quitting;
 std::atomic_int exitStatus = 0;
 
-void endQuittingWithin(std::chrono::milliseconds deadline)
+// The quit's deadline, from the first call on; the watchdog is set for its end.
+const QuitDeadline &beginQuitting()
 {
-    std::thread([deadline] {
-        std::this_thread::sleep_for(deadline);
-        qCWarning(lcApp) << "Orlicat: quitting did not end within" << deadline.count() << "ms; left the rest behind";
+    if (quitting)
+        return *quitting;
+    quitting.emplace(QuitDeadline::Clock::now());
+    std::thread([end = quitting->end()] {
+        std::this_thread::sleep_until(end);
+        qCWarning(lcApp) << "Orlicat: quitting did not end within" << QuitDeadline::length.count()
+                         << "ms; left the rest behind";
         ::_exit(exitStatus.load());
     }).detach();
+    return *quitting;
 }
 
 // The program from its command line to its orderly end; the exit status.
@@ -325,8 +334,8 @@ int run(int argc, char *argv[])
     PlainWindowImages plainImages;
     QApplication app(argc, argv);
     plainImages.release();
-    // Before anything else that quitting runs, the settings' last save among them.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { endQuittingWithin(quitDeadline); });
+    // Before anything else that quitting runs: the watchdog and the steps share its deadline.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { beginQuitting(); });
     // Qt's X11 connection took the startup id out of the environment: a launch
     // that hands over to the running Orlicat passes it on.
     if (!startupId.isEmpty())
@@ -408,7 +417,8 @@ int run(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: quitting on signal" << signalNumber;
         QCoreApplication::quit();
     });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &Application::applicationWillTerminate);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(beginQuitting()); });
 
     delegate.applicationDidFinishLaunching();
 
@@ -439,7 +449,7 @@ int run(int argc, char *argv[])
 
     // A display that goes away ends the process inside Qt: what quitting
     // writes is written first, within the quit's deadline.
-    const DisplayLoss displayLoss(quitDeadline, [&app] {
+    const DisplayLoss displayLoss(QuitDeadline::length, [&app] {
         qCWarning(lcApp) << "Orlicat: the display went away; writing what waits";
         exitStatus = 1;
         QMetaMethod::fromSignal(&QCoreApplication::aboutToQuit).invoke(&app, Qt::DirectConnection);
@@ -452,8 +462,16 @@ int run(int argc, char *argv[])
     return status;
 }
 
-// How long the end waits for work left running before it leaves without it.
+// How long the end waits for work left running before it leaves without it;
+// after a quit, no later than its deadline allows.
 constexpr std::chrono::milliseconds leftWorkWait{300};
+
+std::chrono::milliseconds leftWorkWaitNow()
+{
+    if (!quitting)
+        return leftWorkWait;
+    return std::min(leftWorkWait, quitting->left(QuitDeadline::Step::close, QuitDeadline::Clock::now()));
+}
 
 } // namespace
 
@@ -465,7 +483,7 @@ int main(int argc, char *argv[])
     // does not answer) may never return. The handlers that run at exit would
     // wait with it (a leak check stops every thread first): everything of
     // ours has been closed in order by now, so the process leaves without them.
-    if (!homesAnswered || !LeftWork::waitUntilNone(leftWorkWait)) {
+    if (!homesAnswered || !LeftWork::waitUntilNone(leftWorkWaitNow())) {
         qCInfo(lcApp) << "Orlicat: left" << LeftWork::count() << "reads waiting in the kernel";
         std::fflush(nullptr);
         std::_Exit(status);

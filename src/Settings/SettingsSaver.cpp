@@ -241,9 +241,9 @@ bool SettingsSaver::waitForSave(std::chrono::milliseconds deadline, bool quittin
     return !error;
 }
 
-bool SettingsSaver::finishSaving(std::chrono::milliseconds deadline)
+bool SettingsSaver::finishSaving(std::chrono::milliseconds wait)
 {
-    return waitForSave(deadline, true);
+    return waitForSave(wait, true);
 }
 
 std::optional<QString> SettingsSaver::saveError() const

@@ -37,7 +37,6 @@ public:
     static constexpr std::chrono::milliseconds stallDeadline{2000};
     // Whoever waits for a write is told it failed by then, if it has not ended.
     static constexpr std::chrono::milliseconds answerDeadline{3500};
-    static constexpr std::chrono::milliseconds quitDeadline{2000};
 
     // Hands the unsaved state to the writer; the generation that holds it
     // (none when nothing can be written).
@@ -51,9 +50,10 @@ public:
     // when the write failed or has not ended within `answerDeadline` (then
     // saveError() says why). Call it in the store's thread.
     void whenSaved(QObject *context, std::function<void(bool saved)> done);
-    // The last save, when the program quits: waits at most `deadline`, and
-    // says in the log when the changes are lost. Whether they were saved.
-    bool finishSaving(std::chrono::milliseconds deadline = quitDeadline);
+    // The last save, when the program quits: waits at most `wait` (what the
+    // quit's deadline leaves it), and says in the log when the changes are
+    // lost. Whether they were saved.
+    bool finishSaving(std::chrono::milliseconds wait);
     // Copies the stored value of `key` into `<path>.<key>.bad-<UTC time>` beside
     // the file (bytes as they are, other values in the file's own form), for a
     // reader that is about to replace a value it cannot read. Written by the

@@ -232,15 +232,12 @@ QString UserDefaults::standardPath()
 
 UserDefaults &UserDefaults::standard()
 {
-    // Never destroyed: components may read settings until the very end. It is
-    // saved when the application quits; writes of a turn are saved at its end.
+    // Never destroyed: components may read settings until the very end. The
+    // quit saves it as its first step; writes of a turn are saved at its end.
     static UserDefaults *const shared = [] {
         auto *defaults = new UserDefaults(standardPath(), Clock::system(), Unread{});
-        if (auto *app = QCoreApplication::instance()) {
+        if (auto *app = QCoreApplication::instance())
             defaults->moveToThread(app->thread());
-            QObject::connect(app, &QCoreApplication::aboutToQuit, defaults,
-                             [defaults] { defaults->saver().finishSaving(); });
-        }
         // The folder may sit on a home that does not answer: the launch goes on without it.
         defaults->read(UserHomes::launchWait(UserHomes::Home::config, launchReadDeadline));
         return defaults;

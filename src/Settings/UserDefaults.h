@@ -55,8 +55,8 @@ public:
     ~UserDefaults() override;
 
     // The program's store, ~/.config/orlicat/settings.json. Created on first
-    // use, lives in the main thread and is saved when the application quits
-    // (for at most `quitDeadline`). Its file is read on the store's queue for
+    // use, lives in the main thread and is saved by the quit's first step
+    // (within what the quit's deadline leaves it). Its file is read on the store's queue for
     // at most 2 s: a folder that answers later leaves the defaults in force
     // until then, and nothing is written before the file was read.
     static UserDefaults &standard();

@@ -147,19 +147,22 @@ TEST(Application, OpenedDigestClosesThePopoverBeforeShowingTheSummary)
     EXPECT_EQ(f.log.calls.join(' '), "popover.close window.summary");
 }
 
-// The end: the hot key is released first, the widget gets a last snapshot
-// marked closed, and a second call does nothing.
+// The end: the hot key is released first, the settings changed last are in
+// their file, the widget gets a last snapshot marked closed, and a second
+// call does nothing.
 TEST(Application, TerminationRunsTheShutdownOnce)
 {
     DelegateFixture f;
     auto delegate = f.make();
     delegate->applicationDidFinishLaunching();
     f.log.calls.clear();
+    f.defaults.setValue(SettingsKey::cpuLimit, 77);
 
     delegate->applicationWillTerminate();
     delegate->applicationWillTerminate();
     EXPECT_EQ(f.log.calls.join(' '), "hotkey.release widget.close");
     EXPECT_EQ(delegate->settingsApplier().heartbeatStep(), nullptr);
+    EXPECT_EQ(UserDefaults::readOnly(f.defaults.path())->persistentValue(SettingsKey::cpuLimit).toInt(), 77);
 }
 
 // The widget is told about a mute only while it lasts, in the heartbeat's

@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "support/HistoryStoreQueue.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -512,4 +513,37 @@ TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
     store.reset(); // returns although the queues still hold
     folderAnswers->set_value();
     EXPECT_TRUE(LeftWork::waitUntilNone(std::chrono::seconds(10)));
+}
+
+// The quit's last writes on a slow disk, each store with its own share: all
+// are queued at once, so an event log stuck at its write neither holds the
+// samples' write nor the process history's; and a store's close, however
+// long its own wait, waits no later than the quit's time for it.
+TEST_F(HistoryStoreTest, AtQuitEachStoreHasItsOwnShareOfTheDeadline)
+{
+    period(QStringLiteral("cpu"), 5);
+    auto folderAnswers = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> answered = folderAnswers->get_future().share();
+    const auto holdUntilAnswered = [&answered](AbandonableQueue &queue) {
+        queue.async([](const std::shared_future<void> &answered) { answered.wait(); }, answered);
+    };
+    holdUntilAnswered(store->events().queue());
+
+    store->queueLastWrites();
+    EXPECT_FALSE(store->waitForEvents(std::chrono::milliseconds(20)));
+    const auto generous = std::chrono::seconds(60) * TestSupport::slowdown;
+    EXPECT_TRUE(store->waitForSamples(generous)) << "the samples waited for the event log";
+    EXPECT_TRUE(store->waitForProcesses(generous));
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM samples"), 1);
+
+    // Written in time, and then the disk stalls under the closes: each waits
+    // until the quit's time (passed already), never its own 5 s.
+    holdUntilAnswered(HistoryStoreQueue::of(*store));
+    store->closeBy(std::chrono::steady_clock::now());
+    QElapsedTimer closing;
+    closing.start();
+    store.reset();
+    EXPECT_LT(closing.elapsed(), EventStore::closeWait.count()) << "a close waited past the quit's deadline";
+    folderAnswers->set_value();
+    EXPECT_TRUE(LeftWork::waitUntilNone(generous));
 }

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
@@ -143,8 +144,9 @@ TEST(WidgetBridge, WritesByPolicyAndReloadsAtMostEveryFiveMinutes)
     EXPECT_EQ(f.reloader->take(), (QStringList{timelines, controls}));
 }
 
-// The final snapshot at quit has a deadline: a write stuck before it (a folder
-// or a host that stopped answering) holds neither the quit nor the bridge's end.
+// The final snapshot at quit has a deadline, what the quit leaves it: a write
+// stuck before it (a folder or a host that stopped answering) holds neither
+// the quit nor the bridge's end.
 TEST(WidgetBridge, TheFinalSnapshotDoesNotWaitForAStuckWrite)
 {
     BridgeFixture f;
@@ -153,7 +155,12 @@ TEST(WidgetBridge, TheFinalSnapshotDoesNotWaitForAStuckWrite)
                                                  std::make_shared<StalledReloader>(gate));
     bridge->update(*f.alerts.engine, {}, std::nullopt, std::nullopt, f.start, false);
     gate.waitUntilHeld();
+    // The earlier steps of the quit took all but nothing.
+    bridge->setQuitWait(std::chrono::milliseconds(0));
+    QElapsedTimer closing;
+    closing.start();
     bridge->update(*f.alerts.engine, {}, std::nullopt, std::nullopt, f.start.addSecs(1), true);
+    EXPECT_LT(closing.elapsed(), WidgetBridge::quitWait.count()) << "the snapshot waited past the quit's deadline";
     bridge.reset();
     EXPECT_FALSE(gate.heldToTheLimit()) << "the quit waited for the stuck write";
     gate.release();

@@ -840,10 +840,10 @@ bool endingOrEnded(qint64 pid)
 }
 
 // Both homes stop answering just before the quit, with writes waiting on
-// each: the settings' last save, the history's last writes and the process
-// store's close each wait out a deadline of their own, together longer than
-// the quit may take. The quit's own limit ends the process all the same, with
-// the quit's status, and says so; what waits in the kernel ends with the homes.
+// each: the settings' last save and the history's last writes each wait out
+// their share of the quit's one deadline and are left behind, and the process
+// ends within the quit's limit, with the quit's status; what waits in the
+// kernel ends with the homes.
 TEST_F(StalledFolderTest, BothHomesStoppingAtTheQuitEndItWithinTheQuitsLimit)
 {
     std::optional<StalledFolder> data;
@@ -872,7 +872,8 @@ TEST_F(StalledFolderTest, BothHomesStoppingAtTheQuitEndItWithinTheQuitsLimit)
     ASSERT_TRUE(orlicat->waitForEnd(10'000)) << "the process did not end once the homes answered";
     EXPECT_TRUE(ending && endingMs < quitLimitMs) << "its end began in " << endingMs << " ms: "
                                                   << orlicat->log().right(4000).constData();
-    EXPECT_TRUE(orlicat->log().contains("left the rest behind")) << orlicat->log().right(4000).constData();
+    for (const char *leftBehind : {"settings: the last changes are lost", "history's last writes did not end in time"})
+        EXPECT_TRUE(orlicat->log().contains(leftBehind)) << leftBehind << "\n" << orlicat->log().right(4000).constData();
     EXPECT_EQ(orlicat->exitCode(), 0) << "a quit on SIGTERM is an orderly end";
     // The program goes before the data home's mount.
     orlicat.reset();

@@ -29,7 +29,7 @@ using TestSupport::spinUntil;
 
 namespace {
 
-// The quit's own limit (it leaves what does not end behind after 2.5 s), with room for a loaded machine.
+// The quit's own limit (what does not end within its deadline, 2.5 s, is left behind), with room for a loaded machine.
 constexpr int dataHomeQuitLimitMs = 4000 * TestSupport::slowdown;
 
 // Whether the folder holds a file whose name ends with `suffix`.
@@ -95,5 +95,6 @@ TEST(StalledDataHome, TheProcessEndsWithinTheQuitsLimit)
               << (ended ? "ended in " + std::to_string(endedMs) + " ms" : std::string("had not ended after ") + std::to_string(endedMs) + " ms")
               << std::endl;
     EXPECT_TRUE(ended && endedMs < dataHomeQuitLimitMs) << orlicat->log().right(4000).constData();
-    EXPECT_TRUE(orlicat->log().contains("left the rest behind")) << orlicat->log().right(4000).constData();
+    EXPECT_TRUE(orlicat->log().contains("history's last writes did not end in time; left behind"))
+        << orlicat->log().right(4000).constData();
 }
