@@ -439,7 +439,12 @@ void Application::applicationWillTerminate(const QuitDeadline &quit)
     steps.finishSpeedTests = [this] { m_monitors.speedTests->cancel(); };
     steps.queueLastWrites = [this] { m_historyStore->queueLastWrites(); };
     // Each within its share: a data folder that stopped answering must not hold the end.
-    steps.saveSettings = [this](std::chrono::milliseconds left) { m_defaults.saver().finishSaving(left); };
+    steps.saveSettings = [this](std::chrono::milliseconds left) {
+        // What an open window keeps is part of the settings' last save.
+        if (m_mainWindow)
+            m_mainWindow->willQuit();
+        m_defaults.saver().finishSaving(left);
+    };
     steps.drainSpeedTestStore = [this](std::chrono::milliseconds left) {
         m_historyStore->speedTests().waitForWrites(left);
     };

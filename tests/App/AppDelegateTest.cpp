@@ -76,6 +76,20 @@ public:
     QList<std::optional<WindowSection>> shown;
 };
 
+// Keeps a value in the settings when told the program quits, as the real
+// window keeps its frame.
+class KeepingWindow final : public AbstractMainWindow
+{
+public:
+    explicit KeepingWindow(UserDefaults &defaults) : m_defaults(defaults) {}
+    void installMainMenu() override {}
+    void show(std::optional<WindowSection>) override {}
+    void willQuit() override { m_defaults.setValue(SettingsKey::cpuLimit, 61); }
+
+private:
+    UserDefaults &m_defaults;
+};
+
 } // namespace
 
 // The first metered report of any kind stores the hotspot flag and runs the
@@ -163,6 +177,18 @@ TEST(Application, TerminationRunsTheShutdownOnce)
     EXPECT_EQ(f.log.calls.join(' '), "hotkey.release widget.close");
     EXPECT_EQ(delegate->settingsApplier().heartbeatStep(), nullptr);
     EXPECT_EQ(UserDefaults::readOnly(f.defaults.path())->persistentValue(SettingsKey::cpuLimit).toInt(), 77);
+}
+
+// What an open window keeps at the quit is in the settings' last save.
+TEST(Application, AnOpenWindowsStateIsInTheLastSave)
+{
+    DelegateFixture f;
+    auto delegate = f.make([&f](Application::Platform &p) {
+        p.makeMainWindow = [&f](Application &) { return std::make_unique<KeepingWindow>(f.defaults); };
+    });
+    delegate->applicationDidFinishLaunching();
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(UserDefaults::readOnly(f.defaults.path())->persistentValue(SettingsKey::cpuLimit).toInt(), 61);
 }
 
 // The widget is told about a mute only while it lasts, in the heartbeat's

@@ -15,6 +15,9 @@ public:
     // Leaves a request to trace the route, which the network page takes up
     // when it shows (at once when it already does). None by default.
     virtual void requestTraceroute() {}
+    // The program is quitting: what the window keeps in the settings (its
+    // frame) is set now, before their last save. Nothing by default.
+    virtual void willQuit() {}
 };
 
 // No window yet: nothing to show.

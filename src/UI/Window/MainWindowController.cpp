@@ -73,11 +73,12 @@ MainWindowController::MainWindowController(Sources sources, WindowPages pages, H
     , m_hooks(std::move(hooks))
     , m_model(std::move(devices))
 {
+}
+
+void MainWindowController::willQuit()
+{
     // A window still open when the program ends keeps its frame too.
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_window)
-            saveFrame();
-    });
+    saveFrame();
 }
 
 MainWindowController::~MainWindowController()

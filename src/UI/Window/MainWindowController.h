@@ -110,6 +110,7 @@ public:
     void show(std::optional<WindowSection> section) override;
     // Opens the network page and leaves it the request to trace the route.
     void requestTraceroute() override;
+    void willQuit() override;
 
     MainWindowModel &model() { return m_model; }
     // The window while it exists.

@@ -132,6 +132,23 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
 // Qt keeps the pixmaps it scales for painting an icon under the icon's
 // identity: a reopened window paints its toolbar with the icons it had, so
 // that opening and closing the window adds nothing to that cache.
+// A window still open when the program quits keeps its frame: set before
+// the settings' last save, so it is in the file.
+TEST(MainWindow, AWindowOpenAtTheQuitKeepsItsFrameInTheFile)
+{
+    WindowTest::Stage stage;
+    stage.controller->show(std::nullopt);
+    QPointer<MainWindow> window = stage.controller->window();
+    ASSERT_TRUE(window);
+    window->resize(1010, 690);
+    const QString frame = WindowGeometry::format(window->geometry());
+
+    stage.delegate->applicationWillTerminate();
+    const auto stored = UserDefaults::readOnly(stage.fixture.defaults.path());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->persistentValue(WindowGeometry::frameKey).toString(), frame);
+}
+
 TEST(MainWindow, AReopenedWindowReusesItsToolbarIcons)
 {
     WindowTest::Stage stage;
