@@ -219,6 +219,11 @@ void NetworkUsageSampler::stopLooks()
     m_queue->async(m_looks, [](Looks &looks) { looks.stop(); });
 }
 
+bool NetworkUsageSampler::isLookingQuickly() const
+{
+    return m_looks && m_looks->isQuick();
+}
+
 double NetworkUsageSampler::systemUptime()
 {
     timespec now{};

@@ -53,6 +53,9 @@ public:
     const QHash<qint32, NetworkUsage::Rate> &rates() const { return m_rates; }
     const QHash<qint32, QString> &names() const { return m_names; }
     bool isRunning() const { return m_running; }
+    // Whether the looks go at a quick pace, connections having opened or
+    // closed lately; otherwise they come once a second.
+    bool isLookingQuickly() const;
 
     // Seconds since boot, suspend included (CLOCK_BOOTTIME).
     static double systemUptime();

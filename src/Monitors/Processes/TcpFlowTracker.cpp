@@ -94,15 +94,16 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket, dou
     const double now = m_clock.monotonicSeconds();
     // Read before the sockets: a connection that opens meanwhile shows at the next look.
     const std::optional<TcpCounters> counters = m_counters ? m_counters() : std::nullopt;
-    // Connections open in bursts: while they open, the next one is looked
-    // for soon. Known sockets that merely move are followed at their own pace.
-    const bool opening = !counters || !m_lastRead || counters->opens != m_lastRead->opens;
+    // Connections open in bursts: while they open, and for a while after one
+    // whose bytes count opened or closed, the next one is looked for soon.
+    // Known sockets that merely move are followed at their own pace.
+    const bool opening = !counters || !m_lastRead || counters->opens != m_lastRead->opens || isTurningOver(now);
     m_lastRead = counters;
     // While not one segment has gone by, no socket has moved, opened or closed.
     const bool moved = !counters || !m_atSockets || counters->segments != m_atSockets->segments;
     const bool opened = !counters || !m_atDump || counters->opens != m_atDump->opens || !m_lookUp;
     Look result;
-    double next = opening ? openingLook : slowestLook;
+    double next = slowestLook;
     double pace = next; // the quickest pace asked for, whatever the phase
     // While connections open, looks come at a steady pace: known sockets due
     // before the next look are followed at this one, so that the pace holds.
@@ -124,9 +125,15 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket, dou
                 next = std::min(next, dumpInterval);
                 pace = std::min(pace, dumpInterval);
             }
+            // Connections opened since the last walk and none is there now:
+            // they came and went unseen, and their program may make more.
+            const bool opensSinceWalk = counters && m_atDump && counters->opens != m_atDump->opens;
             m_lastDump = now;
             m_atDump = m_atSockets = counters;
-            result.moved = apply(*sockets, true, now);
+            const Applied applied = apply(*sockets, true, now);
+            result.moved = applied.moved;
+            if (opensSinceWalk && applied.added == 0)
+                m_lastTurnover = now;
             read = true;
         }
     } else if (moved && (everySocket || now + early >= m_nextFollow - m_followSlack)) {
@@ -144,8 +151,13 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket, dou
         // Those not asked for are as they were: the next sample asks for them.
         if (everyOne)
             m_atSockets = counters;
-        result.moved = apply(*sockets, false, now, !everyOne);
+        result.moved = apply(*sockets, false, now, !everyOne).moved;
         read = true;
+    }
+    // Also after a close this look found: the next program may be starting now.
+    if (opening || isTurningOver(now)) {
+        next = std::min(next, openingLook);
+        pace = std::min(pace, openingLook);
     }
     double follow = slowestLook;
     for (const Tracked &tracked : std::as_const(m_live))
@@ -165,6 +177,11 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket, dou
     return result;
 }
 
+bool TcpFlowTracker::isTurningOver(double now) const
+{
+    return m_lastTurnover && now >= *m_lastTurnover && now < *m_lastTurnover + turnoverLinger;
+}
+
 double TcpFlowTracker::followInterval(const Tracked &tracked, double now) const
 {
     if (!tracked.firstSeen)
@@ -172,11 +189,13 @@ double TcpFlowTracker::followInterval(const Tracked &tracked, double now) const
     return std::clamp(followShare * (now - *tracked.firstSeen), quickestLook, slowestLook);
 }
 
-bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly)
+TcpFlowTracker::Applied TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now,
+                                              bool countedOnly)
 {
     // Sockets of the first walk were there before: how old, nobody knows.
     const std::optional<double> firstSeen = m_walked ? std::optional(now) : std::nullopt;
-    bool moved = false;
+    Applied applied;
+    bool &moved = applied.moved;
     QSet<std::uint64_t> present;
     for (const TcpSocketInfo &socket : sockets) {
         if (socket.uid != m_uid)
@@ -190,6 +209,10 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
             it = m_live.insert(socket.cookie,
                                Tracked{socket, std::nullopt, key, {}, firstSeen, !NetworkUsage::isLoopback(key)});
             moved = true;
+            ++applied.added;
+            // A loopback connection counts nothing: it does not quicken the looks.
+            if (m_walked && it->counted)
+                m_lastTurnover = now;
         }
         // Its process may have let go of it (inode 0): no descriptor to find it by.
         it->socket = socket;
@@ -221,9 +244,16 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
             }
         }
     }
-    for (auto it = m_live.begin(); it != m_live.end();)
-        it = present.contains(it.key()) || (countedOnly && !it->counted) ? std::next(it) : close(it);
-    return moved;
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (present.contains(it.key()) || (countedOnly && !it->counted)) {
+            ++it;
+            continue;
+        }
+        if (it->counted)
+            m_lastTurnover = now;
+        it = close(it);
+    }
+    return applied;
 }
 
 QHash<std::uint64_t, TcpFlowTracker::Tracked>::iterator TcpFlowTracker::close(QHash<std::uint64_t, Tracked>::iterator it)

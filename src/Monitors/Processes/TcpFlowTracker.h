@@ -23,9 +23,9 @@ namespace Orlicat {
 // Sockets it knows are followed by exact requests for them; the kernel's
 // whole table is walked only when TCP's opens counter says a connection has
 // opened since the last walk. Looks come quickly only while connections open
-// or young sockets are followed: long-lived ones that trickle cost a look a
-// second. Owners are looked up only for sockets not seen before. Used on one
-// thread at a time.
+// or close (and a little after) or young sockets are followed: long-lived
+// ones that trickle cost a look a second. Owners are looked up only for
+// sockets not seen before. Used on one thread at a time.
 class TcpFlowTracker
 {
 public:
@@ -53,6 +53,12 @@ public:
     // a new one is noticed within `slowestLook`, or sooner while young
     // sockets are being followed.
     static constexpr double openingLook = 0.1;
+    // After a connection whose bytes count opens or closes, or one opened and
+    // ended unseen between two looks, the next one is looked for at the
+    // opening pace for this long: programs run one after another (a script's
+    // downloads) open theirs a moment apart, and a short one would otherwise
+    // fit between two looks a second apart. Quiet, the looks keep their second.
+    static constexpr double turnoverLinger = 2.0;
 
     enum class Closes { heard, notHeard };
 
@@ -70,7 +76,8 @@ public:
     {
         bool moved = false; // a socket of this user appeared or moved bytes
         double nextLookSeconds = slowestLook;
-        // Nothing opens and no socket is young: looks once a second, on any phase, miss nothing.
+        // Nothing opened or closed lately and no socket is young: looks once a
+        // second, on any phase, miss nothing of the sockets known.
         bool atRest = true;
     };
 
@@ -121,9 +128,17 @@ private:
     };
 
     std::optional<Look> lookAt(bool everySocket, double nextWithin = 0);
+    // What a walk or the exact requests changed.
+    struct Applied
+    {
+        bool moved = false; // a socket appeared or moved bytes
+        int added = 0;      // sockets not seen before
+    };
     // `countedOnly`: `sockets` answers requests for the counted ones alone.
-    bool apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly = false);
+    Applied apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now, bool countedOnly = false);
     double followInterval(const Tracked &tracked, double now) const;
+    // Whether a connection opened or closed within `turnoverLinger`.
+    bool isTurningOver(double now) const;
     QHash<std::uint64_t, Tracked>::iterator close(QHash<std::uint64_t, Tracked>::iterator it);
     void lookUpOwners(bool evenIfScannedLately);
 
@@ -139,6 +154,7 @@ private:
     std::optional<TcpCounters> m_atDump;     // at the last walk of the table
     std::optional<TcpCounters> m_atSockets;  // at the last walk or exact requests
     std::optional<double> m_lastDump;
+    std::optional<double> m_lastTurnover; // when a look last saw a connection open or close
     double m_nextFollow = 0; // when the known sockets are due for exact requests
     double m_followSlack = 0; // how much sooner they may be asked for
     bool m_walked = false;

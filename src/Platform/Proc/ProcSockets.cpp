@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -33,20 +36,29 @@ std::optional<std::uint64_t> socketInode(std::string_view link)
 }
 
 QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root,
-                                         const QSet<qint32> &first, bool onlyFirst)
+                                         std::span<const qint32> first, bool onlyFirst)
 {
     QHash<std::uint64_t, SocketOwner> result;
     if (inodes.isEmpty())
         return result;
     ProcReader reader(root);
-    std::vector<qint32> pids;
-    if (!reader.listPids(pids))
+    std::vector<qint32> listed;
+    if (!reader.listPids(listed))
         return result;
-    std::sort(pids.begin(), pids.end());
-    const auto others =
-        std::stable_partition(pids.begin(), pids.end(), [&first](qint32 pid) { return first.contains(pid); });
-    if (onlyFirst)
-        pids.erase(others, pids.end());
+    std::sort(listed.begin(), listed.end());
+    // Those named first, in their order, where they are still there; then the others.
+    std::vector<qint32> pids;
+    pids.reserve(listed.size());
+    QSet<qint32> named;
+    for (const qint32 pid : first) {
+        if (!named.contains(pid) && std::binary_search(listed.begin(), listed.end(), pid)) {
+            named.insert(pid);
+            pids.push_back(pid);
+        }
+    }
+    if (!onlyFirst)
+        std::copy_if(listed.begin(), listed.end(), std::back_inserter(pids),
+                     [&named](qint32 pid) { return !named.contains(pid); });
     const UniqueFd proc(::open(QFile::encodeName(root.path(QStringLiteral("/proc"))).constData(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc)
@@ -128,10 +140,13 @@ QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint6
     if (!unknown.isEmpty()) {
         std::vector<qint32> pids;
         reader.listPids(pids);
-        QSet<qint32> first;
+        // The latest owners first, the one that held a socket last at the
+        // head; then the new processes, the newest first: on a busy machine
+        // a program just started must not wait behind every other new one.
+        std::vector<std::pair<double, qint32>> recent;
         for (auto it = m_recentOwners.cbegin(); it != m_recentOwners.cend(); ++it) {
             if (now >= it.value() && now < it.value() + recentOwnerSeconds)
-                first.insert(it.key());
+                recent.emplace_back(it.value(), it.key());
         }
         // A process stays new for a while, not just for the one scan that
         // first listed it: a busy machine may run it only later, and it opens
@@ -139,14 +154,23 @@ QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint6
         const bool firstListing = !m_lastWholeScan;
         QHash<qint32, double> listed;
         listed.reserve(qsizetype(pids.size()));
+        std::vector<std::pair<double, qint32>> fresh;
         for (const qint32 pid : pids) {
             const auto seen = m_listed.constFind(pid);
             const double since = seen != m_listed.cend() ? *seen : firstListing ? now - newProcessSeconds : now;
             listed.insert(pid, since);
             if (now >= since && now < since + newProcessSeconds)
-                first.insert(pid);
+                fresh.emplace_back(since, pid);
         }
         m_listed = std::move(listed);
+        std::sort(recent.begin(), recent.end(), std::greater<>());
+        std::sort(fresh.begin(), fresh.end(), std::greater<>());
+        std::vector<qint32> first;
+        first.reserve(recent.size() + fresh.size());
+        for (const auto &[when, pid] : recent)
+            first.push_back(pid);
+        for (const auto &[since, pid] : fresh)
+            first.push_back(pid);
         const bool whole = !m_lastWholeScan || now < *m_lastWholeScan || now >= *m_lastWholeScan + wholeScanSeconds;
         if (whole)
             m_lastWholeScan = now;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <sys/types.h>
@@ -28,15 +29,16 @@ struct SocketOwner
 // Finds which processes hold given sockets by their inodes, through the
 // "socket:[inode]" links in /proc/<pid>/fd. Only processes of `uid` are
 // looked at (another user's descriptors are not readable anyway). A socket
-// shared by several processes (inherited over fork) goes to the lowest pid
-// (of those looked at first, where one of them holds it).
+// shared by several processes (inherited over fork) goes to the first
+// holder looked at: of those named first, in their order, else the lowest pid.
 namespace ProcSockets {
 
-// `first` names processes looked at before the others (those that opened
-// sockets lately are likely to open the next ones): the scan stops once every
-// socket is found; with `onlyFirst`, it looks at no others.
+// `first` names processes looked at before the others, in that order (those
+// that opened sockets lately, and the newest, are likely to hold the next
+// ones): the scan stops once every socket is found; with `onlyFirst`, it
+// looks at no others.
 QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root = {},
-                                         const QSet<qint32> &first = {}, bool onlyFirst = false);
+                                         std::span<const qint32> first = {}, bool onlyFirst = false);
 
 // The inode of a descriptor link's target "socket:[<inode>]"; none for anything else.
 std::optional<std::uint64_t> socketInode(std::string_view link);

@@ -26,9 +26,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -190,7 +192,7 @@ public:
             address.sin_port = htons(serverPort);
             ::inet_pton(AF_INET, hostAddress, &address.sin_addr);
             if (!m_listener || ::bind(m_listener.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-                || ::listen(m_listener.get(), 16) != 0)
+                || ::listen(m_listener.get(), 64) != 0)
                 failure = errnoText(QStringLiteral("listening in the host namespace"));
         });
         listening.join();
@@ -266,29 +268,33 @@ public:
 
     pid_t start(const std::vector<Request> &requests)
     {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(serverPort);
-        ::inet_pton(AF_INET, hostAddress, &address.sin_addr);
+        const sockaddr_in address = server();
         const pid_t pid = ::fork();
         if (pid == 0) {
             // Only system calls from here: the parent has threads.
             ::close_range(3, ~0u, 0);
-            static char buffer[65536];
+            ::_exit(download(address, requests));
+        }
+        if (pid > 0)
+            m_running.push_back(pid);
+        return pid;
+    }
+
+    // The requests one after the other, each by a process of its own that
+    // ends as soon as its download has: as a script runs one program after another.
+    pid_t startEachByItsOwn(const std::vector<Request> &requests)
+    {
+        const sockaddr_in address = server();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close_range(3, ~0u, 0);
             for (const Request &request : requests) {
-                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-                if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-                    || ::send(fd, &request, sizeof request, 0) != ssize_t(sizeof request))
-                    ::_exit(2);
-                std::uint64_t got = 0;
-                for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) != 0;) {
-                    if (n < 0 && errno != EINTR)
-                        ::_exit(3);
-                    got += n > 0 ? std::uint64_t(n) : 0;
-                }
-                ::close(fd);
-                if (got != request.bytes)
-                    ::_exit(4);
+                const pid_t one = ::fork();
+                if (one == 0)
+                    ::_exit(download(address, {&request, 1}));
+                int status = 0;
+                if (one < 0 || ::waitpid(one, &status, 0) != one || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    ::_exit(5);
             }
             ::_exit(0);
         }
@@ -312,6 +318,37 @@ public:
     }
 
 private:
+    static sockaddr_in server()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(serverPort);
+        ::inet_pton(AF_INET, hostAddress, &address.sin_addr);
+        return address;
+    }
+
+    // In a forked child: system calls only. The exit status: 0 when every download came whole.
+    static int download(const sockaddr_in &address, std::span<const Request> requests)
+    {
+        static char buffer[65536];
+        for (const Request &request : requests) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+                || ::send(fd, &request, sizeof request, 0) != ssize_t(sizeof request))
+                return 2;
+            std::uint64_t got = 0;
+            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) != 0;) {
+                if (n < 0 && errno != EINTR)
+                    return 3;
+                got += n > 0 ? std::uint64_t(n) : 0;
+            }
+            ::close(fd);
+            if (got != request.bytes)
+                return 4;
+        }
+        return 0;
+    }
+
     std::vector<pid_t> m_running;
 };
 
@@ -504,5 +541,92 @@ TEST(NetworkUsageLab, CountsShortDownloadsAndBurstsOfShortConnections)
         std::cout << samplerNames[s] << ", 20 processes of one 50-KB connection: " << manyIn << " of " << 20 * small
                   << " bytes counted (" << 100.0 * double(manyIn) / double(20 * small) << " %)" << std::endl;
         EXPECT_LE(manyIn, std::uint64_t(20) * small);
+    }
+}
+
+// Programs that end as soon as their download has, paced at 4 MB/s: one
+// alone, twenty one after another (as a script runs them), the same twenty
+// made by one process, and twenty at once; first on a quiet line, then beside
+// another download. What a program moved counts only if a look finds its
+// connection open and its owner while the program still runs.
+TEST(NetworkUsageLab, CountsProgramsThatEndRightAfterTheirDownload)
+{
+    using namespace NetworkUsageLabTest;
+    HostPair pair;
+    if (const auto failure = pair.setUp())
+        GTEST_SKIP() << "no network namespaces: " << failure->toStdString();
+    PacedServer server;
+    if (const auto failure = server.start(pair.hostPath()))
+        GTEST_SKIP() << "no server in the host namespace: " << failure->toStdString();
+    const InNamespace inClient(pair.clientPath());
+    ASSERT_FALSE(inClient.failure()) << inClient.failure()->toStdString();
+
+    // As a desktop user runs it: no close announcements.
+    std::vector<std::unique_ptr<NetworkUsageSampler>> samplers;
+    samplers.push_back(
+        std::make_unique<NetworkUsageSampler>(std::make_shared<TcpFlowTracker>(TcpFlowTracker::Closes::notHeard)));
+    ASSERT_TRUE(sampleAll(samplers));
+
+    constexpr std::uint32_t rate = 4'000'000; // bytes per second
+    constexpr std::uint32_t megabyte = 1'000'000;
+    struct Phase
+    {
+        const char *what;
+        std::function<void(Clients &)> start;
+        std::uint64_t moved;
+        // Of the bytes that came in, on a quiet line and beside another
+        // download: bounds that hold at load 35 (the figures vary with it;
+        // beside another download a scan slowed by the load loses most, so
+        // there only the upper bound is checked).
+        double atLeastQuiet;
+        double atLeastBeside;
+    };
+    // On a quiet line what opens before the first look (up to a second) is
+    // lost: a lone program is counted only when that look falls within its
+    // life, twenty at once only when it falls within theirs. After that
+    // first look the looks keep a quick pace while programs come and go.
+    const std::vector<Phase> phases = {
+        {"one program, 1 MB in 0.25 s", [&](Clients &c) { c.start({{megabyte, rate}}); }, megabyte, 0, 0},
+        {"20 programs one after another, 1 MB each",
+         [&](Clients &c) { c.startEachByItsOwn(std::vector<Request>(20, {megabyte, rate})); }, 20 * megabyte, 0.6, 0},
+        {"one process, 20 x 1 MB one after another",
+         [&](Clients &c) { c.start(std::vector<Request>(20, {megabyte, rate})); }, 20 * megabyte, 0.5, 0},
+        {"20 programs at once, 2 MB each",
+         [&](Clients &c) {
+             for (int i = 0; i < 20; ++i)
+                 c.start({{2 * megabyte, rate}});
+         },
+         40 * megabyte, 0, 0},
+    };
+
+    Clients running;
+    pid_t background = 0;
+    for (const bool beside : {false, true}) {
+        if (beside) {
+            background = running.start({{60 * megabyte, megabyte}});
+            ASSERT_GT(background, 0) << errnoText(QStringLiteral("fork")).toStdString();
+            ASSERT_TRUE(TestSupport::spinUntil([&] { return server.mostSentByOne() >= 2 * megabyte; }, 30'000));
+        }
+        for (const Phase &phase : phases) {
+            // On a quiet line each phase starts with the looks at rest, as after a quiet while.
+            ASSERT_TRUE(TestSupport::spinUntil([&] { return beside || !samplers[0]->isLookingQuickly(); }, 30'000));
+            ASSERT_TRUE(sampleAll(samplers));
+            samplers[0]->takeDeltas();
+            phase.start(running);
+            bool allWhole = true;
+            ASSERT_TRUE(TestSupport::spinUntil([&] { return running.allEnded(allWhole, background); }, 60'000));
+            ASSERT_TRUE(allWhole) << "a client did not get all its bytes";
+            ASSERT_TRUE(sampleAll(samplers));
+            const QHash<qint32, NetworkUsage::Delta> counted = samplers[0]->takeDeltas();
+            std::uint64_t in = 0;
+            for (auto it = counted.cbegin(); it != counted.cend(); ++it)
+                in += it.key() == background ? 0 : it->bytesIn;
+            const char *line = beside ? "beside another download" : "on a quiet line";
+            std::cout << phase.what << ", " << line << ": " << in << " of " << phase.moved << " bytes counted ("
+                      << 100.0 * double(in) / double(phase.moved) << " %)" << std::endl;
+            EXPECT_GE(double(in), (beside ? phase.atLeastBeside : phase.atLeastQuiet) * double(phase.moved))
+                << phase.what << ", " << line;
+            EXPECT_LE(in, phase.moved) << phase.what << ", " << line;
+        }
     }
 }

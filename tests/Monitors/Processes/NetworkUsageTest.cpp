@@ -443,6 +443,36 @@ TEST(SocketOwnerCache, FindsTheFirstSocketsOfAProcessThatOpensThemAfterItAppeare
     }
 }
 
+// On a busy machine many processes are new at once (a build's compilers): a
+// program just started is looked at before the others, the newest first, so
+// that its scan does not wait behind theirs, and a process that held a socket
+// lately before every new one. Where several hold one socket (handed down over
+// fork), the first looked at is named.
+TEST(SocketOwnerCache, LooksAtTheLatestOwnersThenTheNewestProcessesFirst)
+{
+    OneProcessProc proc;
+    proc.holdSocket(3, 1);
+    FakeClock clock;
+    SocketOwnerCache cache(SysRoot(proc.root()), clock);
+    const uid_t uid = ::geteuid();
+    const SocketOwner curl{OneProcessProc::pid, 5000, QStringLiteral("curl")};
+    EXPECT_EQ(cache.owners({1}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}}));
+
+    // Ten processes start; the oldest of them and the newest hold socket 2.
+    for (qint32 pid = 5000; pid < 5010; ++pid)
+        proc.start(pid, "cc1plus");
+    proc.holdSocket(3, 2, 5000);
+    proc.holdSocket(3, 2, 5009);
+    clock.advance(2); // between two scans of every process
+    EXPECT_EQ(cache.owners({1, 2}, uid).value(2).pid, 5009);
+
+    // A socket the latest owner shares with a new process is the latest owner's.
+    proc.holdSocket(4, 3);
+    proc.holdSocket(4, 3, 5008);
+    clock.advance(0.2);
+    EXPECT_EQ(cache.owners({1, 3}, uid).value(3).pid, OneProcessProc::pid);
+}
+
 // Between samples the sampler keeps looking at the sockets (a close it misses
 // would lose that connection's last bytes): the looks go on after one sample,
 // with no further sample asked for, at the quick pace while segments move,

@@ -544,3 +544,71 @@ TEST(TcpFlowTracker, BetweenSamplesFollowsOnlySocketsWhoseBytesCount)
     ASSERT_TRUE(tracker.take());
     EXPECT_EQ(cookies(table.requests.back()), (std::set<std::uint64_t>{1, 3}));
 }
+
+// Programs run one after another open their connections a moment apart, and
+// a short one lives less than the second between two looks at rest: after a
+// connection opens or closes, looks come at the opening pace for a while,
+// from the look that saw it, then rest again.
+TEST(TcpFlowTracker, AfterAConnectionOpensOrClosesTheNextIsLookedForSoonForAWhile)
+{
+    using namespace TcpFlowTrackerTest;
+    const TcpSocketInfo local = [] {
+        TcpSocketInfo socket = FakeTcpTable::at(9, 50009, 0);
+        ::inet_pton(AF_INET, "127.0.0.1", socket.localAddress.data());
+        ::inet_pton(AF_INET, "127.0.0.1", socket.remoteAddress.data());
+        return socket;
+    }();
+    const struct
+    {
+        const char *what;
+        bool opens;     // one opened since the last look
+        bool loopback;  // and is there, to 127.0.0.1 (else it ended unseen)
+        bool closes;    // the known, long-lived connection ended
+        bool seen;      // the look that sees it asks for the next soon
+        bool lingers;   // and so do the looks after it
+    } cases[] = {
+        {"nothing opens or closes", false, false, false, false, false},
+        {"one opened and ended between two looks", true, false, false, true, true},
+        {"a long-lived one closed", false, false, true, true, true},
+        {"a loopback one opened: it counts nothing", true, true, false, true, false},
+    };
+    constexpr double linger = TcpFlowTracker::turnoverLinger;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        FakeTcpTable table;
+        table.sockets = {FakeTcpTable::at(1, 50000, 1000)};
+        TcpFlowTracker tracker(table.sources(), me, clock);
+        ASSERT_TRUE(tracker.look()); // the first walk: a socket of unknown age
+        clock.advance(10);
+        auto look = tracker.look();
+        ASSERT_TRUE(look);
+        ASSERT_TRUE(look->atRest);
+
+        clock.advance(1);
+        table.counters.segments += 20;
+        if (c.opens)
+            ++table.counters.opens;
+        if (c.loopback)
+            table.sockets.push_back(local);
+        if (c.closes)
+            table.sockets.erase(table.sockets.begin());
+        look = tracker.look();
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->atRest, !c.seen) << "the look that sees it";
+        if (c.seen) {
+            EXPECT_LE(look->nextLookSeconds, TcpFlowTracker::openingLook + 1e-9);
+        }
+        // Nothing more happens: the quick pace holds for the linger, then rests.
+        for (double after = 0.1; after < linger - 1e-9; after += 0.1) {
+            clock.advance(0.1);
+            look = tracker.look();
+            ASSERT_TRUE(look);
+            EXPECT_EQ(look->atRest, !c.lingers) << after << " s after";
+        }
+        clock.advance(0.1);
+        look = tracker.look();
+        ASSERT_TRUE(look);
+        EXPECT_TRUE(look->atRest) << "the linger is over";
+    }
+}
