@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -323,16 +324,34 @@ bool writeIndex(const QDir &out, const QString &only)
     return file.error() == QFile::NoError;
 }
 
+// The offscreen platform's screen for a scale: as large in device-independent
+// pixels at every scale, as a high-density monitor is, so that views sized by
+// their screen (the popover) draw alike at 1× and 2×. Null when it cannot be written.
+QString offscreenAt(const QTemporaryDir &dir, int scale)
+{
+    const int side = 800 * scale;
+    QFile file(dir.filePath(QStringLiteral("screen-%1x.json").arg(scale)));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"gallery\", \"width\": %1, \"height\": %1}]}\n")
+                   .arg(side)
+                   .toUtf8());
+    return QStringLiteral("offscreen:configfile=") + file.fileName();
+}
+
 // Draws each scale in a child run, then writes the index.
 int runAll(const QString &program, const QDir &out, const QString &only)
 {
+    const QTemporaryDir screens;
     for (const int scale : scales) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
-        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString scaled = offscreenAt(screens, scale);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           platform == QLatin1String("offscreen") && !scaled.isEmpty() ? scaled : platform);
         child.setProcessEnvironment(environment);
         QStringList arguments{QStringLiteral("--out"), out.absolutePath(), QStringLiteral("--scale"), QString::number(scale)};
         if (!only.isEmpty())

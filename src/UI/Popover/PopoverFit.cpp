@@ -32,9 +32,11 @@ std::optional<qreal> workAreaHeight(const QWidget &widget)
 
 ScrollIfTall *scrollingMiddle(QWidget *middle)
 {
-    // At its own height: the scroll area would otherwise give it the least
-    // its rows take, and cut their lines.
-    middle->setSizePolicy(middle->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    // Never below its own height: the scroll area would otherwise give it
+    // the least its rows take and cut their lines. It may grow: a fixed
+    // height would be its size hint's, taken at a width other than the
+    // popover's for wrapped lines.
+    middle->setSizePolicy(middle->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
     auto *scroll = new ScrollIfTall(middle, 0, nullptr, workAreaHeight);
     scroll->setLimits(limits);
     QScrollArea *area = scroll->scrollArea();

@@ -21,9 +21,9 @@ namespace PopoverFit {
 std::optional<qreal> workAreaHeight(const QWidget &widget);
 
 // Wraps `middle` in a container that scrolls it when the popover would not
-// fit its work area. Its height is the middle's own: a squeezed row would be
-// cut. The container takes no Tab stop of its own and scrolls to the control
-// the keyboard moves to.
+// fit its work area. The middle keeps at least its own height: a squeezed row
+// would be cut. The container takes no Tab stop of its own and scrolls to the
+// control the keyboard moves to.
 ScrollIfTall *scrollingMiddle(QWidget *middle);
 
 // The height of what `layout` shows besides `middle`, each item at `width`
