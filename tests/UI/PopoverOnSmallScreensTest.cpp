@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ QScrollArea *scrollAreaAround(QWidget *widget)
 }
 
 // The popover lies inside the work area and off the item; what must stay in
-// view lies whole inside it; each row can be brought into view, whole (or
+// view lies whole inside it; no text is cut short; each row can be brought into view, whole (or
 // filling the view, for a row taller than it), and where one was out of view
 // the middle scrolls.
 void expectFits(PopoverWindow &popover, const QRect &item, const QList<QWidget *> &stayInView,
@@ -109,6 +110,12 @@ void expectFits(PopoverWindow &popover, const QRect &item, const QList<QWidget *
         EXPECT_TRUE(visible.contains(inWindow(widget)))
             << qPrintable(widget->objectName()) << " at " << qPrintable(describe(inWindow(widget))) << " in "
             << qPrintable(describe(visible));
+    }
+    // Scrolled or not, no row is squeezed: every text shows all its lines.
+    for (const ClampedText *text : popover.findChildren<ClampedText *>()) {
+        if (text->isVisible() && !text->text().isEmpty()) {
+            EXPECT_LE(text->heightForWidth(text->width()), text->height() + 1) << qPrintable(text->text());
+        }
     }
     for (QWidget *row : rows) {
         ASSERT_NE(row, nullptr);
@@ -158,7 +165,7 @@ SimpleDashboardInputs everyArea(const QDateTime &now)
     in.overview = QStringLiteral("Memory needs attention: Firefox is using 6.2 GB.");
     const AdviceAction quit = AdviceAction::quit({4242, 77, QStringLiteral("Firefox"), QStringLiteral("firefox")});
     in.statuses = {
-        status(Pillar::network, AlertLevel::warning, QStringLiteral("412 ms · 18% lost"),
+        status(Pillar::network, AlertLevel::warning, QStringLiteral("412 ms · 18% lost · the router answers in 3 ms"),
                QStringLiteral("The slowdown is with your internet provider, not your Wi-Fi.")),
         status(Pillar::cpu, AlertLevel::normal, QStringLiteral("12% in use")),
         status(Pillar::memory, AlertLevel::warning, QStringLiteral("Under pressure · swap 3.1 GB"),
@@ -404,4 +411,34 @@ TEST(PopoverOnSmallScreens, WhereItFitsNothingScrolls)
             view = QRect(area->viewport()->mapTo(&popover, QPoint()), area->viewport()->size());
         EXPECT_TRUE(view.contains(inWindow(row))) << qPrintable(row->objectName());
     }
+}
+
+// Laid out by any holder at the popover's width (as the gallery draws it),
+// the Simple dashboard squeezes no row: every text shows all its lines.
+TEST(PopoverOnSmallScreens, NoRowIsSqueezedAtThePopoversWidth)
+{
+    Stage stage(false);
+    QWidget holder;
+    auto *view = new SimpleDashboard(stage.sources(), {}, &holder);
+    SimpleDashboardInputs inputs = everyArea(stage.f.clock.now());
+    view->setReader([inputs] { return inputs; });
+    view->refreshNow();
+    auto *layout = new QVBoxLayout(&holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    holder.setFixedWidth(SimpleDashboard::popoverWidth);
+    holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.show();
+    settle();
+    holder.resize(SimpleDashboard::popoverWidth, holder.heightForWidth(SimpleDashboard::popoverWidth));
+    settle();
+
+    int texts = 0;
+    for (const ClampedText *text : holder.findChildren<ClampedText *>()) {
+        if (!text->isVisible() || text->text().isEmpty())
+            continue;
+        ++texts;
+        EXPECT_LE(text->heightForWidth(text->width()), text->height() + 1) << qPrintable(text->text());
+    }
+    EXPECT_GT(texts, 0);
 }
