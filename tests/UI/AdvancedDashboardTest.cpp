@@ -388,7 +388,7 @@ TEST(EventsSection, OngoingFirstEmptyAndSummary)
     EXPECT_EQ(model.summary, QStringLiteral("No problems · 1.2 GB"));
 }
 
-TEST(AdvancedLayout, VisibleSectionsAndReservedHeight)
+TEST(AdvancedLayout, VisibleSections)
 {
     using S = DashboardSection;
     const auto levels = [](QHash<Pillar, AlertLevel> raised) {
@@ -420,11 +420,6 @@ TEST(AdvancedLayout, VisibleSectionsAndReservedHeight)
 
     // Everything hidden (or only the battery on a computer without one).
     EXPECT_TRUE(AdvancedLayout::visibleSections({}, DashboardSections::defaultOrder(), true, true, levels({})).isEmpty());
-
-    EXPECT_EQ(AdvancedLayout::reservedHeight(AlertLevel::normal, false), 94);
-    EXPECT_EQ(AdvancedLayout::reservedHeight(AlertLevel::warning, false), 128);
-    EXPECT_EQ(AdvancedLayout::reservedHeight(AlertLevel::normal, true), 125);
-    EXPECT_EQ(AdvancedLayout::reservedHeight(AlertLevel::critical, true), 159);
 }
 
 TEST(AdvancedLayout, MenuEntriesFollowTheConnectionAndATest)
@@ -497,7 +492,8 @@ TEST(AdvancedDashboardView, BlocksOrderRangeAndHeadline)
     // Without monitors there is no battery or graphics block.
     EXPECT_EQ(view.blocks().shown(),
               (QList<DashboardSection>{DashboardSection::events, DashboardSection::cpu, DashboardSection::processes}));
-    EXPECT_EQ(view.scroller()->reserved(), 94);
+    const qreal reserved = view.scroller()->reserved();
+    EXPECT_GT(reserved, view.header()->sizeHint().height());
     EXPECT_TRUE(view.headline()->isHidden());
     QWidget *cpuBlock = view.blocks().section(DashboardSection::cpu);
     ASSERT_NE(cpuBlock, nullptr);
@@ -511,7 +507,7 @@ TEST(AdvancedDashboardView, BlocksOrderRangeAndHeadline)
     view.refreshNow();
     EXPECT_EQ(view.blocks().shown().indexOf(DashboardSection::memory), 2);
     EXPECT_FALSE(view.headline()->isHidden());
-    EXPECT_EQ(view.scroller()->reserved(), 128);
+    EXPECT_EQ(view.scroller()->reserved(), reserved + view.headline()->sizeHint().height());
     EXPECT_EQ(view.blocks().section(DashboardSection::cpu), cpuBlock) << "blocks are kept";
 
     // The range picker writes the setting, and the processor chart follows.

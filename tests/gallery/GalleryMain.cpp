@@ -29,10 +29,12 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -324,10 +326,26 @@ bool writeIndex(const QDir &out, const QString &only)
     return file.error() == QFile::NoError;
 }
 
+// The offscreen platform's screen for a scale: as large in device-independent
+// pixels at every scale, as a high-density monitor is, so that views sized by
+// their screen (the popover) draw alike at 1× and 2×. Null when it cannot be written.
+QString offscreenAt(const QTemporaryDir &dir, int scale)
+{
+    const int side = 800 * scale;
+    QFile file(dir.filePath(QStringLiteral("screen-%1x.json").arg(scale)));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"gallery\", \"width\": %1, \"height\": %1}]}\n")
+                   .arg(side)
+                   .toUtf8());
+    return QStringLiteral("offscreen:configfile=") + file.fileName();
+}
+
 // Draws each scale in a child run, the runs side by side (they write files
 // of their own), then writes the index.
 int runAll(const QString &program, const QDir &out, const QString &only)
 {
+    const QTemporaryDir screens;
     std::vector<std::unique_ptr<QProcess>> children;
     for (const int scale : scales) {
         auto child = std::make_unique<QProcess>();
@@ -335,8 +353,10 @@ int runAll(const QString &program, const QDir &out, const QString &only)
         child->setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
-        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString scaled = offscreenAt(screens, scale);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           platform == QLatin1String("offscreen") && !scaled.isEmpty() ? scaled : platform);
         child->setProcessEnvironment(environment);
         QStringList arguments{QStringLiteral("--out"), out.absolutePath(), QStringLiteral("--scale"), QString::number(scale)};
         if (!only.isEmpty())
@@ -344,16 +364,23 @@ int runAll(const QString &program, const QDir &out, const QString &only)
         child->start(program, arguments);
         children.push_back(std::move(child));
     }
+    // Both read as they go: a run whose pipe filled would wait for the other's end.
+    std::vector<QByteArray> said(children.size());
+    const auto running = [&children] {
+        return std::any_of(children.begin(), children.end(),
+                           [](const auto &child) { return child->state() != QProcess::NotRunning; });
+    };
+    while (running()) {
+        for (size_t index = 0; index < children.size(); ++index) {
+            children[index]->waitForReadyRead(50);
+            said[index] += children[index]->readAll();
+        }
+    }
     bool drawn = true;
     for (size_t index = 0; index < children.size(); ++index) {
         QProcess &child = *children[index];
-        QByteArray said;
-        while (child.state() != QProcess::NotRunning) {
-            child.waitForReadyRead(1000);
-            said += child.readAll();
-        }
-        said += child.readAll();
-        std::fwrite(said.constData(), 1, size_t(said.size()), stdout);
+        said[index] += child.readAll();
+        std::fwrite(said[index].constData(), 1, size_t(said[index].size()), stdout);
         std::fflush(stdout);
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || child.error() == QProcess::FailedToStart) {
             std::fprintf(stderr, "gallery: drawing at scale %d failed\n", scales.at(qsizetype(index)));

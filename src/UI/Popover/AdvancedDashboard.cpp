@@ -17,6 +17,7 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/EventsSection.h"
 #include "UI/Popover/PopoverChrome.h"
+#include "UI/Popover/PopoverFit.h"
 #include "UI/Popover/PopoverHeader.h"
 #include "UI/Popover/ProcessSection.h"
 #include "UI/Popover/SectionView.h"
@@ -32,6 +33,7 @@
 #include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -78,11 +80,6 @@ QList<DashboardSection> visibleSections(const QString &order, const QString &hid
         shown.append(section);
     }
     return shown;
-}
-
-qreal reservedHeight(AlertLevel worst, bool silenced)
-{
-    return (worst == AlertLevel::normal ? 94 : 128) + (silenced ? 31 : 0);
 }
 
 } // namespace AdvancedLayout
@@ -174,7 +171,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     contentLayout->setSpacing(0);
     contentLayout->addLayout(m_blocks.layout());
     contentLayout->addWidget(m_empty);
-    m_scroll = new ScrollIfTall(m_content, AdvancedLayout::reservedHeight(AlertLevel::normal, false));
+    m_scroll = PopoverFit::scrollingMiddle(m_content);
 
     // Footer: the sample's age … "Open System Monitor" | "Quit".
     auto *footer = new FooterBar;
@@ -456,10 +453,8 @@ QWidget *AdvancedBlocks::makeSection(DashboardSection section)
 void AdvancedDashboard::refresh()
 {
     const AlertLevel worst = m_sources.engine ? m_sources.engine->worstLevel() : AlertLevel::normal;
-    const bool silenced = m_sources.silence.active().has_value();
     m_headline->setStatus(worst, m_sources.engine ? m_sources.engine->overviewSentence() : QString());
     Fade::setShown(m_headlineBox, worst != AlertLevel::normal);
-    m_scroll->setReserved(AdvancedLayout::reservedHeight(worst, silenced));
 
     const auto ranges = allCases<TimeRange>();
     m_range->setCurrentIndex(
@@ -476,6 +471,23 @@ void AdvancedDashboard::refresh()
         [this](Pillar pillar) { return levelOf(pillar); });
     m_empty->setVisible(next.isEmpty());
     m_blocks.show(next);
+    fitMiddle();
+}
+
+void AdvancedDashboard::fitMiddle()
+{
+    // At once: the window takes its size from this one's as soon as the blocks changed.
+    layout()->activate();
+    PopoverFit::fit(*m_scroll, *layout());
+}
+
+bool AdvancedDashboard::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The banner, the headline or the footer changed height.
+    if (event->type() == QEvent::LayoutRequest && m_scroll)
+        PopoverFit::fit(*m_scroll, *layout());
+    return handled;
 }
 
 void AdvancedBlocks::show(const QList<DashboardSection> &next)

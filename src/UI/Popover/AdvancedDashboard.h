@@ -54,10 +54,6 @@ std::optional<Pillar> pillarOf(DashboardSection section);
 QList<DashboardSection> visibleSections(const QString &order, const QString &hidden, bool hasBattery,
                                         bool gpuAvailable, const std::function<AlertLevel(Pillar)> &level);
 
-// The height the dashboard keeps beside its scrolling blocks: 94, plus 34 with
-// an alert headline, plus 31 with the silence banner.
-qreal reservedHeight(AlertLevel worst, bool silenced);
-
 } // namespace AdvancedLayout
 
 // The Advanced dashboard's blocks, one per shown section in the user's order:
@@ -130,8 +126,13 @@ public:
     QLabel *emptyText() const { return m_empty; }
     void populateMenu(QMenu *menu);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void refresh();
+    // The blocks scroll where the popover would not fit its work area beside the header and the footer.
+    void fitMiddle();
     void chooseRange(int index);
     bool isPresent(DashboardSection section) const;
     AlertLevel levelOf(Pillar pillar) const;

@@ -1,14 +1,17 @@
 #include "UI/Popover/OnboardingView.h"
 
 #include "UI/Popover/PopoverChrome.h"
+#include "UI/Popover/PopoverFit.h"
 #include "UI/Theme/AppBrand.h"
 #include "Kit/ButtonStyles.h"
 #include "Kit/ClampedText.h"
 #include "Kit/Fonts.h"
+#include "UI/Theme/ScrollIfTall.h"
 #include "UI/Theme/SymbolView.h"
 #include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -133,7 +136,11 @@ OnboardingView::OnboardingView(RequestNotifications requestNotifications, std::f
     // Pages of different length keep the layout below still.
     m_body->setMinimumHeight(70);
 
-    auto *content = new QVBoxLayout;
+    // The picture and the words scroll on a screen too short for the page;
+    // the dots and the buttons stay in view.
+    auto *words = new QWidget;
+    words->setObjectName(QStringLiteral("words"));
+    auto *content = new QVBoxLayout(words);
     content->setContentsMargins(24, 28, 24, 16);
     content->setSpacing(14);
     content->addWidget(m_pictureBox, 0, Qt::AlignHCenter);
@@ -158,7 +165,8 @@ OnboardingView::OnboardingView(RequestNotifications requestNotifications, std::f
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(content);
+    m_words = PopoverFit::scrollingMiddle(words);
+    layout->addWidget(m_words);
     layout->addWidget(m_dots, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addWidget(new PopoverDivider(0));
@@ -269,6 +277,19 @@ void OnboardingView::refresh()
     // The style's own margin leaves small text nearly touching the border.
     for (QPushButton *button : {m_back, m_advance})
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+    if (m_words) {
+        // At once: the window takes its size from this one's as soon as the page changed.
+        layout()->activate();
+        PopoverFit::fit(*m_words, *layout());
+    }
+}
+
+bool OnboardingView::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && m_words)
+        PopoverFit::fit(*m_words, *layout());
+    return handled;
 }
 
 QAbstractButton *OnboardingView::dismissButton() const

@@ -12,6 +12,7 @@ class QPushButton;
 namespace Orlicat {
 
 class ClampedText;
+class ScrollIfTall;
 class TextLinkButton;
 
 // The first-run guide's six pages and what each offers.
@@ -81,6 +82,7 @@ signals:
     void pageChanged(int page);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -96,6 +98,7 @@ private:
     bool m_requesting = false;
     QList<OnboardingPages::Page> m_pages;
 
+    ScrollIfTall *m_words = nullptr;
     QWidget *m_pictureBox;
     QWidget *m_picture = nullptr;
     ClampedText *m_title;

@@ -2,6 +2,7 @@
 
 #include "UI/Platform/TaskListHints.h"
 #include "UI/Platform/WindowActivation.h"
+#include "UI/Theme/ScrollIfTall.h"
 
 #include "Kit/FocusRing.h"
 
@@ -138,6 +139,11 @@ QSize PopoverWindow::fittedSize() const
     return {width, std::max(height, 1)};
 }
 
+QRect PopoverWindow::workArea() const
+{
+    return availableAround(m_anchor, m_pointer);
+}
+
 void PopoverWindow::fitContent()
 {
     const QSize size = fittedSize();
@@ -215,6 +221,12 @@ void PopoverWindow::popUp(const QRect &anchor)
         layout()->activate();
     m_anchor = anchor;
     m_pointer = QCursor::pos();
+    // What scrolls measures against the work area at the item now, before the
+    // size is taken: on another screen than last time it may be smaller.
+    for (ScrollIfTall *scroll : findChildren<ScrollIfTall *>())
+        scroll->relayout();
+    if (layout())
+        layout()->activate();
     winId(); // the native window, so that its size limits are set before it shows
     windowHandle()->setTitle(windowTitle());
     windowHandle()->installEventFilter(this);

@@ -46,6 +46,8 @@ public:
     void fitContent();
     // The size the window takes for its content.
     QSize fittedSize() const;
+    // The available area of the screen it opens on: at its tray item, else at the pointer.
+    QRect workArea() const;
 
     bool isTransient() const { return m_transient; }
     void setTransient(bool transient) { m_transient = transient; }

@@ -12,6 +12,7 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/PopoverChrome.h"
+#include "UI/Popover/PopoverFit.h"
 #include "UI/Popover/PopoverHeader.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/SpeedTest/SpeedTestViews.h"
@@ -20,6 +21,7 @@
 #include "Kit/ClampedText.h"
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/FitLabel.h"
+#include "UI/Theme/ScrollIfTall.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/StatusDot.h"
 #include "UI/Theme/StatusHeadline.h"
@@ -30,6 +32,7 @@
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QActionGroup>
@@ -503,6 +506,20 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
 
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
+    auto *middle = new QWidget;
+    middle->setObjectName(QStringLiteral("rows"));
+    auto *rows = new QVBoxLayout(middle);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addLayout(m_rows);
+    rows->addWidget(m_vpnDivider);
+    rows->addWidget(m_vpnRow);
+    rows->addWidget(new PopoverDivider(0));
+    rows->addWidget(m_lastRow);
+    // Scrolled, the rows are cut at a row's edge.
+    scrollBreak(m_vpnRow);
+    scrollBreak(m_lastRow);
+    m_middle = PopoverFit::scrollingMiddle(middle);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -511,11 +528,7 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
     layout->addWidget(m_headline);
     layout->addWidget(new PopoverDivider(0));
     layout->addWidget(m_banner);
-    layout->addLayout(m_rows);
-    layout->addWidget(m_vpnDivider);
-    layout->addWidget(m_vpnRow);
-    layout->addWidget(new PopoverDivider(0));
-    layout->addWidget(m_lastRow);
+    layout->addWidget(m_middle);
     layout->addWidget(m_footer);
 
     if (AlertEngine *engine = m_sources.engine) {
@@ -607,8 +620,10 @@ void SimpleDashboard::refresh()
     for (const PillarRowModel &row : next.rows)
         if (PillarRow *view = m_pillarRows.value(row.pillar))
             view->apply(row, inputs, palette);
-    if (next == m_model)
+    if (next == m_model) {
+        fitMiddle();
         return;
+    }
     m_model = next;
     m_vpnDivider->setVisible(m_model.vpnText.has_value());
     m_vpnRow->setVisible(m_model.vpnText.has_value());
@@ -626,6 +641,24 @@ void SimpleDashboard::refresh()
     m_lastRow->setAccessibleName(last.title + QStringLiteral(", ") + last.line +
                                  (last.when ? QStringLiteral(", ") + *last.when : QString()));
     m_detailsButton->setVisible(m_model.showsDetailsButton);
+    fitMiddle();
+}
+
+void SimpleDashboard::fitMiddle()
+{
+    // At once, not at the next turn of the event loop: the window takes its
+    // size from this one's as soon as the rows changed.
+    layout()->activate();
+    PopoverFit::fit(*m_middle, *layout());
+}
+
+bool SimpleDashboard::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The banner, the headline or the header changed height.
+    if (event->type() == QEvent::LayoutRequest && m_middle)
+        PopoverFit::fit(*m_middle, *layout());
+    return handled;
 }
 
 void SimpleDashboard::applyRows(const SimpleDashboardModel &model)
@@ -650,6 +683,7 @@ void SimpleDashboard::applyRows(const SimpleDashboardModel &model)
                 if (m_actions.openSection)
                     m_actions.openSection({WindowSection::Kind::pillar, pillar, {}});
             }, this);
+            scrollBreak(row);
             m_pillarRows.insert(pillar, row);
         }
         if (m_rows->indexOf(row) != i) {

@@ -38,6 +38,7 @@ class FitLabel;
 class NetworkMonitor;
 class PopoverHeader;
 class ReadingsFeed;
+class ScrollIfTall;
 class StatusDot;
 class StoredSeriesNotifier;
 class StatusHeadline;
@@ -238,11 +239,16 @@ public:
     void populateMenu(QMenu *menu);
     void refreshNow();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     class PillarRow;
     class ClickableRow;
 
     void refresh();
+    // The rows scroll where the popover would not fit its work area beside the header and the footer.
+    void fitMiddle();
     void applyRows(const SimpleDashboardModel &model);
     void applyPalette();
 
@@ -260,6 +266,7 @@ private:
     ClickableRow *m_lastRow;
     TextLinkButton *m_detailsButton;
     QWidget *m_footer;
+    ScrollIfTall *m_middle = nullptr;
     SimpleDashboardModel m_model;
     std::shared_ptr<StoredSeriesNotifier> m_recentEntry; // keeps the recent-events read observed
     ViewRefresh *m_refresh;

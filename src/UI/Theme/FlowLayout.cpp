@@ -82,6 +82,7 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int gap = std::max(0, spacing());
     const bool trailing = m_lines & Qt::AlignTrailing || m_lines & Qt::AlignRight;
+    const bool justified = m_lines & Qt::AlignJustify;
     const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
 
     // Cut into lines first: a trailing line is placed once its width is known.
@@ -115,6 +116,8 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
         if (apply) {
             for (QLayoutItem *item : line) {
                 const QSize size = item->sizeHint().boundedTo(QSize(area.width(), height));
+                if (justified && item == line.last() && line.size() > 1)
+                    x = std::max(x, area.right() + 1 - size.width());
                 const QRect cell(x, y + (height - size.height()) / 2, size.width(), size.height());
                 item->setGeometry(QStyle::visualRect(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, area, cell));
                 x += size.width() + gap;

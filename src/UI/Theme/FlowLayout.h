@@ -8,7 +8,8 @@ namespace Orlicat {
 // Lays its widgets out in a line at their preferred sizes and starts a new
 // line where the next one would not fit, so that nothing is ever squeezed
 // under its size or drawn over its neighbour. Lines keep to the leading or
-// the trailing edge; the height follows the width.
+// the trailing edge, or (Qt::AlignJustify) to the leading one with a line's
+// last item at the trailing edge; the height follows the width.
 class FlowLayout final : public QLayout
 {
 public:

@@ -21,8 +21,6 @@ namespace Orlicat {
 
 namespace {
 
-constexpr qreal screenMargin = 40;
-constexpr qreal smallest = 240;
 constexpr qreal noScreenHeight = 760;
 constexpr char breakProperty[] = "orlicatScrollBreak";
 constexpr QSize chevronSize{18, 5};
@@ -84,11 +82,12 @@ std::optional<qreal> pointerScreenHeight(const QWidget &widget)
 
 } // namespace
 
-qreal scrollIfTallMaxHeight(std::optional<qreal> screenAvailableHeight, qreal reserved)
+qreal scrollIfTallMaxHeight(std::optional<qreal> screenAvailableHeight, qreal reserved,
+                            const ScrollIfTallLimits &limits)
 {
     if (screenAvailableHeight)
-        return std::max(*screenAvailableHeight - screenMargin - reserved, smallest);
-    return std::max(noScreenHeight - reserved, smallest);
+        return std::max(*screenAvailableHeight - limits.margin - reserved, limits.smallest);
+    return std::max(noScreenHeight - reserved, limits.smallest);
 }
 
 qreal scrollIfTallHeight(qreal contentHeight, const QList<qreal> &breaks, qreal maxHeight)
@@ -169,13 +168,24 @@ void ScrollIfTall::setReserved(qreal reserved)
     relayout();
 }
 
+void ScrollIfTall::setLimits(const ScrollIfTallLimits &limits)
+{
+    if (limits.margin == m_limits.margin && limits.smallest == m_limits.smallest)
+        return;
+    m_limits = limits;
+    relayout();
+}
+
 qreal ScrollIfTall::contentHeight() const
 {
     if (!m_content)
         return 0;
     if (QLayout *layout = m_content->layout())
         layout->activate();
-    const int width = m_area->viewport()->width() > 0 ? m_area->viewport()->width() : m_content->sizeHint().width();
+    // At the container's width, not the viewport's: whether it fits is asked
+    // without a scroll bar, which would make it narrower and taller, and keep
+    // itself shown. Until shown, the viewport also still has a new widget's size.
+    const int width = this->width() > 0 ? this->width() : m_content->sizeHint().width();
     if (m_content->hasHeightForWidth()) {
         const int height = m_content->heightForWidth(width);
         if (height >= 0)
@@ -202,7 +212,7 @@ QList<qreal> ScrollIfTall::breaks() const
 
 qreal ScrollIfTall::maxHeight() const
 {
-    return scrollIfTallMaxHeight(m_screenHeight(*this), m_reserved);
+    return scrollIfTallMaxHeight(m_screenHeight(*this), m_reserved, m_limits);
 }
 
 void ScrollIfTall::relayout()

@@ -11,10 +11,20 @@
 
 namespace Orlicat {
 
+// How close to the screen's edge a scroll-if-tall container may reach, and
+// the least height it keeps however small the screen.
+struct ScrollIfTallLimits
+{
+    qreal margin = 40;
+    qreal smallest = 240;
+};
+
 // The height a scroll-if-tall container may take: the available height of
-// its screen less 40 and less what the caller reserves, never below 240; 760
-// less the reserve (never below 240) when no screen is known.
-qreal scrollIfTallMaxHeight(std::optional<qreal> screenAvailableHeight, qreal reserved);
+// its screen less the margin and less what the caller reserves, never below
+// the smallest; 760 less the reserve (never below the smallest) when no
+// screen is known.
+qreal scrollIfTallMaxHeight(std::optional<qreal> screenAvailableHeight, qreal reserved,
+                            const ScrollIfTallLimits &limits = {});
 
 // The container's height: the content's natural height when it fits in
 // `maxHeight`, else the lowest break at or above the cut (so the view ends at
@@ -45,6 +55,7 @@ public:
     QWidget *content() const { return m_content; }
     void setReserved(qreal reserved);
     qreal reserved() const { return m_reserved; }
+    void setLimits(const ScrollIfTallLimits &limits);
 
     // Measured now: the content's natural height, the marked breaks (from
     // the content's top, in document order) and the height allowed.
@@ -75,6 +86,7 @@ private:
 
     QPointer<QWidget> m_content;
     qreal m_reserved;
+    ScrollIfTallLimits m_limits;
     ScreenHeight m_screenHeight;
     QScrollArea *m_area;
     QWidget *m_chevron;

@@ -17,6 +17,7 @@
 #include "fakes/Power/FakePowerSources.h"
 #include "support/TestSupport.h"
 
+#include <QLayout>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -241,4 +242,49 @@ TEST(LatencyControls, PickerWritesTheSettingAndPowerSaverChangesTheNoteLive)
     EXPECT_EQ(strip.defaults.doubleValue(SettingsKey::latencyInterval), 15.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return strip.controls->noteLabel()->isHidden(); }));
     EXPECT_EQ(picker->currentIndex(), 3);
+}
+
+// From a narrow window to a wide one, in every language: the controls keep
+// their whole texts at full size, none over another, each inside the strip;
+// they go onto lines of their own rather than shrink. Wide, the interval keeps
+// to the trailing edge.
+TEST(LatencyControls, NarrowStripsWrapTheControlsInsteadOfShrinkingThem)
+{
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::Spanish, QLocale::Spain)};
+    for (const QLocale &locale : locales) {
+        const TestSupport::ScopedLanguage texts(locale);
+        LatencyControls controls({});
+        LatencyControlsInputs in;
+        in.test.lastMeasuredAt = QDateTime(QDate(2026, 5, 14), QTime(12, 33), Qt::UTC);
+        controls.setInputs(in);
+        controls.setAttribute(Qt::WA_DontShowOnScreen);
+        controls.show();
+        auto *caption = controls.findChild<FitLabel *>(QStringLiteral("intervalCaption"));
+        ASSERT_NE(caption, nullptr);
+        const QList<QWidget *> parts{controls.testButton(), controls.detailedButton(), caption,
+                                     controls.intervalPicker()};
+        for (int width = 340; width <= 900; width += 40) {
+            SCOPED_TRACE(locale.name().toStdString() + " at " + std::to_string(width));
+            controls.resize(width, controls.heightForWidth(width));
+            ASSERT_TRUE(TestSupport::drainEvents());
+            for (const FitLabel *label : controls.findChildren<FitLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty()) {
+                    EXPECT_EQ(label->fitted(), (FittedText{1, label->text()})) << qPrintable(label->text());
+                }
+            }
+            QList<QRect> placed;
+            for (QWidget *part : parts) {
+                const QRect rect(part->mapTo(&controls, QPoint()), part->size());
+                EXPECT_TRUE(controls.rect().contains(rect)) << qPrintable(part->metaObject()->className());
+                for (const QRect &other : std::as_const(placed))
+                    EXPECT_FALSE(rect.intersects(other)) << qPrintable(part->metaObject()->className());
+                placed.append(rect);
+            }
+            if (width == 900) {
+                const QRect picker(controls.intervalPicker()->mapTo(&controls, QPoint()), controls.intervalPicker()->size());
+                EXPECT_EQ(picker.right(), controls.contentsRect().right() - controls.layout()->contentsMargins().right());
+            }
+        }
+    }
 }

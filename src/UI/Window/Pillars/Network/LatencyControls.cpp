@@ -12,6 +12,7 @@
 #include "Kit/ButtonStyles.h"
 #include "Kit/ClampedText.h"
 #include "UI/Theme/FitLabel.h"
+#include "UI/Theme/FlowLayout.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/MenuPicker.h"
 #include "Kit/SymbolDrawing.h"
@@ -238,23 +239,30 @@ LatencyControls::LatencyControls(Sources sources, QWidget *parent)
     column->setContentsMargins(20, 10, 20, 10);
     column->setSpacing(10);
 
-    auto *controls = new QHBoxLayout;
+    // The tests at the leading edge, the interval at the trailing one; in a
+    // narrow window they go onto lines of their own rather than shrink.
+    auto *controlsRow = new QWidget;
+    auto *controls = new FlowLayout(controlsRow, Qt::AlignJustify);
     controls->setSpacing(16);
-    controls->addWidget(m_test, 0, Qt::AlignVCenter);
+    controls->addWidget(m_test);
     m_detailed->setFont(styledFont(TextStyle::callout));
-    controls->addWidget(symbolLink(m_detailedSymbol, m_detailed), 0, Qt::AlignVCenter);
-    controls->addStretch(1);
+    controls->addWidget(symbolLink(m_detailedSymbol, m_detailed));
+    auto *intervalBox = new QWidget;
+    auto *interval = new QHBoxLayout(intervalBox);
+    interval->setContentsMargins(0, 0, 0, 0);
+    interval->setSpacing(16);
     auto *intervalCaption = new FitLabel(QCoreApplication::translate("LatencyControls", "Automatic test"));
     intervalCaption->setFont(styledFont(TextStyle::subheadline));
     intervalCaption->setObjectName(QStringLiteral("intervalCaption"));
-    controls->addWidget(intervalCaption, 0, Qt::AlignVCenter);
+    interval->addWidget(intervalCaption, 0, Qt::AlignVCenter);
     QStringList labels;
     for (const ChoiceEntry &choice : PreferenceOptions::latencyInterval())
         labels.append(choice.label);
     m_interval->setOptions(labels);
     m_interval->setFixedWidth(150);
-    controls->addWidget(m_interval, 0, Qt::AlignVCenter);
-    column->addLayout(controls);
+    interval->addWidget(m_interval, 0, Qt::AlignVCenter);
+    controls->addWidget(intervalBox);
+    column->addWidget(controlsRow);
 
     m_note->setFont(styledFont(TextStyle::subheadline));
     column->addWidget(m_note);
