@@ -335,6 +335,8 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
     } else if (drop == VPNDropDetector::VPNDrop::lapsed && result.level == AlertLevel::normal && warningWasShown) {
         m_vpnWarningLapsed = true;
     }
+    if (reading.isConnected && !reading.targets.isEmpty())
+        result.rounds = reading.targets.first().roundsRecorded;
     return result;
 }
 

@@ -78,6 +78,7 @@ std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateT
         return std::nullopt;
 
     lastRoundAt = at;
+    ++roundsRecorded;
     if (outcome.icmpAnswered == true || outcome.heard || latencyMs) {
         silentRounds = 0;
         silentSince = at;

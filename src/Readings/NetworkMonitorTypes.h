@@ -46,6 +46,8 @@ struct PingTarget
     std::optional<QDateTime> silentSince;
     // When the latest round was recorded.
     std::optional<QDateTime> lastRoundAt;
+    // The rounds recorded so far: what a calm is counted in, beside its time.
+    quint64 roundsRecorded = 0;
 
     int lostPings() const { return int(recentResults.count(false)); }
     // Losses at the end of `recentResults`: the rounds lost since the last answer.
