@@ -335,7 +335,8 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
     } else if (drop == VPNDropDetector::VPNDrop::lapsed && result.level == AlertLevel::normal && warningWasShown) {
         m_vpnWarningLapsed = true;
     }
-    if (reading.isConnected && !reading.targets.isEmpty())
+    // Only rounds that keep coming count a calm: on demand, or paused, time alone does.
+    if (reading.isConnected && !reading.targets.isEmpty() && reading.pingInterval > 0 && !reading.probesPaused)
         result.rounds = reading.targets.first().roundsRecorded;
     return result;
 }

@@ -262,6 +262,7 @@ public:
             m_router.ageWindow(m_f.clock.now());
             NetworkReading reading = connected({m_target});
             reading.router = m_router;
+            reading.pingInterval = m_interval;
             const PillarStatus status = m_f.evaluate(reading);
             faults.append(status.level == L::normal ? std::nullopt : std::optional(status.fault.value_or(F::dns)));
             levels.append(status.level);
