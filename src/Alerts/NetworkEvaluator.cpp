@@ -335,6 +335,9 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
     } else if (drop == VPNDropDetector::VPNDrop::lapsed && result.level == AlertLevel::normal && warningWasShown) {
         m_vpnWarningLapsed = true;
     }
+    // Only rounds that keep coming count a calm: on demand, or paused, time alone does.
+    if (reading.isConnected && !reading.targets.isEmpty() && reading.pingInterval > 0 && !reading.probesPaused)
+        result.rounds = reading.targets.first().roundsRecorded;
     return result;
 }
 

@@ -41,6 +41,10 @@ struct PillarStatus
     // first of them began (the fault's start, before this status).
     int drops = 0;
     std::optional<QDateTime> faultSince;
+    // Network only: the rounds the connection's first target has had so far,
+    // in which a calm is counted as well as in time. A count, not a reading:
+    // no part of what the status says.
+    std::optional<quint64> rounds;
     AlertLevel swapLevel = AlertLevel::normal; // memory only
     // No reading taken yet: the level is no verdict and the summary says so.
     bool measuring = false;

@@ -171,9 +171,10 @@ bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const 
 {
     if (status.level != AlertLevel::normal) {
         if (!m_connectionFault)
-            m_connectionFault = ConnectionFault{now, std::nullopt, false, AlertLevel::normal, status, 0};
+            m_connectionFault = ConnectionFault{now, std::nullopt, std::nullopt, false, AlertLevel::normal, status, 0};
         ConnectionFault &fault = *m_connectionFault;
         fault.calmSince.reset();
+        fault.calmSinceRound.reset();
         fault.comesInSpells = status.comesInSpells;
         fault.worst = std::max(fault.worst, status.level);
         fault.last = status;
@@ -182,11 +183,16 @@ bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const 
     if (!m_connectionFault)
         return false;
     ConnectionFault &fault = *m_connectionFault;
-    if (!fault.calmSince)
+    if (!fault.calmSince) {
         fault.calmSince = now;
+        fault.calmSinceRound = status.rounds;
+    }
     // Loss and latency calm for a few seconds and come back: the fault holds,
-    // and its hold too. An outage ends when the line is back.
-    if (fault.comesInSpells && secondsBetween(*fault.calmSince, now) < calmEndsSpells)
+    // and its hold too, until the calm is long in time and in rounds. An outage
+    // ends when the line is back.
+    const bool calmInRounds = !status.rounds || !fault.calmSinceRound
+        || *status.rounds - *fault.calmSinceRound >= quint64(calmEndsSpellsRounds);
+    if (fault.comesInSpells && (secondsBetween(*fault.calmSince, now) < calmEndsSpells || !calmInRounds))
         return true;
 
     const ConnectionFault ended = fault;

@@ -41,8 +41,14 @@ public:
     // Whether the network is still in its quiet time after a wake at `now`.
     bool networkQuiet(const QDateTime &now) const;
 
-    // A connection fault that comes back within this many seconds of calm is the same fault.
+    // A connection fault that comes back within this many seconds of calm, or
+    // within this many rounds of it, is the same fault: at a long interval a
+    // minute is a round or two, which random loss of a third answers often (at
+    // 60-s pings a spell split into two or three events). Over twenty rounds
+    // it answers every one in about one spell in three hundred; at 1-s pings the
+    // minute is the longer.
     static constexpr double calmEndsSpells = 60;
+    static constexpr int calmEndsSpellsRounds = 20;
 
 private:
     // The connection's fault under way: when it began, since when it is calm,
@@ -51,6 +57,7 @@ private:
     {
         QDateTime since;
         std::optional<QDateTime> calmSince;
+        std::optional<quint64> calmSinceRound; // the rounds counted when the calm began
         bool comesInSpells = false;
         AlertLevel worst = AlertLevel::normal;
         PillarStatus last;

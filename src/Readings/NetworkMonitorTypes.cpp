@@ -78,6 +78,7 @@ std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateT
         return std::nullopt;
 
     lastRoundAt = at;
+    ++roundsRecorded;
     if (outcome.icmpAnswered == true || outcome.heard || latencyMs) {
         silentRounds = 0;
         silentSince = at;
@@ -87,10 +88,8 @@ std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateT
         ++silentRounds;
     }
 
-    // An echo lost on the way to a target that answers echoes is a lost round,
-    // whatever TCP found afterwards; a target behind an echo filter is measured by TCP.
     const bool echoLost = outcome.icmpAnswered == false;
-    const bool answered = latencyMs.has_value() && !(echoLost && answersICMP);
+    const bool answered = isAnswer(outcome);
     if (outcome.icmpAnswered == true) {
         answersICMP = true;
         tcpOnlyRounds = 0;
@@ -112,6 +111,13 @@ std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateT
             recentLatencies.removeFirst();
     }
     return answered;
+}
+
+bool PingTarget::isAnswer(const ProbeOutcome &outcome) const
+{
+    // An echo lost on the way to a target that answers echoes is a lost round,
+    // whatever TCP found afterwards; a target behind an echo filter is measured by TCP.
+    return outcome.latencyMs.has_value() && !(outcome.icmpAnswered == false && answersICMP);
 }
 
 bool PingTarget::isSilent() const

@@ -46,6 +46,8 @@ struct PingTarget
     std::optional<QDateTime> silentSince;
     // When the latest round was recorded.
     std::optional<QDateTime> lastRoundAt;
+    // The rounds recorded so far: what a calm is counted in, beside its time.
+    quint64 roundsRecorded = 0;
 
     int lostPings() const { return int(recentResults.count(false)); }
     // Losses at the end of `recentResults`: the rounds lost since the last answer.
@@ -86,6 +88,8 @@ struct PingTarget
                                std::optional<std::uint16_t> sequence = std::nullopt);
     // Drops the window's rounds older than `windowSeconds` before `now`.
     void ageWindow(const QDateTime &now);
+    // Whether a round with `outcome` counts as answered (see record).
+    bool isAnswer(const ProbeOutcome &outcome) const;
     // "12 ms", or "12 ms over TCP"; none without a latency.
     std::optional<QString> latencyText() const;
     // The judged latency in the same words; the latest round's before there is one.

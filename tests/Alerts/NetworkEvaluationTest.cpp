@@ -1,6 +1,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/GPUEvaluator.h"
 #include "Alerts/NetworkEvaluator.h"
+#include "Alerts/TransitionDetector.h"
 #include "Core/Format.h"
 #include "Monitors/Network/PingRounds.h"
 #include "Readings/NameServerTiming.h"
@@ -261,6 +262,7 @@ public:
             m_router.ageWindow(m_f.clock.now());
             NetworkReading reading = connected({m_target});
             reading.router = m_router;
+            reading.pingInterval = m_interval;
             const PillarStatus status = m_f.evaluate(reading);
             faults.append(status.level == L::normal ? std::nullopt : std::optional(status.fault.value_or(F::dns)));
             levels.append(status.level);
@@ -463,7 +465,8 @@ TEST(NetworkStatus, LossThatComesBackWithinAMinuteIsOneFault)
             SimulatedLine line(f, seed, interval);
             line.run(30, 0, 0);
             line.run(seconds, 0, 0.3);
-            line.run(90, 0, 0);
+            // Past the calm that ends the fault: a minute and as many rounds.
+            line.run(std::max(90.0, (TransitionDetector::calmEndsSpellsRounds + 5) * interval), 0, 0);
             const QStringList calls = connectionCalls(f);
             const std::string at = std::to_string(int(interval)) + "-s pings, seed " + std::to_string(seed) + ": "
                 + calls.join(u' ').toStdString();
@@ -1148,5 +1151,33 @@ TEST(NetworkStatus, ABlipsVerdictEndsWithinThreeRoundsOfItsEnd)
         EXPECT_LE(firstNormal + 1, 3 * interval + 1) << atInterval(interval, "after the blip");
         EXPECT_EQ(line.levels.sliced(firstNormal).count(L::normal), line.levels.size() - firstNormal)
             << atInterval(interval, "after the blip");
+    }
+}
+
+// A spell of random loss at the provider, of three minutes and at least 24
+// rounds, is one event at every interval the settings offer: its calms are
+// counted in rounds as well as in time (a minute of calm is one round at 60-s
+// pings, where a third lost answers a minute now and then, and the spell split).
+TEST(NetworkStatus, ASpellOfLossIsOneEventAtEveryInterval)
+{
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        const double spellSeconds = std::max(180.0, 24 * interval);
+        int spellsWithEvent = 0;
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            NetworkFixture f;
+            SimulatedLine line(f, seed, interval);
+            line.run(std::max(30.0, 4 * interval), 0, 0);
+            line.run(spellSeconds, 0, 0.3);
+            line.run(std::max(120.0, 30 * interval), 0, 0);
+            const QStringList calls = connectionCalls(f);
+            const std::string at = atInterval(interval, "30 % lost") + ", seed " + std::to_string(seed) + ": "
+                + calls.join(u' ').toStdString();
+            const qsizetype began = calls.count(QStringLiteral("began"));
+            EXPECT_LE(began, 1) << at;
+            EXPECT_EQ(calls.count(QStringLiteral("ended")), began) << at;
+            spellsWithEvent += began;
+        }
+        // Loss of a third is a fault: most spells are stored.
+        EXPECT_GE(spellsWithEvent, 15) << atInterval(interval, "30 % lost");
     }
 }

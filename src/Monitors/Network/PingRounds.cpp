@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Orlicat {
 namespace {
 
@@ -23,6 +25,12 @@ constexpr int nextCycleDelayMilliseconds = 200;
 constexpr int maxRoundsInFlight = 8;
 // From this interval on, a silent round asks again before it counts.
 constexpr double confirmIntervalSeconds = 3;
+
+// Whether a round heard its target: an answer, or a sign of life that the round still counts lost.
+bool hears(const ProbeOutcome &outcome)
+{
+    return outcome.icmpAnswered == true || outcome.heard || outcome.latencyMs;
+}
 
 } // namespace
 
@@ -114,7 +122,9 @@ void PingRounds::runCycle(int remaining, bool ofRun)
                      askedAddress(target.host, m_ipv6Twins, ipv6Only)});
     const std::optional<IPv4Subnet> subnet = IPv4Subnet::create(details.ipv4, details.subnetMask);
 
-    // Rounds overlap, each on a queue of its own, and are applied in the order they started.
+    // Rounds overlap, each on a queue of its own, and are applied in the order
+    // they started; but a round that hears the line back after a silence is
+    // applied as it comes, not after the silent rounds' time-outs.
     m_queues.run(
         this,
         [plan, sequence, subnet, probes = m_probes, abandoned = m_abandoned] {
@@ -128,7 +138,19 @@ void PingRounds::runCycle(int remaining, bool ofRun)
         },
         [this, remaining, ofRun, sequence](const QList<CycleResult> &results, quint64 round) {
             applyCycle(results, remaining, ofRun, round, sequence);
-        });
+        },
+        [this](const QList<CycleResult> &results) { return endsSilence(results); });
+}
+
+bool PingRounds::endsSilence(const QList<CycleResult> &results) const
+{
+    if (!allDown(m_targets))
+        return false;
+    return std::any_of(results.cbegin(), results.cend(), [this](const CycleResult &result) {
+        return hears(result.outcome) && std::any_of(m_targets.cbegin(), m_targets.cend(), [&](const PingTarget &target) {
+                   return target.host == result.host;
+               });
+    });
 }
 
 void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round,
@@ -140,9 +162,20 @@ void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bo
 
     const bool wasDown = allDown(m_targets);
     const double windowSeconds = PingTarget::windowSpan(m_parts.schedule.interval());
+    // A round older than one applied already (which ended a silence before it
+    // came back) says nothing of the line now: the history counts it, the
+    // windows and the silence do not.
+    const bool superseded = m_newestApplied && round < *m_newestApplied;
+    if (!superseded)
+        m_newestApplied = round;
     // Results of hosts that were removed meanwhile are dropped.
     std::optional<bool> firstTargetRound;
     for (const CycleResult &result : results) {
+        if (superseded) {
+            if (!m_targets.isEmpty() && result.host == m_targets.first().host && !result.outcome.blocked)
+                firstTargetRound = m_targets.first().isAnswer(result.outcome);
+            continue;
+        }
         for (PingTarget &target : m_targets) {
             if (target.host == result.host) {
                 target.windowSeconds = windowSeconds;

@@ -86,6 +86,8 @@ private:
     void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round,
                     std::uint16_t sequence);
     void ageWindows();
+    // Whether a round's results end a silence of every target (see RoundQueues::GoesFirst).
+    bool endsSilence(const QList<CycleResult> &results) const;
 
     const Clock &m_clock;
     Parts m_parts;
@@ -102,6 +104,8 @@ private:
     // Rounds started before this one began while the line was down: ending after
     // it came back, their losses are the outage's, not the new loss window's.
     quint64 m_outageTailEnd = 0;
+    // The newest round applied.
+    std::optional<quint64> m_newestApplied;
     std::uint16_t m_sequence = 0;
     RoundLog m_log;
     RoundQueues m_queues;

@@ -19,21 +19,40 @@ RoundQueues::RoundQueues()
 
 RoundQueues::~RoundQueues() = default;
 
-void RoundQueues::run(QObject *context, Work work, Apply apply)
+void RoundQueues::run(QObject *context, Work work, Apply apply, GoesFirst goesFirst)
 {
     const quint64 round = m_started++;
     AbandonableQueue &queue = *m_queues[round % m_queues.size()];
     // `work` is made by the rounds of copies and shares only.
     queue.async(context, [](const Work &work) { return work(); },
-                [this, round, apply = std::move(apply)](const QList<CycleResult> &results) {
-        m_arrived.insert(round, [apply, results, round] { apply(results, round); });
-        for (auto next = m_arrived.find(m_applied); next != m_arrived.end(); next = m_arrived.find(m_applied)) {
-            const std::function<void()> ready = next.value();
-            m_arrived.erase(next);
-            ++m_applied;
-            ready();
-        }
+                [this, round, apply = std::move(apply), goesFirst = std::move(goesFirst)](const QList<CycleResult> &results) {
+        Arrived arrived{[apply, results, round] { apply(results, round); }, {}, false};
+        if (goesFirst)
+            arrived.goesFirst = [goesFirst, results] { return goesFirst(results); };
+        m_arrived.insert(round, std::move(arrived));
+        applyReady();
     }, std::move(work));
+}
+
+void RoundQueues::applyReady()
+{
+    for (auto next = m_arrived.find(m_applied); next != m_arrived.end(); next = m_arrived.find(m_applied)) {
+        const Arrived ready = next.value();
+        m_arrived.erase(next);
+        ++m_applied;
+        if (!ready.applied)
+            ready.apply();
+    }
+    // Rounds back ahead of one still out: what the earlier round will say is
+    // older than what they say, so one that says the line is back need not wait.
+    for (const quint64 round : m_arrived.keys()) {
+        const auto waiting = m_arrived.find(round);
+        if (waiting == m_arrived.end() || waiting->applied || !waiting->goesFirst || !waiting->goesFirst())
+            continue;
+        waiting->applied = true;
+        const std::function<void()> apply = waiting->apply;
+        apply();
+    }
 }
 
 } // namespace Orlicat

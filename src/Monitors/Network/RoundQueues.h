@@ -23,12 +23,15 @@ class RoundQueues final
 public:
     using Work = std::function<QList<CycleResult>()>;
     using Apply = std::function<void(const QList<CycleResult> &results, quint64 round)>;
+    // Whether a round back ahead of an earlier one is applied now rather than in its turn.
+    using GoesFirst = std::function<bool(const QList<CycleResult> &results)>;
 
     RoundQueues();
     ~RoundQueues();
 
-    // Starts a round; `apply` runs once it and every earlier round are back, unless `context` is gone.
-    void run(QObject *context, Work work, Apply apply);
+    // Starts a round; `apply` runs once it and every earlier round are back, unless `context` is gone,
+    // or as soon as it is back while `goesFirst` says so (asked again whenever a round is applied).
+    void run(QObject *context, Work work, Apply apply, GoesFirst goesFirst = {});
     quint64 started() const { return m_started; }
     const std::vector<std::unique_ptr<AbandonableQueue>> &queues() const { return m_queues; }
 
@@ -36,8 +39,15 @@ private:
     std::vector<std::unique_ptr<AbandonableQueue>> m_queues;
     quint64 m_started = 0;
     quint64 m_applied = 0;
-    // Rounds arrived ahead of an earlier one, ready to apply.
-    QMap<quint64, std::function<void()>> m_arrived;
+    // A round arrived ahead of an earlier one: ready to apply, or applied already.
+    struct Arrived
+    {
+        std::function<void()> apply;
+        std::function<bool()> goesFirst;
+        bool applied = false;
+    };
+    void applyReady();
+    QMap<quint64, Arrived> m_arrived;
 };
 
 } // namespace Orlicat

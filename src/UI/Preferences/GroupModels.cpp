@@ -3,6 +3,7 @@
 #include "Core/Format.h"
 #include "History/HistoryDiskUse.h"
 #include "History/HistoryStore.h"
+#include "Settings/SettingsDefault.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,12 +65,15 @@ QList<ChoiceEntry> weekdays(const QLocale &locale)
 
 QList<ChoiceEntry> latencyInterval()
 {
-    return {{QCoreApplication::translate("PreferencesForm", "On demand"), 0.0},
-            {QCoreApplication::translate("PreferencesForm", "Always on (1 s)"), 1.0},
-            {Format::seconds(5), 5.0},
-            {Format::seconds(15), 15.0},
-            {Format::seconds(30), 30.0},
-            {Format::duration(1), 60.0}};
+    // The intervals the settings accept, which the verdicts are tested at.
+    QList<ChoiceEntry> entries{{QCoreApplication::translate("PreferencesForm", "On demand"), 0.0}};
+    for (const double seconds : SettingsDefault::latencyIntervalOptions()) {
+        const QString label = seconds == 1 ? QCoreApplication::translate("PreferencesForm", "Always on (1 s)")
+            : seconds < 60                 ? Format::seconds(seconds)
+                                           : Format::duration(int(seconds / 60));
+        entries.append({label, seconds});
+    }
+    return entries;
 }
 
 QList<ChoiceEntry> refreshInterval()

@@ -809,6 +809,170 @@ TEST(PingCycleTest, RoundsOfTheOutageThatEndAfterItStayOutOfTheNewWindow)
     EXPECT_EQ(answered.sliced(answered.size() - 3), QList<bool>({false, false, true}));
 }
 
+namespace {
+
+// A line to 192.0.2.1 that the test takes down and brings back: an echo sent
+// while it is down waits until the test lets its time-outs end, and the
+// second ask at the end of a silent round finds the line as it is then. The
+// router answers at once.
+class BlippingLine final : public NetworkProbes
+{
+public:
+    std::optional<SocketAddress> resolve(const QString &host, double) const override
+    {
+        return SocketAddress::fromLiteral(host);
+    }
+    ICMPPing::Outcome echo(const SocketAddress &target, const QString &, std::uint16_t, double, bool quiet) const override
+    {
+        if (target.addressText() != QLatin1String("192.0.2.1"))
+            return ICMPPing::Outcome::reply(1);
+        std::unique_lock locker(m_lock);
+        if (!m_down)
+            return ICMPPing::Outcome::reply(12);
+        if (quiet)
+            return ICMPPing::Outcome::timeout();
+        const int ticket = m_held++;
+        m_changed.wait(locker, [&] { return ticket < m_released; });
+        return ICMPPing::Outcome::timeout();
+    }
+    TCPProbe::Outcome connect(const SocketAddress &target, std::uint16_t, double) const override
+    {
+        const std::lock_guard locker(m_lock);
+        return m_down ? TCPProbe::Outcome::timeout() : TCPProbe::Outcome::connected(12);
+    }
+    std::optional<DNSProbe::Outcome> lookup(const QString &, double, const QStringList &) const override
+    {
+        return DNSProbe::Outcome::answered(5);
+    }
+    void setDown(bool down) const
+    {
+        const std::lock_guard locker(m_lock);
+        m_down = down;
+    }
+    // Echoes held so far, and still held.
+    int held() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_held;
+    }
+    int stillHeld() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_held - std::min(m_held, m_released);
+    }
+    // Ends the time-outs of the `count` oldest echoes still held.
+    void release(int count) const
+    {
+        {
+            const std::lock_guard locker(m_lock);
+            m_released += count;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_down = false;
+    mutable int m_held = 0;
+    mutable int m_released = 0;
+};
+
+} // namespace
+
+// A blip of 4 s and of 8 s at every interval the settings offer, each silent
+// round's time-outs ending 3 s after it was sent: where the blip was long
+// enough to be a silence, the first round sent once the line is back is
+// applied as soon as it answers, whatever older rounds still wait for, and
+// ends the silence (after an 8-s blip at 1-s pings it waited behind the blip's
+// last two rounds, and "not responding" outlived the blip by their time-outs).
+// Shorter blips are loss, judged in the rounds' order. The older rounds count
+// in the history, not in the new window.
+TEST(PingCycleTest, TheFirstRoundAnsweredAfterABlipEndsItsSilence)
+{
+    constexpr int roundSeconds = 3; // a silent round's time-outs
+    int silences = 0;
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        for (const int blip : {4, 8}) {
+            const std::string name = std::to_string(blip) + "-s blip at " + std::to_string(int(interval)) + "-s pings";
+            const auto line = std::make_shared<BlippingLine>();
+            ProbedMonitor probed(line);
+            const auto release = qScopeGuard([&] { line->release(1000); });
+            NetworkMonitor &monitor = *probed.monitor;
+            probed.connect();
+            monitor.pingSchedule().setConfiguredInterval(interval);
+            monitor.pings().setTargets({"192.0.2.1"});
+            const PingTarget &target = monitor.pings().targets().first();
+            const int step = int(interval);
+            const int blipStart = 4 * step;
+            const int blipEnd = blipStart + blip;
+            QList<int> heldSentAt; // the rounds held, by the second they were sent
+            QList<int> sentAt;
+            int sent = 0;
+            // Every round back that waits for no round still held is applied.
+            const auto settled = [&] {
+                const qsizetype ready = heldSentAt.isEmpty() ? sentAt.size() : sentAt.indexOf(heldSentAt.first());
+                return TestSupport::spinUntil([&] { return monitor.pings().log().rounds().size() >= ready; });
+            };
+            std::optional<bool> endedAtOnce;
+            bool wasDown = false;
+            for (int second = 0; second <= blipEnd + 2 * step; ++second) {
+                // Time-outs over: the oldest held rounds come back silent.
+                int due = 0;
+                while (!heldSentAt.isEmpty() && heldSentAt.first() + roundSeconds <= second) {
+                    heldSentAt.removeFirst();
+                    ++due;
+                }
+                if (due > 0) {
+                    line->release(due);
+                    ASSERT_TRUE(TestSupport::spinUntil([&] { return line->stillHeld() == heldSentAt.size(); }))
+                        << name;
+                    ASSERT_TRUE(settled()) << name;
+                }
+                line->setDown(second >= blipStart && second < blipEnd);
+                if (second % step == 0) {
+                    const bool down = second >= blipStart && second < blipEnd;
+                    const int heldBefore = line->held();
+                    monitor.pings().send(1, false);
+                    ++sent;
+                    sentAt.append(second);
+                    if (down) {
+                        ASSERT_TRUE(TestSupport::spinUntil([&] { return line->held() == heldBefore + 1; })) << name;
+                        heldSentAt.append(second);
+                    } else if (second >= blipEnd && !endedAtOnce) {
+                        // The first round of the line back.
+                        wasDown = PingRounds::allDown(monitor.pings().targets());
+                        endedAtOnce = TestSupport::spinUntil(
+                            [&] { return target.silentRounds == 0 && target.lastRoundAt == probed.clock.now(); },
+                            3000);
+                    }
+                }
+                ASSERT_TRUE(settled()) << name;
+                probed.clock.advance(1);
+            }
+            ASSERT_TRUE(endedAtOnce) << name;
+            if (wasDown) {
+                ++silences;
+                EXPECT_TRUE(*endedAtOnce) << name << ": the silence outlived the line's return";
+            }
+            EXPECT_FALSE(PingRounds::allDown(monitor.pings().targets())) << name;
+            line->release(1000);
+            ASSERT_TRUE(probed.settle()) << name;
+            // The history counts every round as it happened, the blip's too.
+            qsizetype lost = 0;
+            for (const RoundLog::Round &round : monitor.pings().log().rounds())
+                lost += !round.answered;
+            EXPECT_EQ(monitor.pings().log().rounds().size(), sent) << name;
+            EXPECT_EQ(lost, (blip + step - 1) / step) << name;
+            if (wasDown) {
+                EXPECT_EQ(target.lostPings(), 0) << name << ": the blip's rounds in the new window";
+            }
+        }
+    }
+    // An 8-s blip at 1-s pings is a silence before it ends.
+    EXPECT_GE(silences, 1);
+}
+
 // Where the link reaches the internet by IPv6 only, the default target is asked
 // by its IPv6 address and the router by its IPv6 gateway; targets the user set
 // are asked as they are, and a link with IPv4 asks the default target by IPv4.

@@ -7,6 +7,7 @@
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/KeyFile.h"
 #include "Settings/AppLanguage.h"
+#include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "UI/Preferences/AlertShortcutRows.h"
 #include "UI/Preferences/GroupModels.h"
@@ -108,6 +109,11 @@ TEST(PreferenceOptions, LabelsAndValues)
               (QStringList{"No limit", "1 GB", "2 GB", "5 GB", "10 GB", "20 GB", "50 GB", "100 GB"}));
     EXPECT_EQ(labels(PreferenceOptions::latencyInterval()),
               (QStringList{"On demand", "Always on (1 s)", "5 s", "15 s", "30 s", "1 min"}));
+    // Every interval offered is one the settings accept, and the other way round.
+    QList<double> intervals;
+    for (const ChoiceEntry &entry : PreferenceOptions::latencyInterval())
+        intervals.append(entry.value.toDouble());
+    EXPECT_EQ(intervals, QList<double>{0.0} + SettingsDefault::latencyIntervalOptions());
     EXPECT_EQ(labels(PreferenceOptions::languages()), (QStringList{"System default", "English", "Português", "Español"}));
     // Linux has no network-quality tool: only M-Lab is offered then.
     EXPECT_EQ(labels(PreferenceOptions::speedTestEngines({"mlab"})), (QStringList{"M-Lab"}));
