@@ -45,7 +45,7 @@ TEST(NDT7Client, RunsATestEndToEndAgainstALocalServer)
     // The server shares this thread: on a busy machine it can take more than
     // the usual half second to read the last upload message and answer the
     // close, and an abort would throw that message away unread.
-    options.timing.closeGrace = std::chrono::milliseconds(5000);
+    options.timing.closeGrace = std::chrono::milliseconds(5000 * TestSupport::slowdown);
     NDT7Client client(version, options);
     Recorder seen(client);
 
@@ -101,7 +101,7 @@ TEST(NDT7Client, RunsATestEndToEndAgainstALocalServer)
     };
     // On a busy machine the last message, counted once the system took it,
     // can be lost in the connection's teardown; never more than that one.
-    spinUntil([&] { return received() - NDT7::firstUploadMessageBytes >= upload.bytes; }, 3000);
+    spinUntil([&] { return received() - NDT7::firstUploadMessageBytes >= upload.bytes; }, 3000 * TestSupport::slowdown);
     const qint64 unseen = upload.bytes - (received() - NDT7::firstUploadMessageBytes);
     EXPECT_GE(unseen, 0);
     EXPECT_LE(unseen, NDT7::maxUploadMessageBytes);
