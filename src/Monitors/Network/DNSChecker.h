@@ -30,6 +30,8 @@ public:
     ~DNSChecker() override;
 
     std::optional<DNSCheck> dns() const { return m_dns; }
+    // Whether a check's lookups are under way; a round starts none meanwhile.
+    bool isChecking() const { return m_inFlight; }
     // Checks unless a check ran a moment ago (always when `force`).
     void check(bool force);
     // The line is back after an outage: a check from the outage says nothing about it.

@@ -312,6 +312,9 @@ TEST(DNSCheckTest, ACheckFromAnOutageIsDroppedWhenTheLineComesBack)
     for (int round = 0; round < PingTarget::downRounds; ++round) {
         probed.monitor->pings().send(1, false);
         ASSERT_TRUE(probed.settle());
+        // A check's lookups run on a queue of their own: the next round, which
+        // makes the silence's second check, comes once the first is in.
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !probed.monitor->dnsChecker().isChecking(); }));
         probed.clock.advance(2);
     }
     ASSERT_TRUE(PingRounds::allDown(probed.monitor->pings().targets()));
