@@ -17,10 +17,9 @@
 #include "UI/Window/Computer/DiagnosticReport.h"
 #include "fakes/Power/PrivateBus.h"
 #include "support/QueueGate.h"
+#include "support/QueueThreads.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -110,19 +109,6 @@ private:
     QString m_why;
 };
 
-// Whether one of this process's threads is named `name`: a pooled queue's
-// thread carries the queue's name while it runs an item.
-bool queueThreadRuns(const QByteArray &name)
-{
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
-            return true;
-    }
-    return false;
-}
-
 // An arbiter with nothing to unmount: the unmounter's plan is held before it asks.
 class NothingToUnmount final : public DiskArbiter
 {
@@ -153,8 +139,8 @@ Held heldByGate(const std::function<std::shared_ptr<void>(const QueueGate &)> &m
             {}};
 }
 
-// Work that reads a folder whose server stopped answering, seen running by
-// its queue's thread name.
+// Work that reads a folder whose server stopped answering, seen waiting
+// there by its queue's thread.
 Held heldByStoppedFolder(const QByteArray &queueThread,
                          const std::function<std::shared_ptr<void>(const QString &folder)> &make)
 {
@@ -162,7 +148,7 @@ Held heldByStoppedFolder(const QByteArray &queueThread,
     if (!mount->whyNot().isEmpty())
         return {{}, {}, mount->whyNot()};
     std::shared_ptr<void> owner = make(mount->path());
-    EXPECT_TRUE(spinUntil([&] { return queueThreadRuns(queueThread); })) << "the work did not start";
+    EXPECT_TRUE(spinUntil([&] { return TestSupport::waitsInTheKernel(queueThread); })) << "the work did not start";
     return {owner, [mount] { mount->resume(); }, {}};
 }
 
@@ -207,7 +193,7 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
              bus->freezeBus(true);
              auto ejector = std::make_shared<VolumeEjector>(VolumeEjector::Setup{storage, nullptr, SysRoot()});
              ejector->eject(QStringLiteral("/media/u/Stick"), nullptr, {});
-             EXPECT_TRUE(spinUntil([] { return queueThreadRuns("eject"); })) << "the eject did not start";
+             EXPECT_TRUE(spinUntil([] { return TestSupport::waitsInTheKernel("eject"); })) << "the eject did not start";
              return Held{ejector, [bus] { bus->freezeBus(false); }, {}};
          }},
         {"sleep unmounter",

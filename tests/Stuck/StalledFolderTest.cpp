@@ -11,6 +11,7 @@
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
 #include "support/ProcessEnd.h"
+#include "support/QueueThreads.h"
 #include "support/TestSupport.h"
 #include "support/HistoryStoreQueue.h"
 
@@ -934,30 +935,16 @@ TEST(StalledDataFolder, AStoreLeftBehindAtItsCloseEndsItOnceTheFolderAnswers)
 
 namespace {
 
-// The threads of this process named `name`: a queue's thread takes its
-// queue's name before it takes the queue's first item.
-QStringList threadsNamed(const QByteArray &name)
-{
-    QStringList named;
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &task : tasks) {
-        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
-            named.append(task);
-    }
-    return named;
-}
-
 bool threadNamed(const QByteArray &name)
 {
-    return !threadsNamed(name).isEmpty();
+    return !TestSupport::threadsNamed(name).isEmpty();
 }
 
 // Whether a thread named `name` waits for a FUSE server's answer: its item
 // has begun and is inside the folder, no longer one its queue could drop.
 bool waitsInsideTheFolder(const QByteArray &name)
 {
-    const QStringList tasks = threadsNamed(name);
+    const QStringList tasks = TestSupport::threadsNamed(name);
     return std::any_of(tasks.cbegin(), tasks.cend(), [](const QString &task) {
         QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(task));
         if (!wchan.open(QIODevice::ReadOnly))
