@@ -110,11 +110,12 @@ PopoverActions ShellTray::popoverActions()
     actions.openSection = m_context.openSection;
     actions.startSpeedTest = m_context.popover.speedTests.begin;
     actions.quit = m_quit;
-    actions.traceRoute = [openSection = m_context.openSection, mainWindow = m_context.mainWindow,
-                          owner = m_context.owner] {
+    actions.traceRoute = [openSection = m_context.openSection, mainWindow = m_context.mainWindow] {
         openSection({WindowSection::Kind::pillar, Pillar::network, {}});
-        // The page gets a moment to appear; the request stands even if the popover closes meanwhile.
-        QTimer::singleShot(500, owner, [mainWindow] { mainWindow().requestTraceroute(); });
+        // The window keeps the request until its network page takes it, so it
+        // is left now: a request left later would bring back a window closed
+        // meanwhile and close any menu opened since.
+        mainWindow().requestTraceroute();
     };
     actions.openSystemMonitor = [openSection = m_context.openSection] {
         LinkOpener::openSystemMonitor([openSection] { openSection(WindowSection::of(WindowSection::Kind::processes)); });

@@ -3,6 +3,10 @@
 #include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverWindow.h"
+#include "UI/Window/MainWindowController.h"
+#include "UI/Window/Pillars/PageFrame.h"
+#include "UI/Window/Pillars/Network/NetworkPage.h"
+#include "UI/Window/Pillars/Network/TracerouteBlock.h"
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +18,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Orlicat;
 using namespace Orlicat::Flows;
@@ -187,6 +193,42 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
     ASSERT_TRUE(program.openPopover());
     EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u',').toStdString();
     RecordProperty("chosen", chosen.join(QStringLiteral(" | ")).toStdString());
+}
+
+// "Trace Route…" opens the network page with the trace under way: nothing
+// is left to happen later, which would bring back a window closed at once or
+// close a menu opened meanwhile.
+TEST(TraceRouteFlow, OpensTheNetworkPageWithTheTraceUnderWay)
+{
+    Program program;
+    program.setAdvanced(true);
+    ASSERT_TRUE(program.openPopover());
+    const QList<MenuPath> paths = moreMenuPaths(program);
+    const MenuPath traceRoute{QStringLiteral("Trace Route\u2026"), {}};
+    ASSERT_TRUE(std::any_of(paths.cbegin(), paths.cend(), [&](const MenuPath &path) {
+        return path.entry == traceRoute.entry;
+    })) << "no trace route entry";
+    closeEverything(program);
+
+    ASSERT_TRUE(program.openPopover());
+    bool answered = false;
+    whenMenuOpens([&](QMenu *menu) {
+        choose(menu, traceRoute);
+        answered = true;
+    });
+    ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
+    ASSERT_TRUE(spinUntil([&] { return answered; }, 10'000 * TestSupport::slowdown));
+    settle();
+
+    ASSERT_TRUE(program.window() && program.window()->isVisible());
+    auto *frame = qobject_cast<PillarPage *>(program.page());
+    ASSERT_NE(frame, nullptr);
+    auto *page = qobject_cast<NetworkPage *>(frame->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->tracerouteBlock()->run().state(), TracerouteRun::State::idle) << "the trace has not started";
+    EXPECT_FALSE(program.controller->model().hasTracerouteRequest()) << "a request is left for later";
+    page->tracerouteBlock()->run().cancel();
+    closeEverything(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimpleAndAdvanced, PopoverFlows, ::testing::Bool(),
