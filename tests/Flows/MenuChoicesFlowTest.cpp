@@ -49,12 +49,11 @@ Choices readChoices(QMenu *menu, const QStringList &names)
 Choices openAndChoose(Program &program, const QString &button, const QStringList &names, const QString &choose)
 {
     Choices choices;
-    whenMenuOpens([&](QMenu *menu) {
+    EXPECT_TRUE(answerMenuOf([&program] { return program.popoverContent(); }, button, [&](QMenu *menu) {
         choices = readChoices(menu, names);
         if (choose.isEmpty() || !clickMenuEntry(menu, choose))
             menu->close();
-    });
-    EXPECT_TRUE(clickNamed(program.popoverContent(), button)) << button.toStdString();
+    })) << button.toStdString();
     settle();
     return choices;
 }

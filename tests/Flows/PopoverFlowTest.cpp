@@ -95,15 +95,24 @@ void choose(QMenu *menu, const MenuPath &path)
     ASSERT_TRUE(clickMenuEntry(sub, path.subentry)) << path.subentry.toStdString();
 }
 
+// The popover's content, opening the popover when something closed it.
+std::function<QWidget *()> popoverContent(Program &program)
+{
+    return [&program] {
+        if (!program.isPopoverShown())
+            program.openPopover();
+        return program.popoverContent();
+    };
+}
+
 // The popover's "More" menu: its entries, listed once it is open.
 QList<MenuPath> moreMenuPaths(Program &program)
 {
     QList<MenuPath> paths;
-    whenMenuOpens([&paths](QMenu *menu) {
+    EXPECT_TRUE(answerMenuOf(popoverContent(program), QStringLiteral("More"), [&paths](QMenu *menu) {
         paths = menuPaths(menu);
         menu->close();
-    });
-    EXPECT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
+    }));
     settle();
     return paths;
 }
@@ -172,14 +181,8 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
         if (leavesTheFlow(path.entry))
             continue;
         ASSERT_TRUE(program.openPopover());
-        bool answered = false;
-        whenMenuOpens([&path, &answered](QMenu *menu) {
-            choose(menu, path);
-            answered = true;
-        });
-        ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
-        // On a busy machine the menu can open later than any fixed wait.
-        ASSERT_TRUE(spinUntil([&] { return answered; }, 10'000 * TestSupport::slowdown));
+        ASSERT_TRUE(answerMenuOf(popoverContent(program), QStringLiteral("More"),
+                                 [&path](QMenu *menu) { choose(menu, path); }));
         chosen.append(path.subentry.isEmpty() ? path.entry : path.entry + u'/' + path.subentry);
         settle();
         if (path.entry == QStringLiteral("Quit Orlicat"))
@@ -211,13 +214,8 @@ TEST(TraceRouteFlow, OpensTheNetworkPageWithTheTraceUnderWay)
     closeEverything(program);
 
     ASSERT_TRUE(program.openPopover());
-    bool answered = false;
-    whenMenuOpens([&](QMenu *menu) {
-        choose(menu, traceRoute);
-        answered = true;
-    });
-    ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
-    ASSERT_TRUE(spinUntil([&] { return answered; }, 10'000 * TestSupport::slowdown));
+    ASSERT_TRUE(answerMenuOf(popoverContent(program), QStringLiteral("More"),
+                             [&](QMenu *menu) { choose(menu, traceRoute); }));
     settle();
 
     ASSERT_TRUE(program.window() && program.window()->isVisible());

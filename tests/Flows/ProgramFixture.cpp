@@ -17,6 +17,7 @@
 #include "UI/Theme/PaintedTable.h"
 #include "UI/Window/WindowShell.h"
 #include "UI/Window/WindowSidebar.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -322,22 +323,49 @@ bool clickTableRow(QWidget *root, const QString &text)
     return true;
 }
 
-void whenMenuOpens(std::function<void(QMenu *menu)> answer)
+void whenMenuOpens(std::function<void(QMenu *menu)> answer, std::function<void()> noMenu)
 {
     // Polled from a timer of the outer loop: the menu's own loop runs its timers too.
     auto *poll = new QTimer;
     poll->setInterval(10);
     auto deadline = std::make_shared<int>(500);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, answer = std::move(answer)] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && --*deadline > 0)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (menu)
-            answer(menu);
-    });
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [poll, deadline, answer = std::move(answer), noMenu = std::move(noMenu)] {
+                         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                         if (!menu && --*deadline > 0)
+                             return;
+                         poll->stop();
+                         poll->deleteLater();
+                         if (menu)
+                             answer(menu);
+                         else if (noMenu)
+                             noMenu();
+                     });
     poll->start();
+}
+
+bool answerMenuOf(const std::function<QWidget *()> &root, const QString &button,
+                  const std::function<void(QMenu *menu)> &answer)
+{
+    enum class Outcome { waiting, answered, noMenu };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto outcome = std::make_shared<Outcome>(Outcome::waiting);
+        whenMenuOpens(
+            [outcome, answer](QMenu *menu) {
+                answer(menu);
+                *outcome = Outcome::answered;
+            },
+            [outcome] { *outcome = Outcome::noMenu; });
+        QWidget *at = root();
+        if (!at || !clickNamed(at, button))
+            return false;
+        // On a busy machine the menu can open later than any fixed wait.
+        if (!spinUntil([&] { return *outcome != Outcome::waiting; }, 10'000 * TestSupport::slowdown))
+            return false;
+        if (*outcome == Outcome::answered)
+            return true;
+    }
+    return false;
 }
 
 QList<QAction *> choosableActions(QMenu *menu)

@@ -133,7 +133,16 @@ bool answerQuestion(QMessageBox *box, const QString &button);
 // Runs `answer` once the next popup menu is open (a menu button blocks in its
 // own loop while the menu is shown): how a test reaches into a menu that a
 // click is about to open.
-void whenMenuOpens(std::function<void(QMenu *menu)> answer);
+// `noMenu` runs instead when none opens within 500 of its polls.
+void whenMenuOpens(std::function<void(QMenu *menu)> answer, std::function<void()> noMenu = {});
+// Clicks the button named `button` under `root()` and runs `answer` in the
+// menu it opens, as a person does: clicking again (at most three times) when
+// the menu went before it could be answered, as it does when a window opens
+// meanwhile (the launch's advice on a missing tray, for one). `root` is
+// asked anew at every click: it may reopen what that window closed. True
+// once answered.
+bool answerMenuOf(const std::function<QWidget *()> &root, const QString &button,
+                  const std::function<void(QMenu *menu)> &answer);
 // The entries a person can choose in `menu`: enabled, visible, not separators.
 QList<QAction *> choosableActions(QMenu *menu);
 // Clicks the entry of `menu` whose text (without its mnemonic mark) is `text`.

@@ -62,8 +62,8 @@ TEST(SettingsListsFlows, TheWindowAndThePopoverOfferTheSameSections)
     const QStringList inWindow = offeredSections(program.page());
 
     ASSERT_TRUE(program.openPopover());
-    whenMenuOpens([](QMenu *menu) { clickMenuEntry(menu, QStringLiteral("Settings\u2026")); });
-    ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
+    ASSERT_TRUE(answerMenuOf([&program] { return program.popoverContent(); }, QStringLiteral("More"),
+                             [](QMenu *menu) { clickMenuEntry(menu, QStringLiteral("Settings\u2026")); }));
     ASSERT_TRUE(spinUntil([&] { return !offeredSections(program.popoverContent()).isEmpty(); }));
     const QStringList inPopover = offeredSections(program.popoverContent());
 

@@ -61,11 +61,10 @@ QMessageBox *startFromPopover(Program &program, bool advanced)
         if (!clickNamed(program.popoverContent(), QStringLiteral("Test Speed")))
             return nullptr;
     } else {
-        whenMenuOpens([](QMenu *menu) {
-            if (!clickMenuEntry(menu, QStringLiteral("Test Internet Speed\u2026")))
-                menu->close();
-        });
-        if (!clickNamed(program.popoverContent(), QStringLiteral("More")))
+        if (!answerMenuOf([&program] { return program.popoverContent(); }, QStringLiteral("More"), [](QMenu *menu) {
+                if (!clickMenuEntry(menu, QStringLiteral("Test Internet Speed\u2026")))
+                    menu->close();
+            }))
             return nullptr;
     }
     QMessageBox *box = nullptr;
