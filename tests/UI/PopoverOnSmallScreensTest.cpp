@@ -10,6 +10,9 @@
 #include "UI/Popover/PopoverHeader.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Popover/SimpleDashboard.h"
+#include "UI/Preferences/PreferenceBlocks.h"
+#include "Preferences/PreferencesFixture.h"
+#include "UI/Preferences/PreferencesForm.h"
 #include "UI/Theme/MenuPicker.h"
 
 #include "Alerts/SilenceCenter.h"
@@ -323,6 +326,38 @@ TEST(PopoverOnSmallScreens, GuideKeepsItsButtonsOnEveryPage)
             settle();
             expectFits(popover, item, {guide->dismissButton(), guide->advanceButton()},
                        {guide->titleText(), guide->bodyText()});
+        }
+    }
+}
+
+TEST(PopoverOnSmallScreens, SettingsKeepTheirHeaderAndFooterAndScrollTheForm)
+{
+    for (const Language &language : languages) {
+        const TestSupport::ScopedLanguage texts(language.locale);
+        for (const Panel &panel : panels) {
+            SCOPED_TRACE(std::string(language.name) + ", " + panel.name);
+            const PreferencesFixture fixture;
+            PopoverWindow popover;
+            auto *view = new PreferencesView(fixture.context(), [] {});
+            popover.setContent(view);
+            const QRect item = trayItem(panel);
+            popover.popUp(item);
+            settle();
+
+            // Every group of the form and every row in it.
+            QList<QWidget *> rows;
+            for (PreferenceGroup *group : view->form()->findChildren<PreferenceGroup *>()) {
+                if (!group->isVisible())
+                    continue;
+                rows.append(group);
+                for (PreferenceRow *row : group->findChildren<PreferenceRow *>())
+                    if (row->isVisible())
+                        rows.append(row);
+            }
+            ASSERT_FALSE(rows.isEmpty());
+            const auto *footer = view->findChild<PreferencesFooter *>();
+            ASSERT_NE(footer, nullptr);
+            expectFits(popover, item, {view->backButton(), footer->restoreButton()}, rows);
         }
     }
 }

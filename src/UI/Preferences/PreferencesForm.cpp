@@ -27,6 +27,7 @@
 #include "Kit/ButtonStyles.h"
 #include "UI/Theme/Dialogs.h"
 #include "Kit/Fonts.h"
+#include "UI/Popover/PopoverFit.h"
 #include "UI/Theme/ScrollIfTall.h"
 #include "Kit/Symbols.h"
 #include "Kit/Theme.h"
@@ -264,6 +265,7 @@ PreferencesView::PreferencesView(const PreferencesContext &context, std::functio
     : QWidget(parent)
     , m_form(new PreferencesForm(context, false))
     , m_back(new IconButton)
+    , m_middle(PopoverFit::scrollingMiddle(m_form))
 {
     auto *header = new QWidget;
     header->setFixedHeight(40);
@@ -295,10 +297,13 @@ PreferencesView::PreferencesView(const PreferencesContext &context, std::functio
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(divider);
-    layout->addWidget(new ScrollIfTall(m_form, 90));
+    layout->addWidget(m_middle);
     layout->addWidget(new PreferencesFooter(*context.defaults));
     setFixedWidth(340);
     scrollPageOverControls(this);
+    // At once: the window takes its size from this one's when the screen shows.
+    layout->activate();
+    PopoverFit::fit(*m_middle, *layout);
 
     if (onBack) {
         connect(m_back, &QAbstractButton::clicked, this, onBack);
@@ -306,6 +311,15 @@ PreferencesView::PreferencesView(const PreferencesContext &context, std::functio
         escape->setContext(Qt::WidgetWithChildrenShortcut);
         connect(escape, &QShortcut::activated, this, onBack);
     }
+}
+
+bool PreferencesView::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The header or the footer changed height.
+    if (event->type() == QEvent::LayoutRequest)
+        PopoverFit::fit(*m_middle, *layout());
+    return handled;
 }
 
 } // namespace Orlicat

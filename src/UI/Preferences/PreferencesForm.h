@@ -27,6 +27,7 @@ class Clock;
 class GlobalHotkey;
 class HistoryStore;
 class PowerSaverSource;
+class ScrollIfTall;
 class SilenceCenter;
 class ThermalMonitor;
 class UserDefaults;
@@ -170,8 +171,9 @@ private:
 };
 
 // The popover's settings screen: a header with Back and the title, the form
-// (scrolling only when taller than the screen allows) and the footer; 340
-// pixels wide. Escape goes back.
+// and the footer; 340 pixels wide. The form scrolls between the header and
+// the footer, which stay in view, when the popover would not fit its work
+// area. Escape goes back.
 class PreferencesView final : public QWidget
 {
     Q_OBJECT
@@ -182,9 +184,13 @@ public:
     PreferencesForm *form() const { return m_form; }
     QAbstractButton *backButton() const { return m_back; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     PreferencesForm *m_form;
     QAbstractButton *m_back;
+    ScrollIfTall *m_middle;
 };
 
 } // namespace Orlicat
