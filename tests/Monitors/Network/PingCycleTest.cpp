@@ -980,9 +980,9 @@ TEST(PingCycleTest, TheFirstRoundAnsweredAfterABlipEndsItsSilence)
 // it was sent, with the heartbeat's verdicts and transitions every second: the
 // fault kept in the history begins with the blip's first round and ends with
 // the first round sent once the line is back, as their sending dates them, not
-// as their results came back (an 8-s blip at 1-s pings was kept as 6 s "isn't
-// responding", its start dated by the late results). A blip of four rounds or
-// more is kept; a shorter one, if kept, is kept as long as it was.
+// as their results came back (an 8-s blip at 1-s pings was kept as 4 s, from
+// the verdict on its late results to the line's return). A blip of four rounds
+// or more is kept; a shorter one, if kept, is kept as long as it was.
 TEST(PingCycleTest, ABlipIsRecordedAsLongAsItLasted)
 {
     constexpr int roundSeconds = 3; // a silent round's time-outs
@@ -1038,7 +1038,7 @@ TEST(PingCycleTest, ABlipIsRecordedAsLongAsItLasted)
                 qsizetype early = 0;
                 if (second % step == 0) {
                     const int heldBefore = line->held();
-                    early = !down && !heldSentAt.isEmpty() && PingRounds::allDown(monitor.pings().targets());
+                    early = !down && !heldSentAt.isEmpty() && PingRounds::allDown(monitor.pings().targets()) ? 1 : 0;
                     monitor.pings().send(1, false);
                     sentAt.append(second);
                     if (down) {
