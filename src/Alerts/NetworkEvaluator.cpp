@@ -251,6 +251,48 @@ bool lossIsPast(const PingTarget &target)
     return lastLoss->at.msecsTo(rounds.constLast().at) >= pastLossMs;
 }
 
+// Whether a round shows trouble: lost, or answered at the latency limit or over.
+bool troubledRound(const TaggedRound &round, double latencyLimit)
+{
+    return !round.answered || (round.latencyMs && *round.latencyMs >= latencyLimit);
+}
+
+// When the trouble the target's rounds show began, by when they were sent: its
+// first troubled round since the line was last clean for `cleanRounds` rounds.
+std::optional<QDateTime> troubleBegan(const PingTarget &target, double latencyLimit)
+{
+    const QList<TaggedRound> &rounds = target.trail.rounds();
+    std::optional<QDateTime> began;
+    int clean = 0;
+    for (auto it = rounds.crbegin(); it != rounds.crend() && clean < cleanRounds; ++it) {
+        if (troubledRound(*it, latencyLimit)) {
+            began = it->at;
+            clean = 0;
+        } else {
+            ++clean;
+        }
+    }
+    return began;
+}
+
+// When the target's latest troubled round was sent.
+std::optional<QDateTime> lastTroubledRound(const PingTarget &target, double latencyLimit)
+{
+    const QList<TaggedRound> &rounds = target.trail.rounds();
+    const auto last = std::find_if(rounds.crbegin(), rounds.crend(),
+                                   [latencyLimit](const TaggedRound &r) { return troubledRound(r, latencyLimit); });
+    return last == rounds.crend() ? std::nullopt : std::optional(last->at);
+}
+
+// When the target's first round after `after` was sent.
+std::optional<QDateTime> firstRoundAfter(const PingTarget &target, const QDateTime &after)
+{
+    const QList<TaggedRound> &rounds = target.trail.rounds();
+    const auto first =
+        std::find_if(rounds.cbegin(), rounds.cend(), [&after](const TaggedRound &r) { return r.at > after; });
+    return first == rounds.cend() ? std::nullopt : std::optional(first->at);
+}
+
 // The latency the level was judged by, in words.
 QString latencyTextOf(const PingTarget &target)
 {
@@ -308,6 +350,7 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
     } else {
         m_place.reset();
         m_calmSince.reset();
+        m_lastTroubledRound.reset();
         result = OfflineAndDNS::offlineStatus(reading.offlineReason);
     }
 
@@ -413,6 +456,13 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     PillarStatus status;
     status.pillar = Pillar::network;
     const bool routerIgnores = routerIgnoresEchoes(reading);
+    // The rounds date a fault's start and the calm after it; the line comes
+    // back after its last troubled round, which the window may no longer hold.
+    const PingTarget *first = reading.targets.isEmpty() ? nullptr : &reading.targets.first();
+    if (const std::optional<QDateTime> last = first ? lastTroubledRound(*first, latencyLimit) : std::nullopt;
+        last && (!m_lastTroubledRound || *last > *m_lastTroubledRound))
+        m_lastTroubledRound = last;
+    const std::optional<QDateTime> troubledSince = first ? troubleBegan(*first, latencyLimit) : std::nullopt;
 
     if (allTargetsDown(reading.targets)) {
         m_calmSince.reset();
@@ -460,6 +510,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
         status.suspectsSignal = weak;
         status.level = AlertLevel::critical;
         status.fault = fault;
+        status.roundsTroubledSince = troubledSince;
         return status;
     }
 
@@ -512,6 +563,8 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
         status.title = tr("Internet is slow");
         status.message = latencyMessage;
         status.advice = normalAdvice(reading, quality);
+        if (m_lastTroubledRound)
+            status.roundsCalmSince = firstRoundAfter(*primary, *m_lastTroubledRound);
         return status;
     }
 
@@ -566,6 +619,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     status.suspectsSignal = suspectsSignal;
     status.comesInSpells = true;
     status.isPast = byLatency == AlertLevel::normal && lossIsPast(*primary);
+    status.roundsTroubledSince = troubledSince;
     return status;
 }
 

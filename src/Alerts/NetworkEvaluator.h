@@ -71,6 +71,8 @@ private:
     std::optional<QDateTime> m_calmSince;
     // The latest evaluation that found the rounds troubled (slow, lossy or down).
     std::optional<QDateTime> m_troubledAt;
+    // When the latest troubled round of the first target was sent.
+    std::optional<QDateTime> m_lastTroubledRound;
     LinkDrops m_drops;
 };
 

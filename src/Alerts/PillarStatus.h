@@ -45,6 +45,13 @@ struct PillarStatus
     // in which a calm is counted as well as in time. A count, not a reading:
     // no part of what the status says.
     std::optional<quint64> rounds;
+    // Network only: by when the rounds it stands on were sent, when their
+    // trouble began (a troubled status: its first troubled round) or when
+    // their calm began (a normal one: the first clean round after the last
+    // troubled one). A stored fault begins and ends there, not when the rounds
+    // came back. Dates, not a reading: no part of what the status says.
+    std::optional<QDateTime> roundsTroubledSince;
+    std::optional<QDateTime> roundsCalmSince;
     AlertLevel swapLevel = AlertLevel::normal; // memory only
     // No reading taken yet: the level is no verdict and the summary says so.
     bool measuring = false;

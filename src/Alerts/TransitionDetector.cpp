@@ -149,13 +149,17 @@ void TransitionDetector::detectTransitions(const PillarStatuses &statuses, const
         const QDateTime start = starts.value(pillar, now);
         if (secondsBetween(start, now) < holdSeconds(pillar))
             continue;
+        // The hold runs from the verdict; the record from the rounds that showed the fault.
+        const QDateTime recordedStart =
+            pillar == Pillar::network && m_connectionFault ? std::min(start, m_connectionFault->since) : start;
 
         m_notifiedLevels.insert(pillar, level);
         const auto last = m_lastNotified.constFind(pillar);
         const bool inCooldown = level == AlertLevel::warning && last != m_lastNotified.constEnd()
             && secondsBetween(*last, now) < cooldown;
         problem(status,
-                notifiedLevel == AlertLevel::warning ? ProblemPhase::worsened() : ProblemPhase::began(start, inCooldown),
+                notifiedLevel == AlertLevel::warning ? ProblemPhase::worsened()
+                                                     : ProblemPhase::began(recordedStart, inCooldown),
                 now);
         if (pillar == Pillar::network && m_connectionFault)
             m_connectionFault->reportedDrops = status.drops;
@@ -170,11 +174,16 @@ bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const 
                                               bool recoveryWithheld)
 {
     if (status.level != AlertLevel::normal) {
-        if (!m_connectionFault)
-            m_connectionFault = ConnectionFault{now, std::nullopt, std::nullopt, false, AlertLevel::normal, status, 0};
+        if (!m_connectionFault) {
+            // Its rounds came back after their time-outs: the fault began when the first of them was sent.
+            const QDateTime since = status.roundsTroubledSince ? std::min(*status.roundsTroubledSince, now) : now;
+            m_connectionFault = ConnectionFault{since, std::nullopt, std::nullopt, false, AlertLevel::normal, status, 0,
+                                                std::nullopt};
+        }
         ConnectionFault &fault = *m_connectionFault;
         fault.calmSince.reset();
         fault.calmSinceRound.reset();
+        fault.calmFrom.reset();
         fault.comesInSpells = status.comesInSpells;
         fault.worst = std::max(fault.worst, status.level);
         fault.last = status;
@@ -186,6 +195,9 @@ bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const 
     if (!fault.calmSince) {
         fault.calmSince = now;
         fault.calmSinceRound = status.rounds;
+        // A fault the rounds showed ends where their calm began, once it lasts.
+        const bool datedByRounds = fault.last.roundsTroubledSince && status.roundsCalmSince;
+        fault.calmFrom = datedByRounds ? std::max(fault.since, std::min(*status.roundsCalmSince, now)) : now;
     }
     // Loss and latency calm for a few seconds and come back: the fault holds,
     // and its hold too, until the calm is long in time and in rounds. An outage
@@ -205,13 +217,13 @@ bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const 
         if (ended.worst == AlertLevel::critical) {
             PillarStatus worst = ended.last;
             worst.level = ended.worst;
-            problem(worst, ProblemPhase::began(ended.since, false), *ended.calmSince);
-            problem(status, ProblemPhase::ended(), *ended.calmSince);
+            problem(worst, ProblemPhase::began(ended.since, false), *ended.calmFrom);
+            problem(status, ProblemPhase::ended(), *ended.calmFrom);
         }
         return true;
     }
     m_notifiedLevels.insert(pillar, AlertLevel::normal);
-    problem(status, ProblemPhase::ended(), *ended.calmSince);
+    problem(status, ProblemPhase::ended(), *ended.calmFrom);
     if (!recoveryWithheld)
         transition(status, NotificationKind::recovery);
     return true;

@@ -55,13 +55,16 @@ private:
     // whether it comes in spells, its worst level and its latest troubled status.
     struct ConnectionFault
     {
-        QDateTime since;
+        QDateTime since; // by its rounds where they date it: the first troubled round's sending
         std::optional<QDateTime> calmSince;
         std::optional<quint64> calmSinceRound; // the rounds counted when the calm began
         bool comesInSpells = false;
         AlertLevel worst = AlertLevel::normal;
         PillarStatus last;
         int reportedDrops = 0; // the drops the problem's record counts
+        // Where the fault is recorded to end: the calm's start by its rounds
+        // where they date it (its first clean round's sending), else calmSince.
+        std::optional<QDateTime> calmFrom;
     };
 
     // Follows the connection's fault through its calm; whether the tick's

@@ -100,7 +100,7 @@ std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateT
     if (!answered && !lossCounts)
         return answered;
     recentResults.append(answered);
-    trail.record(sequence, at, answered);
+    trail.record(sequence, at, answered, answered ? latencyMs : std::nullopt);
     while (recentResults.size() > recentResultsLimit)
         recentResults.removeFirst();
     lossPercent = double(lostPings()) / double(recentResults.size()) * 100.0;

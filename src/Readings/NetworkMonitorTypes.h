@@ -44,7 +44,7 @@ struct PingTarget
     int silentRounds = 0;
     // When the silence began: the last round that heard the target, else the first silent round.
     std::optional<QDateTime> silentSince;
-    // When the latest round was recorded.
+    // When the latest round was sent.
     std::optional<QDateTime> lastRoundAt;
     // The rounds recorded so far: what a calm is counted in, beside its time.
     quint64 roundsRecorded = 0;
@@ -81,7 +81,7 @@ struct PingTarget
     static constexpr int latencyRounds = 3;
     static constexpr int latencyEvidenceRounds = 2;
 
-    // Records one cycle's outcome measured at `at`: whether the round answered,
+    // Records one cycle's outcome, of the round sent at `at`: whether the round answered,
     // none for a round the system refused. A loss outside the window
     // (`lossCounts` false) still counts for silence.
     std::optional<bool> record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts = true,
@@ -122,7 +122,7 @@ struct RouterProbe
     // Keeps only the answers since the last loss: the line changed state.
     void restartWindow();
 
-    // Records the echo of cycle `sequence`, measured at `at`.
+    // Records the echo of cycle `sequence`, sent at `at`.
     void record(const ICMPPing::Outcome &outcome, const QDateTime &at,
                 std::optional<std::uint16_t> sequence = std::nullopt);
     // Drops the window's probes older than `windowSeconds` before `now`.

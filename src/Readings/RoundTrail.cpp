@@ -4,9 +4,10 @@
 
 namespace Orlicat {
 
-void RoundTrail::record(std::optional<std::uint16_t> sequence, const QDateTime &at, bool answered)
+void RoundTrail::record(std::optional<std::uint16_t> sequence, const QDateTime &at, bool answered,
+                        std::optional<double> latencyMs)
 {
-    m_rounds.append({sequence, at, answered});
+    m_rounds.append({sequence, at, answered, latencyMs});
     if (m_rounds.size() > capacity)
         m_rounds.remove(0, m_rounds.size() - capacity);
 }

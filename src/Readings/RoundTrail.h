@@ -9,12 +9,14 @@
 namespace Orlicat {
 
 // One counted round: its sequence (shared by the target's and the router's
-// probes of the same cycle), when it was recorded, and whether it was answered.
+// probes of the same cycle), when it was sent, whether it was answered and
+// its latency.
 struct TaggedRound
 {
     std::optional<std::uint16_t> sequence;
     QDateTime at;
     bool answered = false;
+    std::optional<double> latencyMs;
 };
 
 // The latest counted rounds of a target or the router, oldest first: long enough
@@ -25,7 +27,8 @@ class RoundTrail
 public:
     static constexpr int capacity = 120;
 
-    void record(std::optional<std::uint16_t> sequence, const QDateTime &at, bool answered);
+    void record(std::optional<std::uint16_t> sequence, const QDateTime &at, bool answered,
+                std::optional<double> latencyMs = std::nullopt);
     // Keeps only the latest `count` rounds.
     void keepLast(qsizetype count);
     const QList<TaggedRound> &rounds() const { return m_rounds; }

@@ -1181,3 +1181,33 @@ TEST(NetworkStatus, ASpellOfLossIsOneEventAtEveryInterval)
         EXPECT_GE(spellsWithEvent, 15) << atInterval(interval, "30 % lost");
     }
 }
+
+// A slow spell of four rounds at every interval the settings offer is kept from
+// its first slow round to its first quick one, as the rounds' sending dates
+// them: the level needs two slow rounds and two quick ones to turn, and the
+// record used to start and end with the level, a round late at each end.
+TEST(NetworkStatus, ASlowSpellIsRecordedFromItsFirstSlowRoundToItsFirstQuickOne)
+{
+    constexpr int firstSlow = 10;
+    constexpr int slowRounds = 4;
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        NetworkFixture f;
+        const QDateTime origin = f.clock.now();
+        SimulatedLine line(f, 1, interval);
+        // Round n is sent n intervals after the start.
+        line.latency = [](int round) { return round >= firstSlow && round < firstSlow + slowRounds ? 400.0 : 20.0; };
+        line.run((firstSlow + slowRounds) * interval + std::max(90.0, (TransitionDetector::calmEndsSpellsRounds + 5) * interval),
+                 0, 0);
+        std::optional<QDateTime> began;
+        std::optional<QDateTime> ended;
+        for (const EngineCall &call : f.callsOf(Pillar::network)) {
+            if (call.kind == EngineCall::Kind::problem && call.phase->kind == ProblemPhase::Kind::began)
+                began = std::min(call.phase->since, call.date);
+            if (call.kind == EngineCall::Kind::problem && call.phase->kind == ProblemPhase::Kind::ended)
+                ended = call.date;
+        }
+        ASSERT_TRUE(began && ended) << atInterval(interval, "slow spell") << ": " << connectionCalls(f).join(u' ').toStdString();
+        EXPECT_EQ(origin.secsTo(*began), qint64(firstSlow * interval)) << atInterval(interval, "slow spell");
+        EXPECT_EQ(origin.secsTo(*ended), qint64((firstSlow + slowRounds) * interval)) << atInterval(interval, "slow spell");
+    }
+}

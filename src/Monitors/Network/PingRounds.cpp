@@ -136,8 +136,8 @@ void PingRounds::runCycle(int remaining, bool ofRun)
             }
             return results;
         },
-        [this, remaining, ofRun, sequence](const QList<CycleResult> &results, quint64 round) {
-            applyCycle(results, remaining, ofRun, round, sequence);
+        [this, remaining, ofRun, sequence, sentAt = now](const QList<CycleResult> &results, quint64 round) {
+            applyCycle(results, remaining, ofRun, round, sequence, sentAt);
         },
         [this](const QList<CycleResult> &results) { return endsSilence(results); });
 }
@@ -154,7 +154,7 @@ bool PingRounds::endsSilence(const QList<CycleResult> &results) const
 }
 
 void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round,
-                            std::uint16_t sequence)
+                            std::uint16_t sequence, const QDateTime &sentAt)
 {
     const QDateTime now = m_clock.now();
     assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
@@ -179,7 +179,10 @@ void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bo
         for (PingTarget &target : m_targets) {
             if (target.host == result.host) {
                 target.windowSeconds = windowSeconds;
-                const std::optional<bool> counted = target.record(result.outcome, now, round >= m_outageTailEnd, sequence);
+                // Dated when its probes went out: a silent round comes back only after its
+                // time-outs, and the line was as it says when it was sent.
+                const std::optional<bool> counted =
+                    target.record(result.outcome, sentAt, round >= m_outageTailEnd, sequence);
                 if (&target == &m_targets.first())
                     firstTargetRound = counted;
                 break;

@@ -83,8 +83,9 @@ Q_SIGNALS:
 
 private:
     void runCycle(int remaining, bool ofRun);
+    // Applies the results of the round sent at `sentAt`.
     void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round,
-                    std::uint16_t sequence);
+                    std::uint16_t sequence, const QDateTime &sentAt);
     void ageWindows();
     // Whether a round's results end a silence of every target (see RoundQueues::GoesFirst).
     bool endsSilence(const QList<CycleResult> &results) const;

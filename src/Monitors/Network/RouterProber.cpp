@@ -61,17 +61,21 @@ void RouterProber::probe(std::uint16_t sequence)
         this, m_probes,
         [](const NetworkProbes &probes, const SocketAddress &target, const QString &host, std::uint16_t routerSequence,
            bool quiet) { return probes.echo(target, host, routerSequence, routerTimeout, quiet); },
-        [this, host = *gateway, sequence](const ICMPPing::Outcome &outcome) { apply(host, outcome, sequence); },
+        [this, host = *gateway, sequence, sentAt = m_clock.now()](const ICMPPing::Outcome &outcome) {
+            apply(host, outcome, sequence, sentAt);
+        },
         *address, *gateway, routerSequence, quiet);
 }
 
-void RouterProber::apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence)
+void RouterProber::apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence,
+                         const QDateTime &sentAt)
 {
     --m_probesInFlight;
     // The record was cleared or replaced for another gateway meanwhile.
     if (!m_router || m_router->address != gateway)
         return;
-    m_router->record(outcome, m_clock.now(), sequence);
+    // Dated when it was sent, as the targets' rounds are.
+    m_router->record(outcome, sentAt, sequence);
 }
 
 void RouterProber::forget()

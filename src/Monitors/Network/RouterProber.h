@@ -46,7 +46,7 @@ public:
     const std::vector<std::unique_ptr<AbandonableQueue>> &queues() const { return m_queues; }
 
 private:
-    void apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence);
+    void apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence, const QDateTime &sentAt);
 
     const Clock &m_clock;
     const NetworkDetailsReader &m_details;

@@ -1,7 +1,9 @@
+#include "Alerts/TransitionDetector.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PingCycle.h"
 #include "Settings/SettingsDefault.h"
 
+#include "fakes/Alerts/EngineFixture.h"
 #include "fakes/Net/ProbedMonitor.h"
 #include "support/TestSupport.h"
 
@@ -971,6 +973,118 @@ TEST(PingCycleTest, TheFirstRoundAnsweredAfterABlipEndsItsSilence)
     }
     // An 8-s blip at 1-s pings is a silence before it ends.
     EXPECT_GE(silences, 1);
+}
+
+// A blip of 4 s, 8 s, four rounds and eight rounds at every interval the
+// settings offer, each silent round back only after its time-outs, 3 s after
+// it was sent, with the heartbeat's verdicts and transitions every second: the
+// fault kept in the history begins with the blip's first round and ends with
+// the first round sent once the line is back, as their sending dates them, not
+// as their results came back (an 8-s blip at 1-s pings was kept as 4 s, from
+// the verdict on its late results to the line's return). A blip of four rounds
+// or more is kept; a shorter one, if kept, is kept as long as it was.
+TEST(PingCycleTest, ABlipIsRecordedAsLongAsItLasted)
+{
+    constexpr int roundSeconds = 3; // a silent round's time-outs
+    for (const double interval : SettingsDefault::latencyIntervalOptions()) {
+        const int step = int(interval);
+        QList<int> blips;
+        for (const int blip : {4, 8, 4 * step, 8 * step}) {
+            if (!blips.contains(blip))
+                blips.append(blip);
+        }
+        for (const int blip : std::as_const(blips)) {
+            const std::string name = std::to_string(blip) + "-s blip at " + std::to_string(step) + "-s pings";
+            const auto line = std::make_shared<BlippingLine>();
+            ProbedMonitor probed(line);
+            const auto release = qScopeGuard([&] { line->release(1000); });
+            EngineFixture f;
+            ASSERT_EQ(f.clock.now(), probed.clock.now());
+            NetworkMonitor &monitor = *probed.monitor;
+            probed.connect();
+            monitor.pingSchedule().setConfiguredInterval(interval);
+            monitor.pings().setTargets({"192.0.2.1"});
+            const int blipStart = 4 * step;
+            const int blipEnd = blipStart + blip;
+            // Past the calm that ends a fault in spells: a minute and as many rounds.
+            const int end = blipEnd + std::max(90, (TransitionDetector::calmEndsSpellsRounds + 5) * step);
+            QList<int> heldSentAt; // the rounds held, by the second they were sent
+            QList<int> sentAt;
+            // Every round back that waits for no round still held is applied, and `early` more that go first.
+            const auto settled = [&](qsizetype early = 0) {
+                const qsizetype ready = heldSentAt.isEmpty() ? sentAt.size() : sentAt.indexOf(heldSentAt.first());
+                // The log keeps the latest rounds, numbered as they were applied.
+                return TestSupport::spinUntil([&] {
+                    const QList<RoundLog::Round> &applied = monitor.pings().log().rounds();
+                    return !applied.isEmpty() && qsizetype(applied.last().number) >= ready + early;
+                });
+            };
+            for (int second = 0; second <= end; ++second) {
+                int due = 0;
+                while (!heldSentAt.isEmpty() && heldSentAt.first() + roundSeconds <= second) {
+                    heldSentAt.removeFirst();
+                    ++due;
+                }
+                // Their second asks find the line as it was the second before.
+                if (due > 0) {
+                    line->release(due);
+                    ASSERT_TRUE(TestSupport::spinUntil([&] { return line->stillHeld() == heldSentAt.size(); }))
+                        << name;
+                    ASSERT_TRUE(settled()) << name;
+                }
+                const bool down = second >= blipStart && second < blipEnd;
+                line->setDown(down);
+                // A round that hears the line back after a silence goes ahead of the rounds still held.
+                qsizetype early = 0;
+                if (second % step == 0) {
+                    const int heldBefore = line->held();
+                    early = !down && !heldSentAt.isEmpty() && PingRounds::allDown(monitor.pings().targets()) ? 1 : 0;
+                    monitor.pings().send(1, false);
+                    sentAt.append(second);
+                    if (down) {
+                        ASSERT_TRUE(TestSupport::spinUntil([&] { return line->held() == heldBefore + 1; })) << name;
+                        heldSentAt.append(second);
+                    }
+                }
+                ASSERT_TRUE(settled(early)) << name << " at " << second << " s";
+                // The heartbeat: windows aged, the verdict and its transitions.
+                monitor.pings().expireStaleResults();
+                const PillarStatus status = f.engine->network().networkStatus(monitor.reading(), std::nullopt,
+                                                                              std::nullopt, std::nullopt,
+                                                                              std::nullopt, {});
+                f.tick({{Pillar::network, status}});
+                probed.clock.advance(1);
+                f.clock.advance(1);
+            }
+
+            QList<EngineCall> began;
+            QList<EngineCall> ended;
+            for (const EngineCall &call : f.callsOf(Pillar::network)) {
+                if (call.kind == EngineCall::Kind::problem && call.phase->kind == ProblemPhase::Kind::began)
+                    began.append(call);
+                if (call.kind == EngineCall::Kind::problem && call.phase->kind == ProblemPhase::Kind::ended)
+                    ended.append(call);
+            }
+            if (blip >= 4 * step) {
+                ASSERT_EQ(began.size(), 1) << name << ": a blip of four rounds is kept";
+            } else if (began.isEmpty()) {
+                continue;
+            }
+            ASSERT_EQ(began.size(), 1) << name;
+            ASSERT_EQ(ended.size(), 1) << name;
+            // As the history keeps them (OpenProblems): from the start, or the moment noted if earlier.
+            const double startedAt =
+                double(start.msecsTo(std::min(began.first().phase->since, began.first().date))) / 1000;
+            const double endedAt = double(start.msecsTo(ended.first().date)) / 1000;
+            // Its first round is sent within an interval of its start, and the first round of the line back within an
+            // interval of its end.
+            EXPECT_GE(startedAt, blipStart) << name;
+            EXPECT_LE(startedAt, blipStart + step) << name;
+            EXPECT_GE(endedAt, blipEnd) << name;
+            EXPECT_LE(endedAt, blipEnd + step) << name;
+            EXPECT_NEAR(endedAt - startedAt, blip, step) << name;
+        }
+    }
 }
 
 // Where the link reaches the internet by IPv6 only, the default target is asked
