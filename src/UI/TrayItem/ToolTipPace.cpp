@@ -11,12 +11,15 @@ ToolTipPace::ToolTipPace(const Clock &clock)
 
 bool ToolTipPace::offer(const QString &text, AlertLevel level)
 {
+    m_holding = false;
     if (m_sent && level == m_sent->level && text == m_sent->text)
         return false;
     const double now = m_clock->monotonicSeconds();
     QString shape = words(text);
-    if (m_sent && level == m_sent->level && shape == m_sent->words && now - m_sent->at < figuresPace)
+    if (m_sent && level == m_sent->level && shape == m_sent->words && now - m_sent->at < figuresPace) {
+        m_holding = true;
         return false;
+    }
     m_sent = Sent{text, std::move(shape), level, now};
     return true;
 }

@@ -26,6 +26,9 @@ public:
     // Whether the host is to be given `text` at `level` now. What it is
     // given is what later offers are measured against.
     bool offer(const QString &text, AlertLevel level);
+    // Whether the last offer was held back for its pace: its figures are
+    // still to go, and the next beat offers it again.
+    bool isHolding() const { return m_holding; }
 
     // `text` with each figure, a number with whatever is glued to it ("48%",
     // "12ms", "↓1.2M"), as "#". A unit after a blank ("3.1 GB", "5 min")
@@ -43,6 +46,7 @@ private:
 
     const Clock *m_clock;
     std::optional<Sent> m_sent;
+    bool m_holding = false;
 };
 
 } // namespace Orlicat

@@ -195,7 +195,8 @@ void TrayStatusItem::update()
                                                   m_inputs.active(), m_glyphs.palette());
     if (m_state && m_state->shown == state.shown) {
         // Figures held back from the host go once their time is up.
-        offerToolTip();
+        if (m_toolTipPace.isHolding())
+            offerToolTip();
         return;
     }
 
