@@ -85,8 +85,10 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(const TrayContext 
     const TrayIconSources &m = m_context.icon;
     m_contrast = std::make_unique<PortalHighContrast>(QDBusConnection::sessionBus());
     PortalHighContrast *contrast = m_contrast.get();
-    auto item = std::make_unique<TrayStatusItem>(TrayStatusItem::Inputs::from(
-        *m.readings, *m.alerts, *m.defaults, [contrast] { return contrast->differentiateWithoutColor(); }));
+    auto item = std::make_unique<TrayStatusItem>(
+        TrayStatusItem::Inputs::from(*m.readings, *m.alerts, *m.defaults,
+                                     [contrast] { return contrast->differentiateWithoutColor(); }),
+        m_context.popover.clock ? *m_context.popover.clock : Clock::system());
     m_item = item.get();
     QObject::connect(contrast, &ColorDifferentiationSource::changed, m_item,
                      &TrayStatusItem::accessibilityDisplayChanged);

@@ -25,12 +25,14 @@ TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const ReadingsFeed &readings
     return inputs;
 }
 
-TrayStatusItem::TrayStatusItem(Inputs inputs, QObject *parent)
+TrayStatusItem::TrayStatusItem(Inputs inputs, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
     , m_hostWatch(new TrayHostWatch(this))
     , m_clicks(new TrayClicks(this))
     , m_embedded(new EmbeddedTrayIcon(m_glyphs.menuBarIcon(AlertLevel::normal), QStringLiteral("Orlicat"), this))
+    , m_clock(clock)
+    , m_toolTipPace(clock)
 {
     connect(m_embedded, &EmbeddedTrayIcon::activated, m_clicks, &TrayClicks::embeddedActivated);
     connect(m_hostWatch, &TrayHostWatch::answered, this, &TrayStatusItem::hostAnswered);
@@ -73,6 +75,8 @@ void TrayStatusItem::useStatusNotifier()
     m_host = Host::statusNotifier;
     m_embedded->hide();
     m_statusNotifier = new StatusNotifierItem(this);
+    // A new item has no tooltip yet: the first goes at once.
+    m_toolTipPace = ToolTipPace(m_clock);
     m_statusNotifier->setMenu(m_clicks->contextMenu());
     connect(m_statusNotifier, &StatusNotifierItem::activated, m_clicks,
             [this](std::optional<QPoint> place) {
@@ -189,8 +193,12 @@ void TrayStatusItem::update()
     }
     StatusItemState state = StatusItemModel::make(settings, m_inputs.readings(), m_inputs.worstLevel(),
                                                   m_inputs.active(), m_glyphs.palette());
-    if (m_state && m_state->shown == state.shown)
+    if (m_state && m_state->shown == state.shown) {
+        // Figures held back from the host go once their time is up.
+        if (m_toolTipPace.isHolding())
+            offerToolTip();
         return;
+    }
 
     const QIcon icon = m_glyphs.render(state);
     const QString toolTip = state.toolTip();
@@ -209,8 +217,14 @@ void TrayStatusItem::showOnStatusNotifier()
     if (icon != m_statusNotifier->icon())
         m_statusNotifier->setIcon(icon);
     m_statusNotifier->setLabel(state.shown.title, state.shown.title.isEmpty() ? QString() : state.titleGuide);
-    if (m_toolTipHeld)
+    offerToolTip();
+}
+
+void TrayStatusItem::offerToolTip()
+{
+    if (!m_statusNotifier || !m_state || m_toolTipHeld)
         return;
+    const StatusItemState &state = *m_state;
     // The title says whose item it is; the readouts and the pillars above
     // normal are the description.
     QStringList lines;
@@ -218,7 +232,9 @@ void TrayStatusItem::showOnStatusNotifier()
         lines.append(state.shown.title);
     if (!state.shown.tooltip.isEmpty())
         lines.append(state.shown.tooltip);
-    m_statusNotifier->setToolTip(QStringLiteral("Orlicat"), lines.join(u'\n'));
+    const QString description = lines.join(u'\n');
+    if (m_toolTipPace.offer(description, state.shown.level))
+        m_statusNotifier->setToolTip(QStringLiteral("Orlicat"), description);
 }
 
 void TrayStatusItem::accessibilityDisplayChanged()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "UI/TrayItem/EmbeddedTrayIcon.h"
 #include "UI/TrayItem/StatusItemModel.h"
 #include "UI/TrayItem/StatusNotifierItem.h"
+#include "UI/TrayItem/ToolTipPace.h"
 #include "UI/TrayItem/TrayClicks.h"
 #include "UI/TrayItem/TrayGlyphs.h"
 #include "UI/TrayItem/TrayHostWatch.h"
@@ -63,8 +65,9 @@ public:
     // The kind of tray the item is in; undecided until the bus answered.
     enum class Host { undecided, embedded, statusNotifier };
 
-    // Follows the tray host on the session bus (see hostWatch).
-    explicit TrayStatusItem(Inputs inputs, QObject *parent = nullptr);
+    // Follows the tray host on the session bus (see hostWatch). `clock`
+    // paces the tooltip's figures on hosts of StatusNotifierItems.
+    explicit TrayStatusItem(Inputs inputs, const Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~TrayStatusItem() override;
 
     // Whether the item is shown in a tray now: registered with the watcher,
@@ -97,7 +100,7 @@ public:
     // While held (the popover is open), hosts of StatusNotifierItems keep the
     // tooltip they have: one that hears of a new tooltip (xfce4-panel) shows
     // it again under the pointer, over the popover. Released, the tooltip
-    // catches up at once.
+    // catches up at once (its figures at their pace, see ToolTipPace).
     void holdToolTip(bool held);
 
     // Hosts of StatusNotifierItems show the menu themselves (over DBusMenu);
@@ -131,6 +134,11 @@ private:
     void useStatusNotifier();
     // Hands the shown state to our StatusNotifierItem, when there is one.
     void showOnStatusNotifier();
+    // Hands our StatusNotifierItem the shown tooltip when its pace lets it
+    // go: the host reads the item again at each new one. The item's ToolTip
+    // property is the tooltip last announced, so that every host shows the
+    // same one, whether it read it at the signal or later.
+    void offerToolTip();
     // Tells `inTrayChanged` when `isInTray` differs from what it last told.
     void noticeTray();
 
@@ -144,6 +152,8 @@ private:
     bool m_shown = false;
     bool m_toldInTray = false;
     bool m_toolTipHeld = false;
+    const Clock &m_clock;
+    ToolTipPace m_toolTipPace;
     std::optional<StatusItemState> m_state;
     int m_redraws = 0;
 };
