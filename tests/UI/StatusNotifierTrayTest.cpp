@@ -270,6 +270,33 @@ TEST(StatusNotifierTray, TheTooltipWaitsWhileThePopoverIsOpen)
     QDBusConnection::disconnectFromBus(hostName);
 }
 
+// A host reads the tooltip again at every NewToolTip: it carries the words
+// alone, not the item's pictures at every size, which the host has already.
+TEST(StatusNotifierItem, TheTooltipCarriesItsWordsWithoutPictures)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    qDBusRegisterMetaType<SniImage>();
+    qDBusRegisterMetaType<SniImages>();
+    qDBusRegisterMetaType<SniToolTip>();
+    StatusNotifierItem item;
+    ASSERT_TRUE(item.exportOn(bus.connection()));
+    item.setIcon({SniImage::from(MenuBarIcon::squareImage(Qt::red, MenuBarIcon::Mark::none, 22)),
+                  SniImage::from(MenuBarIcon::squareImage(Qt::red, MenuBarIcon::Mark::none, 44))});
+    item.setToolTip(QStringLiteral("Orlicat"), QStringLiteral("CPU: 48%"));
+    const QString hostName = QStringLiteral("orlicat-test-tooltip-reader");
+    QDBusConnection host = QDBusConnection::connectToBus(bus.address(), hostName);
+    const QString sni = QStringLiteral("org.kde.StatusNotifierItem");
+    const QString path = QStringLiteral("/StatusNotifierItem");
+    const SniToolTip tip = qdbus_cast<SniToolTip>(property(host, item.serviceName(), path, sni, QStringLiteral("ToolTip")));
+    EXPECT_EQ(tip.title, QStringLiteral("Orlicat"));
+    EXPECT_EQ(tip.description, QStringLiteral("CPU: 48%"));
+    EXPECT_TRUE(tip.images.isEmpty()) << tip.images.size() << " pictures in the tooltip";
+    EXPECT_EQ(qdbus_cast<SniImages>(property(host, item.serviceName(), path, sni, QStringLiteral("IconPixmap"))).size(), 2);
+    QDBusConnection::disconnectFromBus(hostName);
+}
+
 // Every signal of the item wakes each host on the bus: beats that change
 // nothing the item shows announce nothing, and a beat that changes one thing
 // announces that one thing.

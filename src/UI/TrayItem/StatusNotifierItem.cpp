@@ -325,8 +325,9 @@ void StatusNotifierItem::setIcon(const SniImages &images)
     // Each signal wakes every host on the bus: only a new picture is news.
     if (images == m_icon)
         return;
+    // Not in the tooltip too: a host reads the tooltip again at every
+    // NewToolTip, and the pictures at every size are most of its bytes.
     m_icon = images;
-    m_toolTip.images = images;
     if (m_object)
         m_object->broadcast(itemInterface, QStringLiteral("NewIcon"));
 }
