@@ -225,7 +225,7 @@ void AlertScriptRunner::notificationPosted(const PillarStatus &status, Notificat
 }
 
 bool AlertScriptRunner::run(const QString &name, const PillarStatus &status, NotificationKind kind, double now,
-                            std::function<void(bool)> completion)
+                            Completion completion)
 {
     if (name.isEmpty() || status.level != AlertLevel::critical || kind != NotificationKind::alert)
         return false;
@@ -239,7 +239,7 @@ bool AlertScriptRunner::run(const QString &name, const PillarStatus &status, Not
     }
     m_queue.async(m_state, [](State &state, const Setup &setup, const std::shared_ptr<const std::atomic_bool> &abandoned,
                               const QString &name, const auto &data, double now,
-                              const std::function<void(bool)> &completion) {
+                              const Completion &completion) {
         const std::optional<QStringList> installed = listScripts(setup.scriptsFolder, setup.home);
         const bool started = installed && installed->contains(name) && execute(setup, name, data, *abandoned);
         {

@@ -76,8 +76,9 @@ public:
 
     // Applies the guards and queues the run; `now` is on the monotonic clock;
     // `completion` is called on the runner's queue with whether the script was started.
+    using Completion = QueueWork::OwnedCall<void(bool)>;
     bool run(const QString &name, const PillarStatus &status, NotificationKind kind, double now,
-             std::function<void(bool)> completion = {});
+             Completion completion = {});
 
     static Listing list(const QString &folder, const QString &home);
     // The names of the scripts in `folder`; none when the folder is missing or unsafe.

@@ -154,7 +154,8 @@ Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource
     platform.powerSupplyEvents = std::make_unique<UdevPowerSupplyEvents>();
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     platform.powerSaver = std::make_unique<PowerProfilesPowerSaver>(systemBus);
-    platform.readAccessories = [systemBus] { return AccessoryBatteries::read(systemBus); };
+    platform.readAccessories = BatteryMonitor::AccessoryReader::bind(
+        [](const QDBusConnection &systemBus) { return AccessoryBatteries::read(systemBus); }, systemBus);
     platform.thermalSensors = std::make_unique<HwmonSensorSource>(platform.root);
     platform.thermalSensorEvents = udevThermalSensorEvents();
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);

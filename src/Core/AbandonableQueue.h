@@ -1,34 +1,14 @@
 #pragma once
 
+#include "Core/OwnedWork.h"
 #include "Core/SerialQueue.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 namespace Orlicat {
-
-namespace QueueWork {
-
-template <typename T>
-struct IsReferenceWrapper : std::false_type
-{
-};
-template <typename T>
-struct IsReferenceWrapper<std::reference_wrapper<T>> : std::true_type
-{
-};
-
-// Work that owns all it touches: a function that captures nothing (so not
-// `this`, nor a reference), handed values by copy, none of them a raw
-// pointer or a reference in disguise.
-template <typename Work, typename... Values>
-concept Owned = std::is_empty_v<Work>
-    && ((!std::is_pointer_v<Values> && !IsReferenceWrapper<Values>::value) && ...);
-
-} // namespace QueueWork
 
 // A serial queue its owner may leave behind while an item still runs.
 //

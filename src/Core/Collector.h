@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/AbandonableQueue.h"
+#include "Core/OwnedWork.h"
 
 #include <QObject>
 #include <QPointer>
@@ -159,10 +160,9 @@ public:
     // captures nothing: the read holds its own share of `shared` and copies of
     // `values`, so one left running when its owner goes still has all it touches.
     template <typename Shared, typename Work, typename Done, typename... Values>
+        requires QueueWork::Owned<Work, Values...>
     void async(QObject *context, std::shared_ptr<Shared> shared, Work work, Done done, Values... values)
     {
-        static_assert(std::is_empty_v<Work>, "a read captures nothing: it gets the shared state and values");
-        static_assert((!std::is_pointer_v<Values> && ...), "a raw pointer may outlive what it points to");
         QPointer<QObject> guard(context);
         collector().post({m_alive, [shared = std::move(shared), work, done = std::move(done), guard,
                                     ... values = std::move(values)]() mutable -> std::function<void()> {

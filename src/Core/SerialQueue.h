@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/OwnedWork.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -78,12 +80,12 @@ public:
     // `work(*shared, values...)`: the item holds its own share of `shared` and
     // copies of `values`, and `work` holds nothing (a lambda that captures
     // nothing), so an item an abandoned queue leaves running still has all it
-    // touches, whatever its owner destroys meanwhile. Raw pointers are refused
-    // among the values for the same reason.
+    // touches, whatever its owner destroys meanwhile. Values that borrow
+    // (pointers, views, std::function) are refused for the same reason.
     template <typename Shared, typename Work, typename... Values>
+        requires QueueWork::Owned<Work, Values...>
     void async(std::shared_ptr<Shared> shared, Work work, Values... values)
     {
-        requireOwnedWork<Work, Values...>();
         async([shared = std::move(shared), work, ... values = std::move(values)]() mutable {
             work(*shared, std::move(values)...);
         });
@@ -92,9 +94,9 @@ public:
     // `done(result)` on the main thread, unless `context` was destroyed
     // meanwhile (`done` may touch the owner: it runs only while it lives).
     template <typename Shared, typename Work, typename Done, typename... Values>
+        requires QueueWork::Owned<Work, Values...>
     void async(QObject *context, std::shared_ptr<Shared> shared, Work work, Done done, Values... values)
     {
-        requireOwnedWork<Work, Values...>();
         async(context,
               [shared = std::move(shared), work, ... values = std::move(values)]() mutable {
                   return work(*shared, std::move(values)...);
@@ -148,13 +150,6 @@ private:
     bool abandon(std::chrono::milliseconds wait);
     // Raised by abandon(); shared so that work may keep it.
     std::shared_ptr<const std::atomic_bool> abandoned() const { return m_abandoned; }
-
-    template <typename Work, typename... Values>
-    static constexpr void requireOwnedWork()
-    {
-        static_assert(std::is_empty_v<Work>, "queued work captures nothing: it gets the shared state and values");
-        static_assert((!std::is_pointer_v<Values> && ...), "a raw pointer may outlive what it points to");
-    }
 
     void post(std::function<void()> item);
 

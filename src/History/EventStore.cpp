@@ -68,9 +68,9 @@ void EventStore::stopCheck()
     m_file->check.stop();
 }
 
-void EventStore::setOnSetAside(std::function<void(const QString &)> onSetAside)
+void EventStore::setOnSetAside(QueueWork::OwnedCall<void(const QString &)> onSetAside)
 {
-    m_queue->async(m_file, [](EventLogFile &file, std::function<void(const QString &)> &&onSetAside) {
+    m_queue->async(m_file, [](EventLogFile &file, QueueWork::OwnedCall<void(const QString &)> &&onSetAside) {
         file.onSetAside = std::move(onSetAside);
     }, std::move(onSetAside));
 }
@@ -98,19 +98,19 @@ bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_
 {
     auto written = std::make_shared<std::promise<void>>();
     std::future<void> done = written->get_future();
-    flushSoon(now, [written] { written->set_value(); });
+    flushSoon(now, HistoryStore::fulfils(written));
     if (HistoryStore::writtenBy(done, deadline))
         return true;
     m_stalled = true;
     return false;
 }
 
-void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
+void EventStore::flushSoon(const QDateTime &now, QueueWork::OwnedCall<void()> written)
 {
     stopCheck();
     m_problems.advance(now);
     m_queue->async(m_file, [](EventLogFile &file, const QList<ProblemEvent> &events, const QDateTime &now,
-                             const std::function<void()> &written) {
+                             const QueueWork::OwnedCall<void()> &written) {
         file.save(events, now, true);
         written();
     }, m_problems.ongoingSnapshot(), now, std::move(written));

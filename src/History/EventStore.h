@@ -59,7 +59,7 @@ public:
     bool flushNow(const QDateTime &now,
                   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
     // The same without waiting; `written` runs on the store's queue afterwards.
-    void flushSoon(const QDateTime &now, std::function<void()> written);
+    void flushSoon(const QDateTime &now, QueueWork::OwnedCall<void()> written);
     // The last write did not end in time (a quit's): closing waits for nothing.
     void leaveBehind() { m_stalled = true; }
     // Closing waits for the last write no later than `by` (a quit's deadline) rather than closeWait.
@@ -114,7 +114,7 @@ public:
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
     // Called on the store's queue with the new path when a file found damaged
     // during the run was set aside (the store goes on in a new file).
-    void setOnSetAside(std::function<void(const QString &)> onSetAside);
+    void setOnSetAside(QueueWork::OwnedCall<void(const QString &)> onSetAside);
 
     QString url() const { return m_file->url; }
     bool hasConnection() const { return m_hasConnection; }

@@ -63,12 +63,14 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
 {
     m_events->setOnChange([this] { m_reads.invalidateSummaries(); });
     // Set before any write: called on the stores' queues.
-    const auto announce = [status = QPointer<HistoryStatus>(&m_status)](const QString &file) {
-        SerialQueue::postToMainThread([status, file] {
-            if (status)
-                status->addSetAside(file);
-        });
-    };
+    const auto announce = QueueWork::OwnedCall<void(const QString &)>::bind(
+        [](const QPointer<HistoryStatus> &status, const QString &file) {
+            SerialQueue::postToMainThread([status, file] {
+                if (status)
+                    status->addSetAside(file);
+            });
+        },
+        QPointer<HistoryStatus>(&m_status));
     m_events->setOnSetAside(announce);
     m_processes->setOnSetAside(announce);
 
@@ -262,6 +264,12 @@ bool HistoryStore::writtenBy(std::future<void> &written, std::chrono::steady_clo
     return written.wait_until(deadline) == std::future_status::ready;
 }
 
+QueueWork::OwnedCall<void()> HistoryStore::fulfils(std::shared_ptr<std::promise<void>> written)
+{
+    return QueueWork::OwnedCall<void()>::bind(
+        [](const std::shared_ptr<std::promise<void>> &written) { written->set_value(); }, std::move(written));
+}
+
 bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
 {
     queueLastWrites();
@@ -288,8 +296,8 @@ void HistoryStore::queueLastWrites()
         writer.writeUnwritten();
         samples->set_value();
     }, samples);
-    m_processes->flushSoon([processes] { processes->set_value(); });
-    m_events->flushSoon(m_clock.now(), [events] { events->set_value(); });
+    m_processes->flushSoon(fulfils(processes));
+    m_events->flushSoon(m_clock.now(), fulfils(events));
 }
 
 namespace {
@@ -356,15 +364,22 @@ void HistoryStore::flushSoon(QObject *context, std::function<void()> done)
     m_writer->check().stop();
     noteTrustedTime(m_clock.now());
     m_recorder.flush();
-    auto remaining = std::make_shared<int>(3);
-    const QPointer<QObject> guard(context);
-    const auto written = [remaining, guard, done = std::move(done)] {
-        SerialQueue::postToMainThread([remaining, guard, done] {
-            if (--*remaining == 0 && guard && done)
-                done();
-        });
+    // Touched on the main thread only: each store's write hands it there.
+    struct Countdown
+    {
+        int remaining = 3;
+        QPointer<QObject> guard;
+        std::function<void()> done;
     };
-    m_queue.async(m_writer, [](HistoryWriter &writer, const std::function<void()> &written) {
+    const auto written = QueueWork::OwnedCall<void()>::bind(
+        [](const std::shared_ptr<Countdown> &countdown) {
+            SerialQueue::postToMainThread([countdown] {
+                if (--countdown->remaining == 0 && countdown->guard && countdown->done)
+                    countdown->done();
+            });
+        },
+        std::make_shared<Countdown>(Countdown{3, context, std::move(done)}));
+    m_queue.async(m_writer, [](HistoryWriter &writer, const QueueWork::OwnedCall<void()> &written) {
         writer.writeUnwritten();
         written();
     }, written);

@@ -92,6 +92,8 @@ public:
     bool flushNow(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
     // Waits for `written` until `deadline` (none at the largest); whether it came.
     static bool writtenBy(std::future<void> &written, std::chrono::steady_clock::time_point deadline);
+    // A store's `written` call that fulfils `written`.
+    static QueueWork::OwnedCall<void()> fulfils(std::shared_ptr<std::promise<void>> written);
     // The same without waiting: `done` runs on the main thread once every
     // store has written, unless `context` is gone by then.
     void flushSoon(QObject *context, std::function<void()> done);

@@ -314,9 +314,9 @@ void ProcessHistoryFile::carryRows()
         RowRescue::carryOver(db.get(), *std::exchange(carryFrom, std::nullopt));
 }
 
-void ProcessHistory::setOnSetAside(std::function<void(const QString &)> onSetAside)
+void ProcessHistory::setOnSetAside(QueueWork::OwnedCall<void(const QString &)> onSetAside)
 {
-    m_queue.async(m_disk, [](ProcessHistoryFile &disk, std::function<void(const QString &)> &&onSetAside) {
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, QueueWork::OwnedCall<void(const QString &)> &&onSetAside) {
         disk.onSetAside = std::move(onSetAside);
     }, std::move(onSetAside));
 }
@@ -407,11 +407,11 @@ bool ProcessHistory::flushNow(std::chrono::milliseconds wait)
     return !m_stalled;
 }
 
-void ProcessHistory::flushSoon(std::function<void()> written)
+void ProcessHistory::flushSoon(QueueWork::OwnedCall<void()> written)
 {
     stopCheck();
     flush();
-    m_queue.async(m_disk, [](ProcessHistoryFile &disk, const std::function<void()> &written) {
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, const QueueWork::OwnedCall<void()> &written) {
         disk.writeUnwritten();
         written();
     }, std::move(written));

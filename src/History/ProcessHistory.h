@@ -124,7 +124,7 @@ public:
     QString url() const { return m_url; }
     // Called on the store's queue with the new path when a file found damaged
     // during the run was set aside (the store goes on in a new file).
-    void setOnSetAside(std::function<void(const QString &)> onSetAside);
+    void setOnSetAside(QueueWork::OwnedCall<void(const QString &)> onSetAside);
     AbandonableQueue &queue() { return m_queue; }
     // Today's per-application bytes: those counted since launch at once, the
     // stored ones of the day added once the store has read them.
@@ -147,7 +147,7 @@ public:
     // nothing.
     bool flushNow(std::chrono::milliseconds wait = writeWait);
     // The same without waiting; `written` runs on the store's queue afterwards.
-    void flushSoon(std::function<void()> written);
+    void flushSoon(QueueWork::OwnedCall<void()> written);
     // The last write did not end in time (a quit's): closing waits for nothing.
     void leaveBehind() { m_stalled = true; }
     // Closing waits for the last write no later than `by` (a quit's deadline) rather than closeWait.

@@ -23,6 +23,13 @@ using namespace Orlicat;
 
 namespace {
 
+// Hands whether the script started to `started`.
+AlertScriptRunner::Completion settles(std::shared_ptr<std::promise<bool>> started)
+{
+    return AlertScriptRunner::Completion::bind(
+        [](const std::shared_ptr<std::promise<bool>> &started, bool ok) { started->set_value(ok); }, std::move(started));
+}
+
 PillarStatus critical(Pillar pillar = Pillar::memory)
 {
     PillarStatus s;
@@ -69,7 +76,7 @@ struct ScriptRig
         auto started = std::make_shared<std::promise<bool>>();
         std::future<bool> done = started->get_future();
         if (!runner->run(name, status, kind, clock.monotonicSeconds() + after,
-                         [started](bool ok) { started->set_value(ok); }))
+                         settles(started)))
             return std::nullopt;
         return done.get();
     }
@@ -152,7 +159,7 @@ TEST(AlertScriptRunner, StopsAHangingScript)
     auto started = std::make_shared<std::promise<bool>>();
     std::future<bool> done = started->get_future();
     ASSERT_TRUE(rig.runner->run("hang", critical(), NotificationKind::alert, rig.clock.monotonicSeconds(),
-                                [started](bool ok) { started->set_value(ok); }));
+                                settles(started)));
     EXPECT_FALSE(rig.runner->run("hang", critical(), NotificationKind::alert, rig.clock.monotonicSeconds() + 700));
     ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_TRUE(done.get());
@@ -303,7 +310,7 @@ struct FolderRig
         auto started = std::make_shared<std::promise<bool>>();
         std::future<bool> done = started->get_future();
         if (!runner->run("where", critical(), NotificationKind::alert, clock.monotonicSeconds() + 3600 * runs++,
-                         [started](bool ok) { started->set_value(ok); }))
+                         settles(started)))
             return false;
         return done.get();
     }

@@ -115,10 +115,10 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
     auto delegate = f.make([&](Application::Platform &p) {
         p.network.probes = std::make_shared<HangingProbes>(gate);
         p.network.wifi = std::make_shared<HangingWiFiBackend>(gate);
-        p.readAccessories = [gate] {
+        p.readAccessories = BatteryMonitor::AccessoryReader::bind([](const std::shared_ptr<Gate> &gate) {
             gate->hold(QStringLiteral("accessories"));
             return std::optional<QList<AccessoryBattery>>();
-        };
+        }, gate);
     });
     InterfaceAddress address;
     address.name = QStringLiteral("wlan0");

@@ -44,14 +44,15 @@ Program::Program(const std::function<void(Application::Platform &)> &adjust)
     delegate = fixture.make([this, &adjust](Application::Platform &p) {
         p.processes.source = processes;
         p.processes.networkInterval = 0;
-        p.processes.networkRead = [traffic = traffic]() -> std::optional<NetworkUsage::Sample> {
+        using Traffic = std::shared_ptr<NetworkTraffic>;
+        p.processes.networkRead = NetworkUsageSampler::ReadFunction::bind([](const Traffic &traffic) -> std::optional<NetworkUsage::Sample> {
             const std::lock_guard locker(traffic->lock);
             return traffic->sample;
-        };
-        p.processes.networkUptime = [traffic = traffic] {
+        }, traffic);
+        p.processes.networkUptime = NetworkUsageSampler::UptimeFunction::bind([](const Traffic &traffic) {
             const std::lock_guard locker(traffic->lock);
             return traffic->uptime;
-        };
+        }, traffic);
         p.makeStatusItem = [this](Application &d) { return tray.makeStatusItem(trayContext(d)); };
         p.makePopover = [this](Application &d) { return tray.makePopover(trayContext(d)); };
         p.openSystemMonitor = [](std::function<void()> showProcesses) {

@@ -175,10 +175,10 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
              return heldByGate([](const QueueGate &gate) {
                  auto index = std::make_shared<BackgroundItemIndex>(QList<BackgroundItemIndex::Directory>(), QStringList());
                  index->find(nullptr,
-                             [gate](const QList<BackgroundItem> &) {
+                             BackgroundItemIndex::Find::bind([](const QueueGate &gate, const QList<BackgroundItem> &) {
                                  gate.hold();
                                  return std::optional<BackgroundItem>();
-                             },
+                             }, gate),
                              {});
                  return index;
              });
@@ -201,10 +201,10 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
              return heldByGate([](const QueueGate &gate) {
                  SleepUnmounter::Setup setup;
                  setup.arbiter = std::make_shared<NothingToUnmount>();
-                 setup.readMounts = [gate] {
+                 setup.readMounts = decltype(setup.readMounts)::bind([](const QueueGate &gate) {
                      gate.hold();
                      return QList<MountEntry>();
-                 };
+                 }, gate);
                  auto unmounter = std::make_shared<SleepUnmounter>(std::move(setup));
                  unmounter->prepareForSleep({});
                  return unmounter;
@@ -226,10 +226,10 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
              return heldByGate([](const QueueGate &gate) {
                  auto reporter = std::make_shared<DiagnosticReporter>();
                  reporter->request(DiagnosticReport{},
-                                   [gate](int) {
+                                   DiagnosticReporter::FinishedEvents::bind([](const QueueGate &gate, int) {
                                        gate.hold();
                                        return QList<ProblemEvent>();
-                                   },
+                                   }, gate),
                                    false, [](const QString &) {});
                  return reporter;
              });

@@ -127,7 +127,8 @@ void PingRounds::runCycle(int remaining, bool ofRun)
     // applied as it comes, not after the silent rounds' time-outs.
     m_queues.run(
         this,
-        [plan, sequence, subnet, probes = m_probes, abandoned = m_abandoned] {
+        [](const QList<CyclePlanEntry> &plan, std::uint16_t sequence, const std::optional<IPv4Subnet> &subnet,
+           const std::shared_ptr<const NetworkProbes> &probes, const std::shared_ptr<std::atomic_bool> &abandoned) {
             QList<CycleResult> results;
             for (const CyclePlanEntry &entry : plan) {
                 if (*abandoned)
@@ -139,7 +140,8 @@ void PingRounds::runCycle(int remaining, bool ofRun)
         [this, remaining, ofRun, sequence, sentAt = now](const QList<CycleResult> &results, quint64 round) {
             applyCycle(results, remaining, ofRun, round, sequence, sentAt);
         },
-        [this](const QList<CycleResult> &results) { return endsSilence(results); });
+        [this](const QList<CycleResult> &results) { return endsSilence(results); }, plan, sequence, subnet, m_probes,
+        m_abandoned);
 }
 
 bool PingRounds::endsSilence(const QList<CycleResult> &results) const

@@ -19,19 +19,15 @@ RoundQueues::RoundQueues()
 
 RoundQueues::~RoundQueues() = default;
 
-void RoundQueues::run(QObject *context, Work work, Apply apply, GoesFirst goesFirst)
+std::function<void(const QList<CycleResult> &)> RoundQueues::arrival(quint64 round, Apply apply, GoesFirst goesFirst)
 {
-    const quint64 round = m_started++;
-    AbandonableQueue &queue = *m_queues[round % m_queues.size()];
-    // `work` is made by the rounds of copies and shares only.
-    queue.async(context, [](const Work &work) { return work(); },
-                [this, round, apply = std::move(apply), goesFirst = std::move(goesFirst)](const QList<CycleResult> &results) {
+    return [this, round, apply = std::move(apply), goesFirst = std::move(goesFirst)](const QList<CycleResult> &results) {
         Arrived arrived{[apply, results, round] { apply(results, round); }, {}, false};
         if (goesFirst)
             arrived.goesFirst = [goesFirst, results] { return goesFirst(results); };
         m_arrived.insert(round, std::move(arrived));
         applyReady();
-    }, std::move(work));
+    };
 }
 
 void RoundQueues::applyReady()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AbandonableQueue.h"
 #include "Readings/NetworkMonitorTypes.h"
 
 #include <QList>
@@ -13,15 +14,12 @@ class QObject;
 
 namespace Orlicat {
 
-class AbandonableQueue;
-
 // Runs rounds of pings on overlapping queues (round n on queue n modulo their
 // number) and hands their results back on the main thread in the order the
 // rounds started.
 class RoundQueues final
 {
 public:
-    using Work = std::function<QList<CycleResult>()>;
     using Apply = std::function<void(const QList<CycleResult> &results, quint64 round)>;
     // Whether a round back ahead of an earlier one is applied now rather than in its turn.
     using GoesFirst = std::function<bool(const QList<CycleResult> &results)>;
@@ -29,9 +27,16 @@ public:
     RoundQueues();
     ~RoundQueues();
 
-    // Starts a round; `apply` runs once it and every earlier round are back, unless `context` is gone,
-    // or as soon as it is back while `goesFirst` says so (asked again whenever a round is applied).
-    void run(QObject *context, Work work, Apply apply, GoesFirst goesFirst = {});
+    // Starts a round of `work(values...)`; `apply` runs once it and every earlier round are back, unless
+    // `context` is gone, or as soon as it is back while `goesFirst` says so (asked again whenever a round is applied).
+    template <typename Work, typename... Values>
+        requires QueueWork::Owned<Work, Values...>
+    void run(QObject *context, Work work, Apply apply, GoesFirst goesFirst, Values... values)
+    {
+        const quint64 round = m_started++;
+        m_queues[round % m_queues.size()]->async(context, work, arrival(round, std::move(apply), std::move(goesFirst)),
+                                                  std::move(values)...);
+    }
     quint64 started() const { return m_started; }
     const std::vector<std::unique_ptr<AbandonableQueue>> &queues() const { return m_queues; }
 
@@ -46,6 +51,8 @@ private:
         std::function<bool()> goesFirst;
         bool applied = false;
     };
+    // Keeps a round's results until its turn comes.
+    std::function<void(const QList<CycleResult> &)> arrival(quint64 round, Apply apply, GoesFirst goesFirst);
     void applyReady();
     QMap<quint64, Arrived> m_arrived;
 };

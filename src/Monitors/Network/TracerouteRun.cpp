@@ -25,8 +25,8 @@ TracerouteRun::TracerouteRun(const Clock &clock, Resolve resolve, QObject *paren
     : QObject(parent)
     , m_clock(clock)
     , m_resolve(resolve ? std::move(resolve) : sharedResolver())
-    , m_trace(qOverload<const SocketAddress &, const Traceroute::IsCancelled &, const Traceroute::Progress &>(
-          &Traceroute::run))
+    , m_trace([](const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
+                 const Traceroute::Progress &progress) { return Traceroute::run(target, isCancelled, progress); })
     , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.traceroute"),
                                             SerialQueue::Priority::UserInitiated))
 {
@@ -35,11 +35,12 @@ TracerouteRun::TracerouteRun(const Clock &clock, Resolve resolve, QObject *paren
 TracerouteRun::TracerouteRun(const Clock &clock, std::shared_ptr<const NetworkProbes> probes, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
-    , m_resolve([probes](const QString &host, double timeout) { return probes->resolve(host, timeout); })
-    , m_trace([probes](const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
-                       const Traceroute::Progress &progress) {
+    , m_resolve(Resolve::bind([](const std::shared_ptr<const NetworkProbes> &probes, const QString &host,
+                                 double timeout) { return probes->resolve(host, timeout); }, probes))
+    , m_trace(Trace::bind([](const std::shared_ptr<const NetworkProbes> &probes, const SocketAddress &target,
+                             const Traceroute::IsCancelled &isCancelled, const Traceroute::Progress &progress) {
         return probes->traceroute(target, isCancelled, progress);
-    })
+    }, probes))
     , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.traceroute"),
                                             SerialQueue::Priority::UserInitiated))
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/OwnedWork.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "Monitors/Network/Traceroute.h"
 
@@ -32,11 +33,11 @@ public:
     Q_ENUM(State)
 
     // Turns the target's text into an address, waiting up to `timeout` seconds.
-    using Resolve = std::function<std::optional<SocketAddress>(const QString &host, double timeout)>;
+    using Resolve = QueueWork::OwnedCall<std::optional<SocketAddress>(const QString &host, double timeout)>;
 
     // Traces the route to an address, handing over each hop; see Traceroute::run.
-    using Trace = std::function<bool(const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
-                                     const Traceroute::Progress &progress)>;
+    using Trace = QueueWork::OwnedCall<bool(const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
+                                            const Traceroute::Progress &progress)>;
 
     // `resolve` defaults to the shared host resolver; the trace is Traceroute::run.
     explicit TracerouteRun(const Clock &clock, Resolve resolve = {}, QObject *parent = nullptr);

@@ -67,19 +67,18 @@ void WiFiSignalSource::setMonitoring(bool on)
 
 void WiFiSignalSource::read(const std::optional<QString> &interface, bool readsName, Completion completion)
 {
-    QPointer<WiFiSignalSource> self(this);
-    m_queue.async([](std::shared_ptr<WiFiBackend> backend, const QPointer<WiFiSignalSource> &self,
-                     const std::optional<QString> &interface, bool readsName, Completion completion) {
-        const std::optional<Reading> reading = backend->read(interface, readsName);
-        // The backend is let go on the main thread, where it lives.
-        SerialQueue::postToMainThread(
-            [self, reading, interface, completion = std::move(completion), backend = std::move(backend)] {
-                if (self)
-                    completion(self->merged(reading, interface, self->m_clock.monotonicSeconds()));
-                else
-                    completion(reading);
-            });
-    }, m_backend, self, interface, readsName, std::move(completion));
+    // The backend comes back with the reading: it is let go on the main thread, where it lives.
+    using Read = std::pair<std::optional<Reading>, std::shared_ptr<WiFiBackend>>;
+    m_queue.async(
+        this,
+        [](std::shared_ptr<WiFiBackend> backend, const std::optional<QString> &interface, bool readsName) {
+            std::optional<Reading> reading = backend->read(interface, readsName);
+            return Read(std::move(reading), std::move(backend));
+        },
+        [this, interface, completion = std::move(completion)](const Read &read) {
+            completion(merged(read.first, interface, m_clock.monotonicSeconds()));
+        },
+        m_backend, interface, readsName);
 }
 
 std::optional<WiFiSignalSource::Reading> WiFiSignalSource::merged(const std::optional<Reading> &reading,

@@ -41,7 +41,7 @@ public:
     bool isMonitoring() const { return m_isMonitoring; }
     void setMonitoring(bool on);
 
-    // Returns at once; `completion` runs later on the main thread.
+    // Returns at once; `completion` runs later on the main thread, unless the source is gone by then.
     void read(const std::optional<QString> &interface, bool readsName, Completion completion);
     // Drops reads not yet started; `join` waits for the running one until
     // `deadline`, the destructor only briefly, and only when nobody did.

@@ -85,7 +85,7 @@ public:
     // Runs `find` over the current list on the index's queue (the folders
     // may stall); its answer goes to `done` on the main thread unless
     // `context` is gone by then. `find` owns what it touches.
-    using Find = std::function<std::optional<BackgroundItem>(const QList<BackgroundItem> &items)>;
+    using Find = QueueWork::OwnedCall<std::optional<BackgroundItem>(const QList<BackgroundItem> &items)>;
     void find(QObject *context, Find find, std::function<void(const std::optional<BackgroundItem> &)> done);
 
     // The queue the lookups run on, for tests that hold it.

@@ -146,7 +146,7 @@ NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptim
     : QObject(parent)
     , m_queue(usageQueue(read ? SerialQueue::Thread::Pooled : SerialQueue::Thread::Own))
     , m_read(std::move(read))
-    , m_uptime(uptime ? std::move(uptime) : UptimeFunction(&NetworkUsageSampler::systemUptime))
+    , m_uptime(uptime ? std::move(uptime) : UptimeFunction([] { return systemUptime(); }))
 {
     if (!m_read)
         follow(std::make_shared<TcpFlowTracker>(TcpFlowTracker::Closes::heard));
@@ -155,7 +155,7 @@ NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptim
 NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent)
     : QObject(parent)
     , m_queue(usageQueue(SerialQueue::Thread::Own))
-    , m_uptime(&NetworkUsageSampler::systemUptime)
+    , m_uptime([] { return systemUptime(); })
 {
     follow(std::move(tracker));
 }

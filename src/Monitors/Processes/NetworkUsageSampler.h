@@ -28,8 +28,8 @@ class NetworkUsageSampler final : public QObject
 {
     Q_OBJECT
 public:
-    using ReadFunction = std::function<std::optional<NetworkUsage::Sample>()>;
-    using UptimeFunction = std::function<double()>;
+    using ReadFunction = QueueWork::OwnedCall<std::optional<NetworkUsage::Sample>()>;
+    using UptimeFunction = QueueWork::OwnedCall<double()>;
 
     // Time between two looks while nothing moves, and after a look that failed.
     static constexpr int idlePollMilliseconds = 1000;

@@ -110,9 +110,12 @@ void ProcessInspection::lookUpAutostartEntry(const ProcessDetails &details)
     const qint32 pid = details.pid;
     m_index.find(
         this,
-        [source = m_source, pid, desktopId = details.desktopId, path = details.path](const QList<BackgroundItem> &items) {
-            return BackgroundItemIndex::match(items, source->cgroupUnit(pid), desktopId, path);
-        },
+        BackgroundItemIndex::Find::bind(
+            [](const std::shared_ptr<ProcessInfoSource> &source, qint32 pid, const std::optional<QString> &desktopId,
+               const std::optional<QString> &path, const QList<BackgroundItem> &items) {
+                return BackgroundItemIndex::match(items, source->cgroupUnit(pid), desktopId, path);
+            },
+            m_source, pid, details.desktopId, details.path),
         [this, pid](const std::optional<BackgroundItem> &item) {
             // A start for another pid meanwhile makes the answer stale.
             if (!item || !m_details || m_details->pid != pid)

@@ -41,8 +41,11 @@ SleepUnmounter::Setup SleepUnmounter::Setup::system()
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     setup.arbiter = std::make_shared<UDisksArbiter>(std::make_shared<UDisksStorage>(systemBus));
     const StorageSources sources = StorageSources::system();
-    setup.readMounts = [sources] { return ExternalVolumeList::readMounts(sources); };
-    setup.isEjectable = [sources](const QString &path) { return VolumeEjector::canEject(path, sources); };
+    setup.readMounts = decltype(setup.readMounts)::bind(
+        [](const StorageSources &sources) { return ExternalVolumeList::readMounts(sources); }, sources);
+    setup.isEjectable = decltype(setup.isEjectable)::bind(
+        [](const StorageSources &sources, const QString &path) { return VolumeEjector::canEject(path, sources); },
+        sources);
     setup.wholeDisk = [](const QString &device) { return VolumeEjector::wholeDisk(device); };
     setup.bus = systemBus;
     return setup;
@@ -197,9 +200,8 @@ void SleepUnmounter::prepareForSleep(std::function<void()> done)
     run->done = std::move(done);
     m_queue.async(
         [](const QPointer<SleepUnmounter> &self, const std::shared_ptr<Run> &run,
-           const std::shared_ptr<DiskArbiter> &arbiter, const std::function<QList<MountEntry>()> &readMounts,
-           const std::function<bool(const QString &)> &isEjectable,
-           const std::function<std::optional<QString>(const QString &)> &wholeDisk) {
+           const std::shared_ptr<DiskArbiter> &arbiter, const auto &readMounts, const auto &isEjectable,
+           const auto &wholeDisk) {
             const QList<UnmountedDisk> disks =
                 plan(readMounts ? readMounts() : QList<MountEntry>(), isEjectable, wholeDisk,
                      [&arbiter](const QString &device) { return arbiter->describe(device); });

@@ -54,9 +54,10 @@ public:
     struct Setup
     {
         std::shared_ptr<DiskArbiter> arbiter; // none: nothing is ever unmounted
-        std::function<QList<MountEntry>()> readMounts;
-        std::function<bool(const QString &path)> isEjectable;
-        std::function<std::optional<QString>(const QString &device)> wholeDisk;
+        // Called on the unmounter's queue, which a sleep may leave behind.
+        QueueWork::OwnedCall<QList<MountEntry>()> readMounts;
+        QueueWork::OwnedCall<bool(const QString &path)> isEjectable;
+        QueueWork::OwnedCall<std::optional<QString>(const QString &device)> wholeDisk;
         QDBusConnection bus{QString()}; // where logind is
         double timeout = 4.0;
         const Clock *clock = nullptr; // none: the system clock

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/OwnedWork.h"
 #include "Monitors/System/AccessoryBattery.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ class AccessoryBatteryList final : public QObject
 {
     Q_OBJECT
 public:
-    using Reader = std::function<std::optional<QList<AccessoryBattery>>()>;
+    using Reader = QueueWork::OwnedCall<std::optional<QList<AccessoryBattery>>()>;
 
     // `read` runs on `queue`, which outlives the list.
     AccessoryBatteryList(const Clock &clock, Reader read, AbandonableQueue &queue, QObject *parent = nullptr);

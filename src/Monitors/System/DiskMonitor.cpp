@@ -15,7 +15,7 @@ SSDHealthWatch::Reader internalDriveReader(SSDHealthWatch::Reader given, const S
 {
     if (given)
         return given;
-    return [root] { return NVMeSMART::readInternal(root); };
+    return SSDHealthWatch::Reader::bind([](const SysRoot &root) { return NVMeSMART::readInternal(root); }, root);
 }
 
 } // namespace

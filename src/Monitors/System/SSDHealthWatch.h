@@ -18,7 +18,7 @@ class SSDHealthWatch final : public QObject
 {
     Q_OBJECT
 public:
-    using Reader = std::function<std::optional<SSDHealth>()>;
+    using Reader = QueueWork::OwnedCall<std::optional<SSDHealth>()>;
 
     // Period of the reads, in seconds.
     static constexpr double healthPeriod = 3599.5;

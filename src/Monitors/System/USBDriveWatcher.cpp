@@ -30,7 +30,7 @@ USBDriveWatcher::USBDriveWatcher(std::unique_ptr<UsbEventSource> source, SysRoot
                                  Scanner scanner, QObject *parent)
     : QObject(parent)
     , m_source(source ? std::move(source) : std::make_unique<UdevUsbEventSource>())
-    , m_scanner(scanner ? std::move(scanner) : Scanner([root] { return scan(root); }))
+    , m_scanner(scanner ? std::move(scanner) : Scanner::bind([](const SysRoot &root) { return scan(root); }, root))
     , m_coalesceDelay(coalesceDelay)
     , m_queue(QStringLiteral("me.orlicat.usbdrives"), SerialQueue::Priority::Utility)
 {

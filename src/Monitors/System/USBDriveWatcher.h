@@ -24,7 +24,7 @@ class USBDriveWatcher final : public QObject
 {
     Q_OBJECT
 public:
-    using Scanner = std::function<QList<USBDrive>()>;
+    using Scanner = QueueWork::OwnedCall<QList<USBDrive>()>;
 
     // `source` defaults to udev; `scanner` to a scan of `root`'s sysfs.
     // Events within `coalesceDelay` seconds of the first cause one scan.

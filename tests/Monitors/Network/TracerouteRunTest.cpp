@@ -92,7 +92,7 @@ TEST(TracerouteRunTest, UnresolvableTargetEndsAsFailedWithoutHops)
     FakeClock clock;
     FakeLookup lookup;
     lookup.hold(); // a look-up that never answers: the resolver gives up after its time-out
-    HostResolver resolver(clock, lookup.function());
+    const auto resolver = std::make_shared<HostResolver>(clock, lookup.function());
 
     struct Case
     {
@@ -101,7 +101,9 @@ TEST(TracerouteRunTest, UnresolvableTargetEndsAsFailedWithoutHops)
     };
     const Case cases[] = {
         { "no address", [](const QString &, double) { return std::optional<SocketAddress>(); } },
-        { "resolver time-out", [&resolver](const QString &host, double timeout) { return resolver.resolve(host, timeout); } },
+        { "resolver time-out",
+          TracerouteRun::Resolve::bind([](const std::shared_ptr<HostResolver> &resolver, const QString &host,
+                                          double timeout) { return resolver->resolve(host, timeout); }, resolver) },
     };
     for (const Case &c : cases) {
         TracerouteRun run(clock, c.resolve);
@@ -119,13 +121,14 @@ TEST(TracerouteRunTest, UnresolvableTargetEndsAsFailedWithoutHops)
 TEST(TracerouteRunTest, CancelledRunsLateEndDoesNotEndTheNextRun)
 {
     FakeClock clock;
-    FakeLookup lookup;
-    lookup.hold();
-    TracerouteRun run(clock, [&lookup](const QString &host, double) -> std::optional<SocketAddress> {
+    const auto lookup = std::make_shared<FakeLookup>();
+    lookup->hold();
+    TracerouteRun run(clock, TracerouteRun::Resolve::bind([](const std::shared_ptr<FakeLookup> &lookup, const QString &host,
+                                                             double) -> std::optional<SocketAddress> {
         if (host == QLatin1String("first.invalid"))
             return std::nullopt;
-        return lookup.function()(host);
-    });
+        return lookup->function()(host);
+    }, lookup));
     const auto states = recordStates(run);
 
     run.start(QStringLiteral("first.invalid"));
@@ -137,12 +140,12 @@ TEST(TracerouteRunTest, CancelledRunsLateEndDoesNotEndTheNextRun)
     run.start(QStringLiteral("second.invalid"));
     EXPECT_EQ(run.finishedAt(), std::nullopt);
     // The second run's look-up has begun, so the first run's end is on its way to the main thread.
-    ASSERT_TRUE(lookup.waitForCalls(1));
+    ASSERT_TRUE(lookup->waitForCalls(1));
     QCoreApplication::processEvents();
     EXPECT_EQ(run.state(), State::running);
     EXPECT_EQ(run.target(), QStringLiteral("second.invalid"));
 
-    lookup.release();
+    lookup->release();
     ASSERT_TRUE(waitUntil([&] { return run.state() != State::running; }));
     EXPECT_EQ(*states, std::vector<State>({ State::running, State::finished, State::running, State::failed }));
     EXPECT_EQ(run.finishedAt(), clock.now());
@@ -157,13 +160,15 @@ TEST(TracerouteRunTest, ADestroyedRunLeavesItsTraceToEndOnItsOwn)
     auto released = std::make_shared<std::atomic_bool>(false);
     auto resolved = std::make_shared<std::atomic_bool>(false);
     auto asked = std::make_shared<std::atomic_bool>(false);
-    auto run = std::make_unique<TracerouteRun>(clock, [released, resolved, asked](const QString &, double) {
+    using Flag = std::shared_ptr<std::atomic_bool>;
+    auto run = std::make_unique<TracerouteRun>(clock, TracerouteRun::Resolve::bind([](const Flag &released, const Flag &resolved,
+                                                                                      const Flag &asked, const QString &, double) {
         *asked = true;
         for (int i = 0; i < 1000 && !*released; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         *resolved = true;
         return std::optional<SocketAddress>();
-    });
+    }, released, resolved, asked));
     int changes = 0;
     QObject::connect(run.get(), &TracerouteRun::hopsChanged, [&changes] { ++changes; });
     QObject::connect(run.get(), &TracerouteRun::stateChanged, [&changes] { ++changes; });

@@ -165,10 +165,10 @@ TEST(BackgroundItemIndex, GoesWithoutWaitingForALookupThatStillAnswersItsCaller)
         BackgroundItemIndex index({{dir.path(), Kind::Autostart}}, {});
         index.find(
             &caller,
-            [gate](const QList<BackgroundItem> &items) {
+            BackgroundItemIndex::Find::bind([](const TestSupport::QueueGate &gate, const QList<BackgroundItem> &items) {
                 gate.hold();
                 return items.isEmpty() ? std::nullopt : std::optional<BackgroundItem>(items.first());
-            },
+            }, gate),
             [&found](const std::optional<BackgroundItem> &item) { found = item ? item->entryPath : QString(); });
         gate.waitUntilHeld();
     }

@@ -247,25 +247,25 @@ struct ScriptedReads
     std::deque<double> uptimes;
     std::atomic<bool> hold{false};
 
-    NetworkUsageSampler::ReadFunction read()
+    static NetworkUsageSampler::ReadFunction read(const std::shared_ptr<ScriptedReads> &script)
     {
-        return [this]() -> std::optional<NetworkUsage::Sample> {
-            while (hold)
+        return NetworkUsageSampler::ReadFunction::bind([](const std::shared_ptr<ScriptedReads> &script) {
+            while (script->hold)
                 ::usleep(1000);
-            std::lock_guard lock(mutex);
-            auto next = samples.front();
-            samples.pop_front();
+            std::lock_guard lock(script->mutex);
+            auto next = script->samples.front();
+            script->samples.pop_front();
             return next;
-        };
+        }, script);
     }
-    NetworkUsageSampler::UptimeFunction uptime()
+    static NetworkUsageSampler::UptimeFunction uptime(const std::shared_ptr<ScriptedReads> &script)
     {
-        return [this] {
-            std::lock_guard lock(mutex);
-            const double next = uptimes.front();
-            uptimes.pop_front();
+        return NetworkUsageSampler::UptimeFunction::bind([](const std::shared_ptr<ScriptedReads> &script) {
+            std::lock_guard lock(script->mutex);
+            const double next = script->uptimes.front();
+            script->uptimes.pop_front();
             return next;
-        };
+        }, script);
     }
 };
 
@@ -274,14 +274,14 @@ struct ScriptedReads
 TEST(NetworkUsageSampler, FirstSampleNamesThenRatesAndDeltas)
 {
     const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
-    ScriptedReads script;
-    script.samples = {NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {100, 10}}})}},
+    const auto script = std::make_shared<ScriptedReads>();
+    script->samples = {NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {100, 10}}})}},
                       NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {300, 30}}})}},
                       NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {400, 40}}})}},
                       std::nullopt,
                       NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {500, 50}}})}}};
-    script.uptimes = {10, 12, 12, 13, 14};
-    NetworkUsageSampler sampler(script.read(), script.uptime());
+    script->uptimes = {10, 12, 12, 13, 14};
+    NetworkUsageSampler sampler(ScriptedReads::read(script), ScriptedReads::uptime(script));
 
     int completions = 0;
     sampler.sample([&] { ++completions; });
@@ -318,20 +318,20 @@ TEST(NetworkUsageSampler, FirstSampleNamesThenRatesAndDeltas)
 TEST(NetworkUsageSampler, FailureClearsRatesAndABusySamplerDropsRequests)
 {
     const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
-    ScriptedReads script;
-    script.samples = {NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {0, 0}}})}},
+    const auto script = std::make_shared<ScriptedReads>();
+    script->samples = {NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {0, 0}}})}},
                       NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {10, 10}}})}}, std::nullopt};
-    script.uptimes = {1, 2, 3};
-    NetworkUsageSampler sampler(script.read(), script.uptime());
+    script->uptimes = {1, 2, 3};
+    NetworkUsageSampler sampler(ScriptedReads::read(script), ScriptedReads::uptime(script));
     int completions = 0;
     sampler.sample([&] { ++completions; });
     ASSERT_TRUE(spinUntil([&] { return completions == 1; }));
 
-    script.hold = true;
+    script->hold = true;
     bool dropped = false;
     sampler.sample([&] { ++completions; });
     sampler.sample([&] { dropped = true; }); // one is in flight: dropped
-    script.hold = false;
+    script->hold = false;
     ASSERT_TRUE(spinUntil([&] { return completions == 2; }));
     EXPECT_FALSE(sampler.rates().isEmpty());
 

@@ -54,17 +54,18 @@ struct Harness
         deps.clock = &clock;
         deps.sessionUid = 1000;
         auto script = network;
-        deps.networkRead = [script]() -> std::optional<NetworkUsage::Sample> {
+        using Script = decltype(script);
+        deps.networkRead = NetworkUsageSampler::ReadFunction::bind([](const Script &script) -> std::optional<NetworkUsage::Sample> {
             std::lock_guard lock(script->mutex);
             ++script->reads;
             if (script->fail)
                 return std::nullopt;
             return script->next;
-        };
-        deps.networkUptime = [script] {
+        }, script);
+        deps.networkUptime = NetworkUsageSampler::UptimeFunction::bind([](const Script &script) {
             std::lock_guard lock(script->mutex);
             return script->uptime;
-        };
+        }, script);
         // Read on the main thread once the walk that appended is back.
         deps.giveBackMemory = [given = givenBack] { given->push_back(std::this_thread::get_id()); };
         monitor = std::make_unique<ProcessMonitor>(std::move(deps));

@@ -112,16 +112,18 @@ struct Fixture
 {
     FakeClock clock;
     std::shared_ptr<FakeArbiter> arbiter = std::make_shared<FakeArbiter>();
-    QList<MountEntry> mounts;
+    // Shared with a plan the unmounter may leave running.
+    const std::shared_ptr<QList<MountEntry>> mounts = std::make_shared<QList<MountEntry>>();
     std::unique_ptr<SleepUnmounter> unmounter;
 
     explicit Fixture(double timeout = 4.0, QDBusConnection bus = QDBusConnection(QStringLiteral("never-connected")))
     {
         SleepUnmounter::Setup setup;
         setup.arbiter = arbiter;
-        setup.readMounts = [this] { return mounts; };
+        setup.readMounts = decltype(setup.readMounts)::bind(
+            [](const std::shared_ptr<QList<MountEntry>> &mounts) { return *mounts; }, mounts);
         setup.isEjectable = [](const QString &path) { return !path.startsWith(QLatin1String("/fixed")); };
-        setup.wholeDisk = &wholeDiskOf;
+        setup.wholeDisk = [](const QString &device) { return wholeDiskOf(device); };
         setup.bus = bus;
         setup.timeout = timeout;
         setup.clock = &clock;
@@ -191,7 +193,7 @@ TEST(SleepUnmounter, UnmountsBeforeSleepAndMountsAgainByUUIDAfterWake)
     EXPECT_TRUE(f.sleep());
     EXPECT_FALSE(f.unmounter->lastResult());
 
-    f.mounts = {mount("/media/a/One", "/dev/sdb1"), mount("/media/a/Two", "/dev/sdb2"),
+    *f.mounts = {mount("/media/a/One", "/dev/sdb1"), mount("/media/a/Two", "/dev/sdb2"),
                 mount("/media/a/Busy", "/dev/sdc1"), mount("/media/a/NoId", "/dev/sdd1")};
     f.arbiter->descriptions = {{"/dev/sdb1", external("B1")}, {"/dev/sdb2", external("B2")},
                                {"/dev/sdc1", external("C1")}, {"/dev/sdd1", external(nullptr)}};
@@ -217,7 +219,7 @@ TEST(SleepUnmounter, UnmountsBeforeSleepAndMountsAgainByUUIDAfterWake)
 TEST(SleepUnmounter, TheSleepWaitsNoLongerThanTheTimeOut)
 {
     Fixture f(0.3);
-    f.mounts = {mount("/media/a/Quick", "/dev/sdb1"), mount("/media/a/Slow", "/dev/sdc1")};
+    *f.mounts = {mount("/media/a/Quick", "/dev/sdb1"), mount("/media/a/Slow", "/dev/sdc1")};
     f.arbiter->descriptions = {{"/dev/sdb1", external("B1")}, {"/dev/sdc1", external("C1")}};
     f.arbiter->held = {"/dev/sdc1"};
     f.arbiter->devicesByUUID = {{"B1", "/dev/sdb1"}, {"C1", "/dev/sdc1"}};
@@ -308,7 +310,7 @@ TEST(SleepUnmounter, HoldsTheSleepWithALogindDelayLock)
     if (!bus.isRunning() || !bus.startTemplate(QStringLiteral("logind"), loginService))
         GTEST_SKIP() << "no private bus with a logind mock: " << qPrintable(bus.error());
     Fixture f(4.0, bus.connection());
-    f.mounts = {mount("/media/a/One", "/dev/sdb1")};
+    *f.mounts = {mount("/media/a/One", "/dev/sdb1")};
     f.arbiter->descriptions = {{"/dev/sdb1", external("B1")}};
     f.arbiter->devicesByUUID = {{"B1", "/dev/sdb1"}};
 
@@ -371,7 +373,7 @@ TEST(SleepUnmounter, HoldsTheSleepForTheWorkBeforeItWithoutUnmounting)
     if (!bus.isRunning() || !bus.startTemplate(QStringLiteral("logind"), loginService))
         GTEST_SKIP() << "no private bus with a logind mock: " << qPrintable(bus.error());
     Fixture f(4.0, bus.connection());
-    f.mounts = {mount("/media/a/One", "/dev/sdb1")};
+    *f.mounts = {mount("/media/a/One", "/dev/sdb1")};
     f.arbiter->descriptions = {{"/dev/sdb1", external("B1")}};
 
     std::function<void()> finish;

@@ -50,13 +50,20 @@ struct BatteryFixture
     FakePowerSupplyEvents events;
     FakePowerSaver powerSaver;
     FakeClock clock;
-    std::atomic<int> accessoryReads = 0;
-    std::optional<QList<AccessoryBattery>> accessoryList = QList<AccessoryBattery>{};
+    // What the accessory reads give; shared with a read the monitor may leave running.
+    struct AccessoryReads
+    {
+        std::atomic<int> count = 0;
+        std::optional<QList<AccessoryBattery>> list = QList<AccessoryBattery>{};
+    };
+    const std::shared_ptr<AccessoryReads> reads = std::make_shared<AccessoryReads>();
+    std::atomic<int> &accessoryReads = reads->count;
+    std::optional<QList<AccessoryBattery>> &accessoryList = reads->list;
     BatteryMonitor monitor{supplies, &events, &powerSaver,
-                           [this]() -> std::optional<QList<AccessoryBattery>> {
-                               ++accessoryReads;
-                               return accessoryList;
-                           },
+                           BatteryMonitor::AccessoryReader::bind([](const std::shared_ptr<AccessoryReads> &reads) {
+                               ++reads->count;
+                               return reads->list;
+                           }, reads),
                            clock};
 
     // One timer tick, run until its reads (the accessories' if any) are back.

@@ -85,10 +85,11 @@ protected:
 
     std::unique_ptr<DiskMonitor> makeMonitor()
     {
-        return std::make_unique<DiskMonitor>(clock, machine.sources(), [this] {
-            ++healthReads;
-            return health;
-        });
+        return std::make_unique<DiskMonitor>(clock, machine.sources(),
+                                             DiskMonitor::HealthReader::bind([](const std::shared_ptr<HealthReads> &reads) {
+                                                 ++reads->count;
+                                                 return reads->health;
+                                             }, reads));
     }
 
     int stickReads() const { return int(machine.space->asked.count(QStringLiteral("/media/u/Stick"))); }
@@ -100,8 +101,15 @@ protected:
 
     Machine machine;
     FakeClock clock;
-    std::atomic<int> healthReads = 0;
-    std::optional<SSDHealth> health = SSDHealth{0, 40.0, 100, 10, 2, 1, 2, 3};
+    // What the drive's health reads give; shared with a read a monitor may leave running.
+    struct HealthReads
+    {
+        std::atomic<int> count = 0;
+        std::optional<SSDHealth> health = SSDHealth{0, 40.0, 100, 10, 2, 1, 2, 3};
+    };
+    const std::shared_ptr<HealthReads> reads = std::make_shared<HealthReads>();
+    std::atomic<int> &healthReads = reads->count;
+    std::optional<SSDHealth> &health = reads->health;
 };
 
 } // namespace

@@ -133,6 +133,22 @@ private:
     StuckReads &m_stuck;
 };
 
+// A read held as a drive that does not answer; `over` once it ends.
+class HeldRead final
+{
+public:
+    HeldRead(StuckReads &stuck, std::shared_ptr<std::atomic<bool>> over) : m_stuck(stuck), m_over(std::move(over)) {}
+    void pass() const
+    {
+        m_stuck.wait();
+        *m_over = true;
+    }
+
+private:
+    StuckReads &m_stuck;
+    const std::shared_ptr<std::atomic<bool>> m_over;
+};
+
 // The interfaces' byte counters, held.
 class HeldCounters final : public CounterSource
 {
@@ -447,11 +463,11 @@ TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)
              auto over = std::make_shared<std::atomic<bool>>(false);
              StorageSources sources;
              sources.root = fixture("disk-machine");
-             auto disk = std::make_shared<DiskMonitor>(clock, sources, [&stuck, over] {
-                 stuck.wait();
-                 *over = true;
-                 return std::optional<SSDHealth>();
-             });
+             auto disk = std::make_shared<DiskMonitor>(
+                 clock, sources, DiskMonitor::HealthReader::bind([](const std::shared_ptr<HeldRead> &held) {
+                     held->pass();
+                     return std::optional<SSDHealth>();
+                 }, std::make_shared<HeldRead>(stuck, over)));
              disk->start(3600);
              done = [over] { return over->load(); };
              return std::shared_ptr<QObject>(disk);
@@ -459,12 +475,12 @@ TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)
         {"USB drives",
          [](StuckReads &stuck, FakeClock &, std::function<bool()> &done) {
              auto over = std::make_shared<std::atomic<bool>>(false);
-             auto usb = std::make_shared<USBDriveWatcher>(std::make_unique<FakeUsbEventSource>(), SysRoot(), 0,
-                                                          [&stuck, over] {
-                                                              stuck.wait();
-                                                              *over = true;
-                                                              return QList<USBDrive>();
-                                                          });
+             auto usb = std::make_shared<USBDriveWatcher>(
+                 std::make_unique<FakeUsbEventSource>(), SysRoot(), 0,
+                 USBDriveWatcher::Scanner::bind([](const std::shared_ptr<HeldRead> &held) {
+                     held->pass();
+                     return QList<USBDrive>();
+                 }, std::make_shared<HeldRead>(stuck, over)));
              usb->start();
              done = [over] { return over->load(); };
              return std::shared_ptr<QObject>(usb);

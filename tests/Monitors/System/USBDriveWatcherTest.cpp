@@ -28,15 +28,21 @@ struct WatcherHarness
     {
         auto owned = std::make_unique<FakeUsbEventSource>();
         source = owned.get();
-        watcher = std::make_unique<USBDriveWatcher>(std::move(owned), SysRoot(), 0.01, [this] {
-            ++scans;
-            return result;
-        });
+        watcher = std::make_unique<USBDriveWatcher>(std::move(owned), SysRoot(), 0.01,
+                                                    USBDriveWatcher::Scanner::bind([](const std::shared_ptr<Scans> &scans) {
+                                                        ++scans->count;
+                                                        return scans->result;
+                                                    }, scans));
     }
 
+    // What the scanner reports; shared with a scan the watcher may leave running.
+    struct Scans
+    {
+        std::atomic<int> count = 0;
+        QList<USBDrive> result{{1, QStringLiteral("Stick"), 0x0781, 0x5581, 480.0}};
+    };
     FakeUsbEventSource *source = nullptr;
-    std::atomic<int> scans = 0;
-    QList<USBDrive> result{{1, QStringLiteral("Stick"), 0x0781, 0x5581, 480.0}};
+    const std::shared_ptr<Scans> scans = std::make_shared<Scans>();
     std::unique_ptr<USBDriveWatcher> watcher;
 };
 
@@ -74,23 +80,23 @@ TEST(USBDriveWatcher, ABurstOfEventsCausesOneScan)
     WatcherHarness h;
     h.watcher->start();
     ASSERT_TRUE(spinUntil([&] { return h.watcher->drives().size() == 1; }));
-    EXPECT_EQ(h.scans, 1);
+    EXPECT_EQ(h.scans->count, 1);
 
     int changes = 0;
     QObject::connect(h.watcher.get(), &USBDriveWatcher::drivesChanged, [&changes] { ++changes; });
     for (int i = 0; i < 10; ++i)
         h.source->fire();
-    ASSERT_TRUE(spinUntil([&] { return h.scans == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return h.scans->count == 2; }));
     settleEvents();
-    EXPECT_EQ(h.scans, 2);
+    EXPECT_EQ(h.scans->count, 2);
     // The same drives again: nobody is told.
     EXPECT_EQ(changes, 0);
 
     // An event after the scan began schedules another one.
-    h.result.append({2, QStringLiteral("Disk"), 1, 2, std::nullopt});
+    h.scans->result.append({2, QStringLiteral("Disk"), 1, 2, std::nullopt});
     h.source->fire();
     ASSERT_TRUE(spinUntil([&] { return h.watcher->drives().size() == 2; }));
-    EXPECT_EQ(h.scans, 3);
+    EXPECT_EQ(h.scans->count, 3);
     EXPECT_EQ(changes, 1);
 }
 
@@ -102,7 +108,7 @@ TEST(USBDriveWatcher, StartsOnceAndStopEmptiesTheList)
     ASSERT_TRUE(spinUntil([&] { return !h.watcher->drives().isEmpty(); }));
     settleEvents();
     EXPECT_EQ(h.source->starts, 1);
-    EXPECT_EQ(h.scans, 1);
+    EXPECT_EQ(h.scans->count, 1);
 
     // A scan in flight when the watcher stops is not published.
     h.source->fire();
@@ -120,7 +126,7 @@ TEST(USBDriveWatcher, NothingRunsWhenEventsCannotBeReceived)
     h.watcher->start();
     settleEvents();
     EXPECT_FALSE(h.watcher->isRunning());
-    EXPECT_EQ(h.scans, 0);
+    EXPECT_EQ(h.scans->count, 0);
 }
 
 TEST(USBDriveWatcher, UdevMonitorOpensOnThisMachine)

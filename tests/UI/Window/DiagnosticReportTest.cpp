@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 using namespace Orlicat;
 
 namespace {
@@ -228,17 +231,24 @@ TEST(DiagnosticReportTest, WorkerAddsFinishedEventsAfterOngoingOnesAndDropsSuper
         finished.append(MachineFixture::event(100 + i, Pillar::memory, AlertLevel::warning,
             MachineFixture::now().addSecs(-3600 * (i + 1)), 60, QStringLiteral("Finished %1").arg(i)));
     }
-    QSemaphore release;
-    int askedLimit = 0;
-    auto slowRead = [&](int limit) {
-        askedLimit = limit;
-        release.acquire();
-        return finished.mid(0, limit);
+    // Shared with the reads, which the reporter may leave running.
+    struct SlowRead
+    {
+        QSemaphore release;
+        std::atomic<int> askedLimit = 0;
+        QList<ProblemEvent> finished;
     };
+    const auto read = std::make_shared<SlowRead>();
+    read->finished = finished;
+    const auto slowRead = DiagnosticReporter::FinishedEvents::bind([](const std::shared_ptr<SlowRead> &read, int limit) {
+        read->askedLimit = limit;
+        read->release.acquire();
+        return read->finished.mid(0, limit);
+    }, read);
     QStringList delivered;
     reporter.request(report, slowRead, false, [&](const QString &text) { delivered.append(text); });
     reporter.request(report, slowRead, true, [&](const QString &text) { delivered.append(text); });
-    release.release(2);
+    read->release.release(2);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !delivered.isEmpty(); }));
     reporter.waitUntilIdle();
     QCoreApplication::processEvents();
@@ -246,7 +256,7 @@ TEST(DiagnosticReportTest, WorkerAddsFinishedEventsAfterOngoingOnesAndDropsSuper
     // Only the later request (without identifiers) arrives.
     ASSERT_EQ(delivered.size(), 1);
     EXPECT_FALSE(delivered[0].contains(QStringLiteral("marta-thinkpad")));
-    EXPECT_EQ(askedLimit, 10);
+    EXPECT_EQ(read->askedLimit, 10);
     const QString events = delivered[0].section(QStringLiteral("RECENT EVENTS\n"), 1);
     const QStringList lines = events.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 10);

@@ -29,10 +29,12 @@ struct MachineRig
         MachinePageSources sources;
         sources.info = &info;
         sources.clock = &clock;
-        sources.readLive = [live, reads = liveReads] {
-            ++*reads;
-            return live;
-        };
+        sources.readLive = MachinePageSources::LiveReader::bind(
+            [](const LiveMachineFacts &live, const std::shared_ptr<std::atomic<int>> &reads) {
+                ++*reads;
+                return live;
+            },
+            live, liveReads);
         page = std::make_unique<MachinePage>(sources, clipboard);
         page->resize(900, 700);
     }

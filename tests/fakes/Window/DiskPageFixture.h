@@ -52,7 +52,9 @@ struct DiskPageFixture
         sources.root = SysRoot(machine());
         sources.space = space;
         sources.devices = devices;
-        disk = std::make_unique<DiskMonitor>(clock, sources, [health] { return health; });
+        disk = std::make_unique<DiskMonitor>(
+            clock, sources,
+            DiskMonitor::HealthReader::bind([](const std::optional<SSDHealth> &health) { return health; }, health));
 
         ProcessMonitor::Dependencies deps;
         deps.source = processSource;

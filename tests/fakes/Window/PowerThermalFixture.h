@@ -116,9 +116,14 @@ struct PowerThermalFixture
                          std::nullopt, std::nullopt, defaults, clock};
     const std::shared_ptr<FakePowerSupplyReader> supplies = std::make_shared<FakePowerSupplyReader>();
     FakePowerSaver powerSaver;
-    QList<AccessoryBattery> accessories;
+    // Shared with an accessory read the monitor may leave running.
+    const std::shared_ptr<QList<AccessoryBattery>> accessoryList = std::make_shared<QList<AccessoryBattery>>();
+    QList<AccessoryBattery> &accessories = *accessoryList;
     BatteryMonitor battery{supplies, nullptr, &powerSaver,
-                           [this] { return std::optional<QList<AccessoryBattery>>(accessories); }, clock};
+                           BatteryMonitor::AccessoryReader::bind([](const std::shared_ptr<QList<AccessoryBattery>> &list) {
+                               return std::optional<QList<AccessoryBattery>>(*list);
+                           }, accessoryList),
+                           clock};
     FakeThermalSensorSource sensors;
     FakeThermalStateSource state;
     ThermalMonitor thermal{TestSupport::borrowed(sensors), TestSupport::borrowed(state), clock};

@@ -294,10 +294,10 @@ DiagnosticReporter::FinishedEvents DiagnosticReporter::finishedEvents(EventStore
         return {};
     // The store's own queue serialises the read; its share keeps the log for
     // a read left running after the reporter, or the store, is gone.
-    return [share = events->share()](int limit) {
+    return FinishedEvents::bind([](const EventStore::Share &share, int limit) {
         return share.readEvents(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
             QDateTime(QDate(9999, 12, 31), QTime(23, 59), QTimeZone::utc()), limit);
-    };
+    }, events->share());
 }
 
 void DiagnosticReporter::waitUntilIdle()

@@ -66,7 +66,7 @@ class DiagnosticReporter final : public QObject
 
 public:
     // Reads up to `limit` finished events, newest first; runs on the worker.
-    using FinishedEvents = std::function<QList<ProblemEvent>(int limit)>;
+    using FinishedEvents = QueueWork::OwnedCall<QList<ProblemEvent>(int limit)>;
 
     explicit DiagnosticReporter(QObject *parent = nullptr);
     ~DiagnosticReporter() override;

@@ -52,16 +52,16 @@ QIcon symbolIcon(const QString &name, const QColor &color)
 
 } // namespace
 
-std::function<LiveMachineFacts()> MachinePageSources::systemLiveFacts(std::shared_ptr<const DeviceReaders> readers)
+MachinePageSources::LiveReader MachinePageSources::systemLiveFacts(std::shared_ptr<const DeviceReaders> readers)
 {
-    return [readers = std::move(readers)] {
+    return LiveReader::bind([](const std::shared_ptr<const DeviceReaders> &readers) {
         LiveMachineFacts facts;
         if (readers)
             facts.wifi = readers->readWiFi();
         facts.cameras = MachineExtras::cameras();
         facts.cardReaders = MachineExtras::cardReaders();
         return facts;
-    };
+    }, std::move(readers));
 }
 
 MachineFactsView::MachineFactsView(QWidget *parent)
@@ -340,7 +340,7 @@ void MachinePage::readLiveFacts()
         return;
     m_readingLive = true;
     m_liveQueue.async(
-        this, [](const std::function<LiveMachineFacts()> &read) { return read(); },
+        this, [](const MachinePageSources::LiveReader &read) { return read(); },
         [this](LiveMachineFacts facts) {
             m_readingLive = false;
             if (facts == m_live)

@@ -49,10 +49,11 @@ struct MachinePageSources
     // The beat's figures: space, battery, graphics, link and public addresses.
     const ReadingsFeed *readings = nullptr;
     // Reads the Wi-Fi link and the peripherals; runs off the main thread.
-    std::function<LiveMachineFacts()> readLive;
+    using LiveReader = QueueWork::OwnedCall<LiveMachineFacts()>;
+    LiveReader readLive;
 
     // The machine's own Wi-Fi link, cameras and card readers.
-    static std::function<LiveMachineFacts()> systemLiveFacts(std::shared_ptr<const DeviceReaders> readers);
+    static LiveReader systemLiveFacts(std::shared_ptr<const DeviceReaders> readers);
 };
 
 // The facts of the computer as the page shows them: a hero with its symbol,
