@@ -169,7 +169,7 @@ void BM_IdleSamplesAlone(benchmark::State &state)
 {
     double percent = 0;
     for (auto _ : state) {
-        NetworkUsageSampler sampler(NetworkUsageSampler::ReadFunction(&NetworkUsage::read));
+        NetworkUsageSampler sampler(NetworkUsageSampler::ReadFunction([] { return NetworkUsage::read(); }));
         percent = corePercentOver(&sampler);
     }
     state.counters["core_percent"] = percent;
