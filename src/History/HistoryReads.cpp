@@ -123,8 +123,10 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::dailyTotals(HistoryMetric 
 
 QList<Sample> HistoryReads::readDailyTotals(HistoryMetric metric, int days)
 {
+    // The day is read here: the clock belongs to the main thread.
+    const QDate today = localToday(m_clock);
     QList<Sample> samples;
-    m_queue.sync([&] { samples = dailyTotalsOnQueue(*m_writer, metric, days, localToday(m_clock)); });
+    m_queue.sync([&] { samples = dailyTotalsOnQueue(*m_writer, metric, days, today); });
     return samples;
 }
 
@@ -404,8 +406,9 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::storedSeries(const QString
 
 QList<Sample> HistoryReads::readSamples(const QString &metric, TimeRange range, int maxPoints)
 {
+    const QDateTime now = m_clock.now();
     QList<Sample> samples;
-    m_queue.sync([&] { samples = samplesOnQueue(*m_writer, metric, m_clock.now(), range, maxPoints); });
+    m_queue.sync([&] { samples = samplesOnQueue(*m_writer, metric, now, range, maxPoints); });
     return samples;
 }
 

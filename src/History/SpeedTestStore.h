@@ -46,7 +46,6 @@ public:
     ~SpeedTestStore() override;
 
     QString url() const { return m_url; }
-    AbandonableQueue &queue() { return m_queue; }
 
     const QList<SpeedTestResult> &results() const override { return m_results; }
     // The speed-test centre puts a new result first and assigns trimmed() of
@@ -92,6 +91,8 @@ Q_SIGNALS:
     void lastErrorChanged();
 
 private:
+    friend struct SpeedTestStoreQueue;
+
     // The results read from the file, kept on the queue for the writes asked
     // before the main thread had them. Shared with the queued work.
     struct Stored

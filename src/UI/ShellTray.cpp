@@ -136,21 +136,24 @@ QWidget *ShellTray::makeGuide(std::function<void()> finished, bool inTray)
     };
     // The guide's page outlives its view (a popover's content goes at every
     // close): it goes back to the first page only once the guide has ended.
-    auto ended = [this, finished = std::move(finished)] {
-        m_guidePage = 0;
+    auto ended = [this, alive = QPointer<QObject>(&m_alive), finished = std::move(finished)] {
+        if (alive)
+            m_guidePage = 0;
         finished();
     };
     auto *guide = new OnboardingView(request, std::move(ended), !AppIcon::installedIcon().isNull(), inTray);
     guide->setPage(m_guidePage);
-    QObject::connect(guide, &OnboardingView::pageChanged, m_context.owner, [this](int page) { m_guidePage = page; });
+    QObject::connect(guide, &OnboardingView::pageChanged, &m_alive, [this](int page) { m_guidePage = page; });
     qCInfo(lcApp) << (inTray ? "Orlicat: the first-run guide opens in the popover"
                              : "Orlicat: the first-run guide opens in the window");
     ++m_openGuides;
-    QObject::connect(guide, &QObject::destroyed, [this] {
+    // A window's guide may go after the tray (deleted later, once the tray
+    // has ended it): then there is nothing left to count.
+    QObject::connect(guide, &QObject::destroyed, &m_alive, [this] {
         --m_openGuides;
         // The alerts held while the guide was open go out now, unless the program is going.
-        QTimer::singleShot(0, m_context.owner, [this] {
-            if (m_openGuides == 0)
+        QTimer::singleShot(0, m_context.owner, [this, alive = QPointer<QObject>(&m_alive)] {
+            if (alive && m_openGuides == 0)
                 m_context.notifications->deliverPending(m_context.popover.engine->statuses(),
                                                         m_context.popover.clock->now());
         });
@@ -179,7 +182,7 @@ void ShellTray::showTrayAdvice()
         // found off the GUI thread, like every read of /proc.
         static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.tray-advice"));
         NoTrayAdvice::Session session{NoTrayAdvice::desktop(environment), NoTrayAdvice::isWayland(environment), {}};
-        queue->async(m_context.owner, [] { return NoTrayAdvice::runningBars(); },
+        queue->async(&m_alive, [] { return NoTrayAdvice::runningBars(); },
                      [this, &defaults, &notice, state, session, round = m_traysFound](QStringList bars) mutable {
                          if (round != m_traysFound) // a tray came meanwhile
                              return;

@@ -6,6 +6,7 @@
 #include "UI/Popover/SimpleDashboard.h"
 #include "UI/Preferences/PreferencesForm.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
@@ -100,6 +101,9 @@ private:
     PopoverHost *m_popover = nullptr;
     std::unique_ptr<PortalHighContrast> m_contrast;
     std::unique_ptr<ContextMenu> m_menu;
+    // Lives as long as this tray (gone first): what the tray hands out that
+    // may outlive it (the guide, the bars looked up) is bound to it.
+    QObject m_alive;
 };
 
 } // namespace Orlicat

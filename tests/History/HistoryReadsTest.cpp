@@ -8,15 +8,46 @@
 #include "support/HistoryStoreQueue.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace Orlicat;
 using HistoryTest::ScopedTimeZone;
 
 namespace {
+
+// The main thread's clock, counting every reading of it from another thread.
+class MainThreadClock final : public Clock
+{
+public:
+    QDateTime now() const override
+    {
+        note();
+        return m_clock.now();
+    }
+    double monotonicSeconds() const override
+    {
+        note();
+        return m_clock.monotonicSeconds();
+    }
+    int readsOffThread() const { return m_offThread; }
+
+private:
+    void note() const
+    {
+        if (QThread::currentThread() != m_owner)
+            ++m_offThread;
+    }
+
+    FakeClock m_clock;
+    QThread *const m_owner = QThread::currentThread();
+    mutable std::atomic<int> m_offThread{0};
+};
 
 class HistoryReadsTest : public ::testing::Test
 {
@@ -177,4 +208,41 @@ TEST_F(HistoryReadsTest, WindowsAreRecomputedOncePerBucketForFastSeries)
     const QList<Sample> before = store->reads().window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60);
     slow.append(3, clock.now());
     EXPECT_NE(store->reads().window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60), before);
+}
+
+// The reads run on the store's queue while the main thread owns the clock:
+// the time they need is taken when they are asked, never read over there.
+TEST(HistoryReadsClock, ReadsTakeTheTimeWhenAsked)
+{
+    QTemporaryDir dir;
+    MainThreadClock clock;
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
+    auto store = HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+        dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
+        std::nullopt, std::nullopt, defaults, clock));
+    HistoryReads &reads = store->reads();
+    const std::pair<const char *, std::function<void()>> asks[] = {
+        {"samples", [&] { reads.readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 60); }},
+        {"daily totals", [&] { reads.readDailyTotals(HistoryMetric::networkDown, 7); }},
+        {"cached series",
+         [&] {
+             auto entry = reads.storedSeries(QStringLiteral("cpu"), TimeRange::oneHour, 60);
+             ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
+         }},
+        {"cached daily totals",
+         [&] {
+             auto entry = reads.dailyTotals(HistoryMetric::networkUp, 7);
+             ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
+         }},
+        {"weekly summary",
+         [&] {
+             auto entry = reads.weeklySummary(60);
+             ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
+         }},
+    };
+    for (const auto &[name, ask] : asks) {
+        const int before = clock.readsOffThread();
+        ask();
+        EXPECT_EQ(clock.readsOffThread(), before) << name << " read the clock on the queue";
+    }
 }

@@ -9,6 +9,7 @@
 #include "Readings/ProcessRecords.h"
 #include "fakes/FakeClock.h"
 #include "History/SpeedTestStore.h"
+#include "support/HistoryStoreQueue.h"
 #include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
@@ -481,7 +482,7 @@ TEST_F(ProcessHistoryTest, AStoreThatStopsAnsweringDoesNotHoldTheQuit)
         {"speed tests",
          [&](const QueueGate &gate) {
              auto speedTests = std::make_shared<SpeedTestStore>(dir.filePath(QStringLiteral("speedtests.json")), clock);
-             gate.holdOn(speedTests->queue());
+             gate.holdOn(SpeedTestStoreQueue::of(*speedTests));
              SpeedTestResult result;
              result.date = clock.now();
              result.server = QStringLiteral("server");

@@ -1,10 +1,16 @@
 #include "ShellFixture.h"
 #include "UI/Popover/OnboardingView.h"
+#include "UI/Window/NoTrayBanner.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +26,35 @@ void activate(Shell &shell, QSystemTrayIcon::ActivationReason reason)
     Q_EMIT shell.item().embedded().trayIcon().activated(reason);
 }
 
-// A key press as the window system delivers it: shortcuts first.
+// A key press as the window system delivers it: shortcuts first. The keys
+// are let go after, or Control would stay held for the clicks that follow.
 void pressCtrlQ(QWidget *receiver)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
     QApplication::sendEvent(receiver, &press);
+    QTest::keyRelease(receiver, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyRelease(receiver, Qt::Key_Control);
 }
+
+// Where a tray lives and, once it has gone, zeros: whatever writes into a
+// tray that has gone shows.
+class TrayPlace
+{
+public:
+    ShellTray *make() { return new (m_bytes.data()) ShellTray([] {}); }
+    void leave(ShellTray *tray)
+    {
+        tray->~ShellTray();
+        m_bytes.fill(std::byte{0});
+    }
+    bool untouched() const
+    {
+        return std::all_of(m_bytes.cbegin(), m_bytes.cend(), [](std::byte b) { return b == std::byte{0}; });
+    }
+
+private:
+    alignas(ShellTray) std::array<std::byte, sizeof(ShellTray)> m_bytes{};
+};
 
 } // namespace
 
@@ -118,4 +147,35 @@ TEST(ShellTray, TheGuideGoesOnAtItsPageAcrossClosings)
     EXPECT_EQ(guide->page(), 3) << "the guide started over";
     EXPECT_EQ(QApplication::focusWidget(), guide->advanceButton());
     EXPECT_FALSE(shell.delegate->defaults().boolValue(SettingsKey::hasCompletedOnboarding));
+}
+
+// The no-tray notice is the program's, a tray is not: the guide a window
+// still shows when the tray goes is deleted later, and touches nothing of
+// that tray then.
+TEST(ShellTray, AGuideLeftInAWindowKeepsNothingOfAGoneTray)
+{
+    NoTrayBanner window(NoTrayNotice::shared());
+    TrayPlace place;
+    QPointer<QWidget> guide;
+    {
+        DelegateFixture fixture;
+        ShellTray *tray = place.make();
+        std::unique_ptr<Application> delegate = fixture.make([tray](Application::Platform &p) {
+            p.makeStatusItem = [tray](Application &d) { return tray->makeStatusItem(trayContext(d)); };
+            p.makePopover = [tray](Application &d) { return tray->makePopover(trayContext(d)); };
+        });
+        delegate->defaults().setValue(SettingsKey::hasCompletedOnboarding, false);
+        tray->setLaunch(ShellTray::Launch::window);
+        delegate->applicationDidFinishLaunching();
+        tray->popover()->showTrayAdviceUnlessInTray(0);
+        guide = window.guide();
+        ASSERT_NE(guide, nullptr) << "no tray, first launch: the window runs the guide";
+        // The program's order: the delegate goes, then the tray.
+        delegate.reset();
+        place.leave(tray);
+    }
+    EXPECT_FALSE(NoTrayNotice::shared().runsGuide());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(guide.isNull());
+    EXPECT_TRUE(place.untouched()) << "the guide wrote into the tray that had gone";
 }

@@ -1,6 +1,5 @@
 #include "Monitors/Network/MeteredSessionKeeper.h"
 
-#include "Core/Observable.h"
 #include "Monitors/Network/NetworkLink.h"
 
 namespace Orlicat {
@@ -46,7 +45,7 @@ std::optional<MeteredSession> MeteredSessionKeeper::resumedOrStarted(MeteredKind
 
 void MeteredSessionKeeper::store(std::optional<MeteredSession> session)
 {
-    assignIfChanged(m_session, std::move(session), [&] { Q_EMIT sessionChanged(); });
+    m_session = std::move(session);
 }
 
 void MeteredSessionKeeper::count(std::uint64_t received, std::uint64_t sent, const QDateTime &at)

@@ -28,9 +28,6 @@ public:
     // Adds traffic measured on the current link, when it is metered.
     void count(std::uint64_t received, std::uint64_t sent, const QDateTime &at);
 
-Q_SIGNALS:
-    void sessionChanged();
-
 private:
     std::optional<MeteredSession> resumedOrStarted(MeteredKind kind, const std::optional<QString> &interface,
                                                    const QDateTime &now) const;

@@ -124,7 +124,7 @@ void TracerouteRun::setState(State state)
 
 void TracerouteRun::setFinishedAt(const std::optional<QDateTime> &finishedAt)
 {
-    assignIfChanged(m_finishedAt, finishedAt, [&] { Q_EMIT finishedAtChanged(); });
+    m_finishedAt = finishedAt;
 }
 
 } // namespace Orlicat

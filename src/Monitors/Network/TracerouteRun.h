@@ -59,7 +59,6 @@ Q_SIGNALS:
     void stateChanged();
     void targetChanged();
     void hopsChanged();
-    void finishedAtChanged();
 
 private:
     // The cancel flag of one run; a new run gets a new one, so a superseded run's

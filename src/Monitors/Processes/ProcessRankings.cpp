@@ -9,7 +9,7 @@ ProcessRankings::ProcessRankings(QObject *parent)
 
 void ProcessRankings::setSort(ProcessSort sort)
 {
-    m_sort.set(sort, [this] { Q_EMIT sortChanged(); });
+    m_sort = sort;
 }
 
 void ProcessRankings::setLimit(int limit)
@@ -19,7 +19,7 @@ void ProcessRankings::setLimit(int limit)
 
 void ProcessRankings::setVisibleCPUSum(std::optional<double> sum)
 {
-    m_visibleCPUSum.set(sum, [this] { Q_EMIT visibleCPUSumChanged(); });
+    m_visibleCPUSum = sum;
 }
 
 void ProcessRankings::publish(const std::vector<ProcessCycleFigures> &rows, const CompleteRow &complete)
@@ -30,7 +30,7 @@ void ProcessRankings::publish(const std::vector<ProcessCycleFigures> &rows, cons
             list.append(complete(rows[size_t(index)]));
         return list;
     };
-    m_topProcesses.set(topOf(m_sort.get(), m_limit.get()), [this] { Q_EMIT topProcessesChanged(); });
+    m_topProcesses.set(topOf(m_sort, m_limit.get()), [this] { Q_EMIT topProcessesChanged(); });
 
     auto heaviest = [&](auto greater) -> std::optional<ProcessUsage> {
         const ProcessCycleFigures *best = nullptr;
@@ -39,22 +39,18 @@ void ProcessRankings::publish(const std::vector<ProcessCycleFigures> &rows, cons
                 best = &row;
         return best ? std::optional<ProcessUsage>(complete(*best)) : std::nullopt;
     };
-    m_heaviestCPU.set(
-        heaviest([](const ProcessCycleFigures &a, const ProcessCycleFigures &b) { return a.cpuPercent > b.cpuPercent; }),
-        [this] { Q_EMIT heaviestCPUChanged(); });
-    m_heaviestMemory.set(
-        heaviest([](const ProcessCycleFigures &a, const ProcessCycleFigures &b) { return a.memoryBytes > b.memoryBytes; }),
-        [this] { Q_EMIT heaviestMemoryChanged(); });
+    m_heaviestCPU =
+        heaviest([](const ProcessCycleFigures &a, const ProcessCycleFigures &b) { return a.cpuPercent > b.cpuPercent; });
+    m_heaviestMemory =
+        heaviest([](const ProcessCycleFigures &a, const ProcessCycleFigures &b) { return a.memoryBytes > b.memoryBytes; });
 
     m_topNetwork.set(topOf(ProcessSort::network, 5), [this] { Q_EMIT topNetworkChanged(); });
     m_topDisk.set(topOf(ProcessSort::disk, 5), [this] { Q_EMIT topDiskChanged(); });
     m_topEnergy.set(topOf(ProcessSort::energy, 5), [this] { Q_EMIT topEnergyChanged(); });
-    m_heaviestNetwork.set(m_topNetwork.get().isEmpty() ? std::nullopt
-                                                       : std::optional<ProcessUsage>(m_topNetwork.get().first()),
-                          [this] { Q_EMIT heaviestNetworkChanged(); });
-    m_heaviestEnergy.set(m_topEnergy.get().isEmpty() ? std::nullopt
-                                                     : std::optional<ProcessUsage>(m_topEnergy.get().first()),
-                         [this] { Q_EMIT heaviestEnergyChanged(); });
+    m_heaviestNetwork = m_topNetwork.get().isEmpty() ? std::nullopt
+                                                     : std::optional<ProcessUsage>(m_topNetwork.get().first());
+    m_heaviestEnergy = m_topEnergy.get().isEmpty() ? std::nullopt
+                                                   : std::optional<ProcessUsage>(m_topEnergy.get().first());
 }
 
 } // namespace Orlicat

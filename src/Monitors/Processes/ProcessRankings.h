@@ -76,44 +76,38 @@ public:
     void setVisibleCPUSum(std::optional<double> sum);
 
     const QList<ProcessUsage> &topProcesses() const { return m_topProcesses.get(); }
-    const std::optional<ProcessUsage> &heaviestCPU() const { return m_heaviestCPU.get(); }
-    const std::optional<ProcessUsage> &heaviestMemory() const { return m_heaviestMemory.get(); }
-    const std::optional<ProcessUsage> &heaviestNetwork() const { return m_heaviestNetwork.get(); }
-    const std::optional<ProcessUsage> &heaviestEnergy() const { return m_heaviestEnergy.get(); }
-    std::optional<double> visibleCPUSum() const { return m_visibleCPUSum.get(); }
+    const std::optional<ProcessUsage> &heaviestCPU() const { return m_heaviestCPU; }
+    const std::optional<ProcessUsage> &heaviestMemory() const { return m_heaviestMemory; }
+    const std::optional<ProcessUsage> &heaviestNetwork() const { return m_heaviestNetwork; }
+    const std::optional<ProcessUsage> &heaviestEnergy() const { return m_heaviestEnergy; }
+    std::optional<double> visibleCPUSum() const { return m_visibleCPUSum; }
     const QList<ProcessUsage> &topNetwork() const { return m_topNetwork.get(); }
     const QList<ProcessUsage> &topDisk() const { return m_topDisk.get(); }
     const QList<ProcessUsage> &topEnergy() const { return m_topEnergy.get(); }
 
-    ProcessSort sort() const { return m_sort.get(); }
+    ProcessSort sort() const { return m_sort; }
     void setSort(ProcessSort sort);
     int limit() const { return m_limit.get(); }
     void setLimit(int limit);
 
 Q_SIGNALS:
     void topProcessesChanged();
-    void heaviestCPUChanged();
-    void heaviestMemoryChanged();
-    void heaviestNetworkChanged();
-    void heaviestEnergyChanged();
-    void visibleCPUSumChanged();
     void topNetworkChanged();
     void topDiskChanged();
     void topEnergyChanged();
-    void sortChanged();
     void limitChanged();
 
 private:
     Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topProcesses;
-    Observed<std::optional<ProcessUsage>, NotifyPolicy::Always> m_heaviestCPU;
-    Observed<std::optional<ProcessUsage>, NotifyPolicy::Always> m_heaviestMemory;
-    Observed<std::optional<ProcessUsage>, NotifyPolicy::Always> m_heaviestNetwork;
-    Observed<std::optional<ProcessUsage>, NotifyPolicy::Always> m_heaviestEnergy;
-    Observed<std::optional<double>, NotifyPolicy::OnChange> m_visibleCPUSum;
+    std::optional<ProcessUsage> m_heaviestCPU;
+    std::optional<ProcessUsage> m_heaviestMemory;
+    std::optional<ProcessUsage> m_heaviestNetwork;
+    std::optional<ProcessUsage> m_heaviestEnergy;
+    std::optional<double> m_visibleCPUSum;
     Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topNetwork;
     Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topDisk;
     Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topEnergy;
-    Observed<ProcessSort, NotifyPolicy::OnChange> m_sort{ProcessSort::cpu};
+    ProcessSort m_sort = ProcessSort::cpu;
     Observed<int, NotifyPolicy::OnChange> m_limit{5};
 };
 

@@ -31,7 +31,7 @@ void ProcessTracking::track(const std::vector<ProcessCycleFigures> &rows, const 
     QList<ProcessUsage> tracked;
     for (const qsizetype index : wanted)
         tracked.append(complete(rows[size_t(index)]));
-    m_tracked.set(tracked, [this] { Q_EMIT trackedChanged(); });
+    m_tracked = tracked;
 
     const QDateTime date = m_clock.now();
     const double uptime = m_clock.monotonicSeconds();
@@ -65,7 +65,7 @@ void ProcessTracking::followPinned(const LiveProcesses &live)
         if (m_pinned.get())
             m_pinned.set(std::nullopt, [this] { Q_EMIT pinnedChanged(); });
     } else {
-        for (const ProcessUsage &row : m_tracked.get())
+        for (const ProcessUsage &row : m_tracked)
             if (row.key() == *pinnedKey) {
                 m_pinned.set(row, [this] { Q_EMIT pinnedChanged(); });
                 break;
@@ -79,7 +79,7 @@ void ProcessTracking::pin(std::optional<ProcessKey> process)
     m_pinnedEnded.set(false, [this] { Q_EMIT pinnedEndedChanged(); });
     std::optional<ProcessUsage> row;
     if (process) {
-        for (const QList<ProcessUsage> *list : {&m_tracked.get(), &m_rankings.topProcesses()}) {
+        for (const QList<ProcessUsage> *list : {&tracked(), &m_rankings.topProcesses()}) {
             for (const ProcessUsage &candidate : *list)
                 if (candidate.key() == *process) {
                     row = candidate;

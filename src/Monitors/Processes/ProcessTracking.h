@@ -29,14 +29,13 @@ public:
     void track(const std::vector<ProcessCycleFigures> &rows, const LiveProcesses &live, const CompleteRow &complete);
     void pin(std::optional<ProcessKey> process);
 
-    const QList<ProcessUsage> &tracked() const { return m_tracked.get(); }
+    const QList<ProcessUsage> &tracked() const { return m_tracked; }
     const QHash<ProcessKey, ProcessTrace> &traces() const { return m_traces.get(); }
     std::optional<ProcessKey> pinnedPID() const { return m_pinnedPID.get(); }
     const std::optional<ProcessUsage> &pinned() const { return m_pinned.get(); }
     bool pinnedEnded() const { return m_pinnedEnded.get(); }
 
 Q_SIGNALS:
-    void trackedChanged();
     void tracesChanged();
     void pinnedPIDChanged();
     void pinnedChanged();
@@ -47,7 +46,7 @@ private:
 
     const ProcessRankings &m_rankings;
     const Clock &m_clock;
-    Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_tracked;
+    QList<ProcessUsage> m_tracked;
     Observed<QHash<ProcessKey, ProcessTrace>, NotifyPolicy::Always> m_traces;
     Observed<std::optional<ProcessKey>, NotifyPolicy::OnChange> m_pinnedPID;
     Observed<std::optional<ProcessUsage>, NotifyPolicy::Always> m_pinned;

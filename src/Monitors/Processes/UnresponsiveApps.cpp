@@ -37,7 +37,7 @@ void UnresponsiveApps::set(const QSet<ProcessKey> &processes)
     std::stable_sort(rows.begin(), rows.end(), [&collator](const ProcessUsage &a, const ProcessUsage &b) {
         return collator.compare(a.name, b.name) < 0;
     });
-    m_rows.set(std::move(rows), [this] { Q_EMIT rowsChanged(); });
+    m_rows = std::move(rows);
 }
 
 void UnresponsiveApps::update(const ProcessWalk &walk)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Monitors/Processes/Observed.h"
 #include "Readings/ProcessRecords.h"
 #include "Monitors/Processes/ProcessWalker.h"
 
@@ -25,15 +24,12 @@ public:
     void update(const ProcessWalk &walk);
 
     const QSet<ProcessKey> &keys() const { return m_keys; }
-    const QList<ProcessUsage> &rows() const { return m_rows.get(); }
-
-Q_SIGNALS:
-    void rowsChanged();
+    const QList<ProcessUsage> &rows() const { return m_rows; }
 
 private:
     ProcessIdentities &m_identities;
     QSet<ProcessKey> m_keys;
-    Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_rows;
+    QList<ProcessUsage> m_rows;
 };
 
 } // namespace Orlicat

@@ -128,7 +128,6 @@ void PopoverRoot::choose()
     if (m_current) {
         m_layout->addWidget(m_current);
     }
-    Q_EMIT contentResized();
 }
 
 void PopoverRoot::showEvent(QShowEvent *event)

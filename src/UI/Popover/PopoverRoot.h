@@ -50,10 +50,6 @@ public:
     void showDetails();
     void finishOnboarding();
 
-Q_SIGNALS:
-    // The content changed its size: the window resizes itself.
-    void contentResized();
-
 protected:
     void showEvent(QShowEvent *event) override;
 

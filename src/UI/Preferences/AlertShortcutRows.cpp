@@ -46,7 +46,6 @@ void AlertShortcutRows::setListing(const AlertScriptRunner::Listing &listing)
     m_folderNote->setText(AlertScriptChoice::folderNote(listing, QDir::homePath()));
     m_folderNote->show();
     apply();
-    Q_EMIT installedChanged();
 }
 
 void AlertShortcutRows::apply()

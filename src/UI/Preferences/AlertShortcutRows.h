@@ -37,9 +37,6 @@ public:
     // Takes what a reading gave (on the event loop).
     void setListing(const AlertScriptRunner::Listing &listing);
 
-Q_SIGNALS:
-    void installedChanged();
-
 protected:
     void showEvent(QShowEvent *event) override;
 

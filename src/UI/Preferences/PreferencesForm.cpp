@@ -73,7 +73,6 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
             if (on == m_lowPowerMode)
                 return;
             m_lowPowerMode = on;
-            Q_EMIT lowPowerModeChanged();
             m_refresh->schedule();
         });
     }

@@ -116,9 +116,6 @@ public:
     // Runs a pending refresh of the notes now (tests, drawing to images).
     void flush();
 
-Q_SIGNALS:
-    void lowPowerModeChanged();
-
 protected:
     void applyLayout(bool wide) override;
     void showEvent(QShowEvent *event) override;

@@ -381,10 +381,7 @@ void MachinePage::copyDiagnostic(bool redactIdentifiers)
         s.info.userShortName, s.info.userFullName, s.info.serialNumber.value_or(QString()),
         s.network.connection.wifiName.value_or(QString())};
     m_reporter->request(std::move(report), DiagnosticReporter::finishedEvents(m_sources.events), redactIdentifiers,
-        [this](const QString &text) {
-            putOnClipboard(text);
-            Q_EMIT diagnosticCopied();
-        });
+        [this](const QString &text) { putOnClipboard(text); });
 }
 
 void MachinePage::putOnClipboard(const QString &text)

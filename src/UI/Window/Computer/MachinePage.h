@@ -132,10 +132,6 @@ public:
     // The 5-second round runs (only while the page shows).
     bool isRefreshing() const;
 
-Q_SIGNALS:
-    // The diagnostic text was put on the clipboard.
-    void diagnosticCopied();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
