@@ -65,12 +65,13 @@ void ProcessWalker::readExecutables(ProcessWalk &walk)
         if (known == m_seen.end()) {
             const ProcessExecutable executable = read(sample.pid);
             walk.executables.insert(key, executable);
-            m_seen.insert(key, Seen{executable, false});
+            m_seen.insert(key, Seen{fingerprint(executable), false});
         } else if (!known->settled) {
-            ProcessExecutable executable = read(sample.pid);
-            if (executable != known->executable)
+            const ProcessExecutable executable = read(sample.pid);
+            const size_t print = fingerprint(executable);
+            if (print != known->fingerprint)
                 walk.executables.insert(key, executable);
-            *known = Seen{std::move(executable), true};
+            *known = Seen{print, true};
         }
     }
     if (m_seen.size() == present)
@@ -83,12 +84,24 @@ void ProcessWalker::readExecutables(ProcessWalk &walk)
     shrinkSpareRoom(m_seen);
 }
 
+size_t ProcessWalker::fingerprint(const ProcessExecutable &executable)
+{
+    return qHashMulti(0, executable.path.has_value(), executable.path.value_or(QString()), executable.name);
+}
+
 ProcessExecutable ProcessWalker::read(qint32 pid)
 {
     ProcessExecutable executable;
     executable.path = m_source->executablePath(pid);
     const QString last = executable.path ? executable.path->section(QLatin1Char('/'), -1) : QString();
     executable.name = last.isEmpty() ? m_source->executableName(pid) : last;
+    // Processes of one program come in runs (a spike of them, a server's
+    // workers): each keeps the texts of the one read before it, not a copy.
+    if (executable.path == m_lastRead.path)
+        executable.path = m_lastRead.path;
+    if (executable.name == m_lastRead.name)
+        executable.name = m_lastRead.name;
+    m_lastRead = executable;
     return executable;
 }
 

@@ -93,12 +93,13 @@ private:
     // none; keeps the run time read for the stat read next. `parentState`: the
     // state its parent was last read in.
     std::optional<ProcStat> unchangedStat(Entry &entry, bool keepRunTime, char parentState);
+    // Makes the entries match the listed pids, one each, in the same order.
+    void alignEntries();
 
     ProcReader m_reader;
     std::vector<qint32> m_pids;   // ascending; reused between passes
     std::optional<qint64> m_lastPid; // the pid handed out last when /proc was last listed
-    std::vector<Entry> m_entries; // ascending by pid
-    std::vector<Entry> m_next;    // the next pass's entries, reused
+    std::vector<Entry> m_entries; // ascending by pid, read and kept in place
     int m_budget = 0;
     unsigned m_pass = 0;
 };
