@@ -76,11 +76,16 @@ void ProcessWalker::readExecutables(ProcessWalk &walk)
     }
     if (m_seen.size() == present)
         return; // none has gone
-    QSet<ProcessKey> live;
-    live.reserve(present);
-    for (const ProcSample &sample : walk.samples)
-        live.insert(ProcessKey{sample.pid, sample.startTime});
-    m_seen.removeIf([&](const auto &entry) { return !live.contains(entry.key()); });
+    // Looked up in the samples (in pid order) rather than in a set of them all.
+    const auto live = [&](const ProcessKey &key) {
+        auto sample = std::lower_bound(walk.samples.cbegin(), walk.samples.cend(), key.pid,
+                                       [](const ProcSample &s, qint32 pid) { return s.pid < pid; });
+        for (; sample != walk.samples.cend() && sample->pid == key.pid; ++sample)
+            if (sample->startTime == key.startTime)
+                return true;
+        return false;
+    };
+    m_seen.removeIf([&](const auto &entry) { return !live(entry.key()); });
     shrinkSpareRoom(m_seen);
 }
 

@@ -36,7 +36,7 @@ bool ProcProcessSource::refreshDue(qint32 pid) const
 
 bool ProcProcessSource::notRunSinceDetails(const Entry &entry, const ProcStat &stat)
 {
-    return stat.threadCount == 1 && entry.runTime && entry.detailsRunTime && *entry.runTime == *entry.detailsRunTime;
+    return stat.threadCount == 1 && entry.runTime != 0 && entry.runTime == entry.detailsRunTime;
 }
 
 bool ProcProcessSource::needsDetails(const Entry &entry, const ProcStat &stat) const
@@ -54,7 +54,7 @@ std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keep
     // only while there is no other thread, and a new thread would have had to run.
     if (!entry.stat || entry.stat->threadCount != 1 || !keepRunTime || entry.runTimeUnknown) {
         schedstat.reset();
-        entry.runTime.reset();
+        entry.runTime = 0;
         return std::nullopt;
     }
     std::optional<quint64> runTime = m_reader.readRunTime(schedstat);
@@ -68,11 +68,11 @@ std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keep
         // A kernel without scheduler statistics reads "0 0 0": a run time of 0 tells nothing.
         entry.runTimeUnknown = true;
         schedstat.reset();
-        entry.runTime.reset();
+        entry.runTime = 0;
         return std::nullopt;
     }
-    const bool unchanged = sameProcess && entry.runTime && *runTime == *entry.runTime;
-    entry.runTime = runTime;
+    const bool unchanged = sameProcess && entry.runTime != 0 && *runTime == entry.runTime;
+    entry.runTime = runTime.value_or(0);
     if (!unchanged || refreshDue(entry.pid))
         return std::nullopt;
     // A process that has not run keeps its stat, but for its parent: one that
@@ -149,8 +149,8 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             handles.status.reset();
             handles.io.reset();
             handles.schedstat.reset();
-            entry.runTime.reset();
-            entry.detailsRunTime.reset();
+            entry.runTime = 0;
+            entry.detailsRunTime = 0;
             entry.runTimeUnknown = false;
             handles.startTime = stat->startTime;
             entry.details.reset();
@@ -172,7 +172,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             entry.details = std::move(details);
             entry.detailsTicks = stat->cpuTicks();
             entry.detailsPages = stat->residentPages;
-            entry.detailsRunTime = stat->threadCount == 1 ? entry.runTime : std::nullopt;
+            entry.detailsRunTime = stat->threadCount == 1 ? entry.runTime : 0;
         }
         ProcSample sample = m_reader.sampleOf(pid, *stat, *entry.details);
         sample.detailsFresh = fresh;

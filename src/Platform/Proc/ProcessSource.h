@@ -72,8 +72,9 @@ private:
         ProcHandles handles; // handles.startTime tells which process the rest belongs to
         std::optional<ProcDetails> details;
         std::optional<ProcStat> stat; // the last stat read
-        std::optional<quint64> runTime; // the main thread's run time, read just before `stat`
-        std::optional<quint64> detailsRunTime; // the run time when the details were read, while single-threaded
+        // Run times, 0 when none (a run time of 0 tells nothing, see runTimeUnknown):
+        quint64 runTime = 0;        // the main thread's, read just before `stat`
+        quint64 detailsRunTime = 0; // when the details were read, while single-threaded
         quint64 detailsTicks = 0; // processor ticks and resident pages when the details were read
         quint64 detailsPages = 0;
         unsigned idlePasses = 0; // passes since stat last showed a change
