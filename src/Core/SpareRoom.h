@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace Orlicat {
 
 // Room a container kept from a larger past (a spike of processes, say) and
@@ -27,13 +29,17 @@ bool shrinkSpareRoom(Container &container)
 }
 
 // Makes room for `needed` elements in a container about to be filled anew
-// (what it holds goes), giving back spare room first.
+// (what it holds goes), giving back spare room first. Grows by half again at
+// least: grown to the count of each pass during a rise of processes, it would
+// leave behind blocks each a little too small for the next.
 template <typename Container>
 void reserveAnew(Container &container, qsizetype needed)
 {
     if (hasSpareRoom(qsizetype(container.capacity()), needed))
         container = Container();
-    container.reserve(needed);
+    const auto room = qsizetype(container.capacity());
+    if (needed > room)
+        container.reserve(std::max(needed, room + room / 2));
 }
 
 } // namespace Orlicat

@@ -36,29 +36,34 @@ std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample
         m_previousTimestamp && now > *m_previousTimestamp ? double(now - *m_previousTimestamp) / 1e9 : 0.0;
 
     // Every process's processor time and counters; rows from the second sample on.
-    // The samples and the last cycle's entries are both in pid order: each process
-    // meets its previous entry in one walk, without a table lookup.
-    m_samples = std::move(samples);
     m_ownPid = ownPid;
-    std::swap(m_live, m_previousLive);
-    m_live.clear();
-    reserveAnew(m_live, qsizetype(m_samples.size()));
+    // The last cycle's entries are updated in place, each meeting its process's
+    // sample in one walk (both are in pid order), so that a cycle holds one list.
+    const qsizetype visibleBefore =
+        std::count_if(m_live.cbegin(), m_live.cend(), [](const LiveProcess &live) { return !live.system; });
+    const qsizetype countBefore = qsizetype(m_live.size());
+    alignTo(samples);
+    bool same = countBefore == qsizetype(m_live.size());
     // The processor use of the visible processes, against the last cycle's visible ones.
     double visibleSum = 0;
     qsizetype visibleKept = 0;
-    auto previous = m_previousLive.cbegin();
-    for (const ProcSample &sample : m_samples) {
-        if (!m_live.empty() && m_live.back().key.pid == sample.pid)
-            continue; // listed twice: the first stands
-        while (previous != m_previousLive.cend() && previous->key.pid < sample.pid)
-            ++previous;
-        LiveProcess &live = m_live.emplace_back();
+    auto next = samples.cbegin();
+    for (LiveProcess &live : m_live) {
+        const ProcSample &sample = *next;
+        while (++next != samples.cend() && next->pid == sample.pid) {
+        } // listed twice: the first stands
+        // The process's entry of the last cycle, when this is still the same process.
+        const std::optional<LiveProcess> kept =
+            live.key == ProcessKey{sample.pid, sample.startTime} ? std::optional<LiveProcess>(live) : std::nullopt;
+        const LiveProcess *before = kept ? &*kept : nullptr;
+        same = same && before;
+        live = LiveProcess{};
         live.key = {sample.pid, sample.startTime};
         live.ppid = sample.ppid;
+        live.uid = sample.uid;
+        live.kernelThread = sample.kernelThread;
         live.system = isSystemProcess(sample.uid, sample.kernelThread, m_sessionUid);
         live.cpuNanoseconds = sample.cpuNanoseconds;
-        const LiveProcess *before =
-            previous != m_previousLive.cend() && previous->key == live.key ? &*previous : nullptr;
 
         if (!live.system) {
             const quint64 last = before && !before->system ? before->cpuNanoseconds : 0;
@@ -68,10 +73,7 @@ std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample
                 visibleSum += double(sample.cpuNanoseconds - last);
         }
         const bool carried = !sample.detailsFresh && before;
-        const ProcessCounters counters{sample.footprint,
-                                       sample.io ? std::optional<quint64>(sample.io->readBytes) : std::nullopt,
-                                       sample.io ? std::optional<quint64>(sample.io->writeBytes) : std::nullopt,
-                                       sample.energyNanojoules, carried ? before->counters.readAt : now};
+        const ProcessCounters counters{sample.io, sample.energyNanojoules, carried ? before->counters.readAt : now};
         live.counters = counters;
 
         // The kernel is not an application: its threads get no row, so no table,
@@ -80,20 +82,21 @@ std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample
             continue;
         if (!(elapsed > 0) || !before || sample.cpuNanoseconds < before->cpuNanoseconds)
             continue;
-        ProcessCycleFigures &row = live.row;
+        LiveFigures &row = live.row;
         live.hasRow = true;
-        row.key = live.key;
         row.cpuPercent = double(sample.cpuNanoseconds - before->cpuNanoseconds) / (elapsed * 1e9) * 100.0;
         row.memoryBytes = sample.footprint > 0 ? sample.footprint : sample.residentSize;
         const ProcessCounters &last = before->counters;
         // Disk counters come in pairs (or not at all); one going backwards spoils both. Counters
         // carried over from an earlier read are unchanged; fresh ones are set against the
         // last read, which is the previous cycle unless the process sat idle since.
-        if (counters.diskRead && counters.diskWrite && last.diskRead && last.diskWrite) {
-            const bool forward = *counters.diskRead >= *last.diskRead && *counters.diskWrite >= *last.diskWrite;
+        if (counters.disk && last.disk) {
+            const ProcIo &disk = *counters.disk;
+            const ProcIo &lastDisk = *last.disk;
+            const bool forward = disk.readBytes >= lastDisk.readBytes && disk.writeBytes >= lastDisk.writeBytes;
             const double span = counters.readAt > last.readAt ? double(counters.readAt - last.readAt) / 1e9 : elapsed;
-            row.diskRead = forward && !carried ? double(*counters.diskRead - *last.diskRead) / span : 0.0;
-            row.diskWrite = forward && !carried ? double(*counters.diskWrite - *last.diskWrite) / span : 0.0;
+            row.diskRead = forward && !carried ? double(disk.readBytes - lastDisk.readBytes) / span : 0.0;
+            row.diskWrite = forward && !carried ? double(disk.writeBytes - lastDisk.writeBytes) / span : 0.0;
         }
         if (counters.energyNanojoules && last.energyNanojoules)
             row.energyWatts = *counters.energyNanojoules >= *last.energyNanojoules
@@ -106,8 +109,7 @@ std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample
     // A process first seen now counts with all its time, which is right only
     // when the last walk saw every process: after one that read some, the
     // others would count their whole lives.
-    const qsizetype visibleBefore = std::count_if(m_previousLive.cbegin(), m_previousLive.cend(),
-                                                  [](const LiveProcess &live) { return !live.system; });
+    m_sameAsBefore = same;
     const bool bothComplete = std::exchange(m_previousComplete, complete) && complete;
     m_previousTimestamp = now;
     return elapsed > 0 && bothComplete && visibleBefore - visibleKept <= 3
@@ -134,18 +136,43 @@ std::optional<ProcessKey> LiveProcesses::keyOf(qint32 pid) const
     return live ? std::optional<ProcessKey>(live->key) : std::nullopt;
 }
 
-bool LiveProcesses::sameAsBefore() const
+void LiveProcesses::alignTo(const std::vector<ProcSample> &samples)
 {
-    return m_previousLive.size() == m_live.size()
-        && std::equal(m_live.cbegin(), m_live.cend(), m_previousLive.cbegin(),
-                      [](const LiveProcess &a, const LiveProcess &b) { return a.key == b.key; });
-}
-
-const ProcSample *LiveProcesses::sample(qint32 pid) const
-{
-    const auto sample = std::lower_bound(m_samples.cbegin(), m_samples.cend(), pid,
-                                         [](const ProcSample &s, qint32 wanted) { return s.pid < wanted; });
-    return sample == m_samples.cend() || sample->pid != pid ? nullptr : &*sample;
+    // Both in pid order: the entries of processes with no sample go, then each
+    // sampled pid (the first of a pid listed twice) gets its entry, a new one
+    // where none was kept, filled in from the back so that every entry moves once.
+    auto sampled = samples.cbegin();
+    const auto byPid = [](const ProcSample &s, qint32 wanted) { return s.pid < wanted; };
+    std::erase_if(m_live, [&](const LiveProcess &live) {
+        sampled = std::lower_bound(sampled, samples.cend(), live.key.pid, byPid);
+        return sampled == samples.cend() || sampled->pid != live.key.pid;
+    });
+    qsizetype pids = 0;
+    for (auto it = samples.cbegin(); it != samples.cend(); ++it)
+        if (it == samples.cbegin() || std::prev(it)->pid != it->pid)
+            ++pids;
+    if (hasSpareRoom(qsizetype(m_live.capacity()), pids)) {
+        std::vector<LiveProcess> smaller;
+        smaller.reserve(size_t(pids));
+        smaller.assign(std::make_move_iterator(m_live.begin()), std::make_move_iterator(m_live.end()));
+        m_live = std::move(smaller);
+    }
+    auto last = qsizetype(m_live.size()) - 1;
+    m_live.resize(size_t(pids));
+    auto slot = pids - 1;
+    for (auto it = samples.crbegin(); it != samples.crend(); ++it) {
+        if (std::next(it) != samples.crend() && std::next(it)->pid == it->pid)
+            continue; // listed twice: the first stands
+        if (last >= 0 && m_live[size_t(last)].key.pid == it->pid) {
+            if (last != slot)
+                m_live[size_t(slot)] = m_live[size_t(last)];
+            --last;
+        } else {
+            m_live[size_t(slot)] = LiveProcess{};
+            m_live[size_t(slot)].key.pid = -1; // new: no sample's
+        }
+        --slot;
+    }
 }
 
 std::optional<double> LiveProcesses::visibleCPUSum(const QHash<ProcessKey, quint64> &previous,

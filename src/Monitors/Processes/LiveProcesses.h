@@ -15,9 +15,7 @@ namespace Orlicat {
 // Cumulative counters of one process at the previous sample.
 struct ProcessCounters
 {
-    quint64 footprint = 0;
-    std::optional<quint64> diskRead;
-    std::optional<quint64> diskWrite;
+    std::optional<ProcIo> disk; // read and written bytes come in pairs, or not at all
     std::optional<quint64> energyNanojoules;
     quint64 readAt = 0; // when the disk counters were read (monotonic nanoseconds)
 };
@@ -40,16 +38,29 @@ struct ProcessCycleFigures
     ProcessUsage usage() const;
 };
 
+// The figures a process has of its own in a cycle (its network rates come
+// with its group's).
+struct LiveFigures
+{
+    double cpuPercent = 0;
+    quint64 memoryBytes = 0;
+    std::optional<double> diskRead;
+    std::optional<double> diskWrite;
+    std::optional<double> energyWatts;
+};
+
 // What a cycle knows of one live process.
 struct LiveProcess
 {
     ProcessKey key;
     qint32 ppid = 0;
+    uid_t uid = 0;
+    bool kernelThread = false;
     bool system = false;
     bool hasRow = false;
     quint64 cpuNanoseconds = 0;
     ProcessCounters counters;
-    ProcessCycleFigures row; // when hasRow
+    LiveFigures row; // when hasRow
 };
 
 // The processes the last walk found, each with its figures measured against
@@ -74,18 +85,18 @@ public:
     std::optional<ProcessKey> keyOf(qint32 pid) const;
     bool isAlive(const ProcessKey &key) const { return entry(key) != nullptr; }
     // Whether the same processes live as in the cycle before.
-    bool sameAsBefore() const;
-    // The walk's sample of a process, the first when it was listed twice.
-    const ProcSample *sample(qint32 pid) const;
+    bool sameAsBefore() const { return m_sameAsBefore; }
     qint32 ownPid() const { return m_ownPid; }
 
     static std::optional<double> visibleCPUSum(const QHash<ProcessKey, quint64> &previous,
                                                const QHash<ProcessKey, quint64> &current, double elapsed);
 
 private:
+    // Makes the entries match the samples' pids, one each, in the same order.
+    void alignTo(const std::vector<ProcSample> &samples);
+
     std::vector<LiveProcess> m_live;
-    std::vector<LiveProcess> m_previousLive;
-    std::vector<ProcSample> m_samples;
+    bool m_sameAsBefore = false;
     std::optional<quint64> m_previousTimestamp;
     bool m_previousComplete = false;
     qint32 m_ownPid = 0;

@@ -48,12 +48,10 @@ const std::vector<ProcessCycleFigures> &ProcessGroups::group(const LiveProcesses
     for (const LiveProcess &entry : entries) {
         if (!entry.hasRow)
             continue;
-        const ProcessCycleFigures &row = entry.row;
+        const LiveFigures &row = entry.row;
         ProcessCycleFigures &group = groupOf(entry.key);
         group.cpuPercent += row.cpuPercent;
         group.memoryBytes += row.memoryBytes;
-        group.networkIn += row.networkIn;
-        group.networkOut += row.networkOut;
         addOptional(group.diskRead, row.diskRead);
         addOptional(group.diskWrite, row.diskWrite);
         addOptional(group.energyWatts, row.energyWatts);

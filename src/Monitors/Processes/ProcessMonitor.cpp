@@ -80,13 +80,13 @@ bool ProcessMonitor::isRunning() const
 
 bool ProcessMonitor::canTerminate(qint32 pid) const
 {
-    const ProcSample *sample = m_live.sample(pid);
-    if (!sample || pid == m_live.ownPid())
+    const LiveProcess *live = m_live.entry(pid);
+    if (!live || pid == m_live.ownPid())
         return false;
     const auto &executables = m_identities.executables();
-    const auto executable = executables.constFind(ProcessKey{pid, sample->startTime});
+    const auto executable = executables.constFind(live->key);
     const QString name = executable == executables.cend() ? QString() : executable->name;
-    return ProcessControl::canTerminate(pid, sample->ppid, sample->kernelThread, sample->uid, name);
+    return ProcessControl::canTerminate(pid, live->ppid, live->kernelThread, live->uid, name);
 }
 
 qsizetype ProcessMonitor::room() const

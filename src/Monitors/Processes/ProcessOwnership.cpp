@@ -150,11 +150,11 @@ void ProcessOwnership::update(const QSet<ProcessKey> &apps, const LiveProcesses 
         it = apps.contains(it.key()) ? std::next(it) : m_bundlePaths.erase(it);
     if (m_owners.size() == qsizetype(entries.size()))
         return; // every live process has its owner
-    QHash<ProcessKey, ProcessKey> found;
+    // Straight into the table (ownerOf does not read it): a spike's new
+    // processes are not held twice.
     for (const LiveProcess &entry : entries)
         if (!m_owners.contains(entry.key))
-            found.insert(entry.key, ownerOf(entry.key, apps, live, executables));
-    m_owners.insert(found);
+            m_owners.insert(entry.key, ownerOf(entry.key, apps, live, executables));
 }
 
 } // namespace Orlicat

@@ -65,22 +65,33 @@ void ProcessWalker::readExecutables(ProcessWalk &walk)
         if (known == m_seen.end()) {
             const ProcessExecutable executable = read(sample.pid);
             walk.executables.insert(key, executable);
-            m_seen.insert(key, Seen{executable, false});
+            m_seen.insert(key, Seen{fingerprint(executable), false});
         } else if (!known->settled) {
-            ProcessExecutable executable = read(sample.pid);
-            if (executable != known->executable)
+            const ProcessExecutable executable = read(sample.pid);
+            const size_t print = fingerprint(executable);
+            if (print != known->fingerprint)
                 walk.executables.insert(key, executable);
-            *known = Seen{std::move(executable), true};
+            *known = Seen{print, true};
         }
     }
     if (m_seen.size() == present)
         return; // none has gone
-    QSet<ProcessKey> live;
-    live.reserve(present);
-    for (const ProcSample &sample : walk.samples)
-        live.insert(ProcessKey{sample.pid, sample.startTime});
-    m_seen.removeIf([&](const auto &entry) { return !live.contains(entry.key()); });
+    // Looked up in the samples (in pid order) rather than in a set of them all.
+    const auto live = [&](const ProcessKey &key) {
+        auto sample = std::lower_bound(walk.samples.cbegin(), walk.samples.cend(), key.pid,
+                                       [](const ProcSample &s, qint32 pid) { return s.pid < pid; });
+        for (; sample != walk.samples.cend() && sample->pid == key.pid; ++sample)
+            if (sample->startTime == key.startTime)
+                return true;
+        return false;
+    };
+    m_seen.removeIf([&](const auto &entry) { return !live(entry.key()); });
     shrinkSpareRoom(m_seen);
+}
+
+size_t ProcessWalker::fingerprint(const ProcessExecutable &executable)
+{
+    return qHashMulti(0, executable.path.has_value(), executable.path.value_or(QString()), executable.name);
 }
 
 ProcessExecutable ProcessWalker::read(qint32 pid)
@@ -89,6 +100,13 @@ ProcessExecutable ProcessWalker::read(qint32 pid)
     executable.path = m_source->executablePath(pid);
     const QString last = executable.path ? executable.path->section(QLatin1Char('/'), -1) : QString();
     executable.name = last.isEmpty() ? m_source->executableName(pid) : last;
+    // Processes of one program come in runs (a spike of them, a server's
+    // workers): each keeps the texts of the one read before it, not a copy.
+    if (executable.path == m_lastRead.path)
+        executable.path = m_lastRead.path;
+    if (executable.name == m_lastRead.name)
+        executable.name = m_lastRead.name;
+    m_lastRead = executable;
     return executable;
 }
 

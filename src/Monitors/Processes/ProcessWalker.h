@@ -59,12 +59,15 @@ public:
     qsizetype room() const { return m_seen.capacity(); }
 
 private:
-    // What is known of a live process's executable.
+    // What is known of a live process's executable: a fingerprint of what was
+    // read, enough to tell whether the second read differs; the texts
+    // themselves go to the monitor once.
     struct Seen
     {
-        ProcessExecutable executable;
+        size_t fingerprint = 0;
         bool settled = false; // read twice: not read again
     };
+    static size_t fingerprint(const ProcessExecutable &executable);
 
     void readExecutables(ProcessWalk &walk);
     ProcessExecutable read(qint32 pid);
@@ -73,6 +76,7 @@ private:
     std::shared_ptr<AppRegistry> m_apps;
     std::function<void()> m_giveBackMemory;
     QHash<ProcessKey, Seen> m_seen;
+    ProcessExecutable m_lastRead; // whose texts the next one read shares when the same
 };
 
 } // namespace Orlicat

@@ -64,21 +64,22 @@ struct ProcDetails
 };
 
 // What one sampling pass reads of one process.
+// Its fields are ordered to leave no padding: a pass keeps one for every process.
 struct ProcSample
 {
     qint32 pid = 0;
-    quint64 startTime = 0;
     qint32 ppid = 0;
     uid_t uid = 0;
     bool kernelThread = false;
+    // Whether uid, memory and io were read in this pass; else they are carried
+    // over from the pass that last read them.
+    bool detailsFresh = true;
+    quint64 startTime = 0;
     quint64 cpuNanoseconds = 0;
     quint64 footprint = 0;    // RssAnon + RssShmem, else VmRSS
     quint64 residentSize = 0; // VmRSS
     std::optional<ProcIo> io; // absent when unreadable (another user's process)
     std::optional<quint64> energyNanojoules; // Linux keeps no such counter: always absent from /proc
-    // Whether uid, memory and io were read in this pass; else they are carried
-    // over from the pass that last read them.
-    bool detailsFresh = true;
 };
 
 // Descriptors on one process's stat, status and io, kept open between

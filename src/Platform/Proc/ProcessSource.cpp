@@ -36,7 +36,7 @@ bool ProcProcessSource::refreshDue(qint32 pid) const
 
 bool ProcProcessSource::notRunSinceDetails(const Entry &entry, const ProcStat &stat)
 {
-    return stat.threadCount == 1 && entry.runTime && entry.detailsRunTime && *entry.runTime == *entry.detailsRunTime;
+    return stat.threadCount == 1 && entry.runTime != 0 && entry.runTime == entry.detailsRunTime;
 }
 
 bool ProcProcessSource::needsDetails(const Entry &entry, const ProcStat &stat) const
@@ -54,7 +54,7 @@ std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keep
     // only while there is no other thread, and a new thread would have had to run.
     if (!entry.stat || entry.stat->threadCount != 1 || !keepRunTime || entry.runTimeUnknown) {
         schedstat.reset();
-        entry.runTime.reset();
+        entry.runTime = 0;
         return std::nullopt;
     }
     std::optional<quint64> runTime = m_reader.readRunTime(schedstat);
@@ -68,11 +68,11 @@ std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keep
         // A kernel without scheduler statistics reads "0 0 0": a run time of 0 tells nothing.
         entry.runTimeUnknown = true;
         schedstat.reset();
-        entry.runTime.reset();
+        entry.runTime = 0;
         return std::nullopt;
     }
-    const bool unchanged = sameProcess && entry.runTime && *runTime == *entry.runTime;
-    entry.runTime = runTime;
+    const bool unchanged = sameProcess && entry.runTime != 0 && *runTime == entry.runTime;
+    entry.runTime = runTime.value_or(0);
     if (!unchanged || refreshDue(entry.pid))
         return std::nullopt;
     // A process that has not run keeps its stat, but for its parent: one that
@@ -103,9 +103,8 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
         m_lastPid = lastPid;
     }
     ++m_pass;
-    samples.reserve(m_pids.size());
-    m_next.clear();
-    reserveAnew(m_next, qsizetype(m_pids.size()));
+    reserveAnew(samples, qsizetype(m_pids.size()));
+    alignEntries();
     // Every process's stat descriptor comes first, then one on its schedstat
     // when every process can have both; status and io descriptors are kept
     // with what the budget leaves over.
@@ -113,27 +112,24 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     const int spare = m_budget - int(m_pids.size()) * (keepRunTimes ? 2 : 1);
     int keptStat = 0;
     int keptMore = 0;
-    auto previous = m_entries.begin();
+    // The entries are read in place: those before `kept` are this pass's,
+    // those from the one being read on still the last pass's.
+    auto kept = m_entries.begin();
+    auto reading = m_entries.begin();
     // The state a process was last read in: in this pass when it came before, else in the last.
     const auto stateOf = [&](qint32 pid) {
         const auto byPid = [](const Entry &entry, qint32 wanted) { return entry.pid < wanted; };
-        const auto now = std::lower_bound(m_next.cbegin(), m_next.cend(), pid, byPid);
-        if (now != m_next.cend() && now->pid == pid && now->stat)
+        const auto now = std::lower_bound(m_entries.begin(), kept, pid, byPid);
+        if (now != kept && now->pid == pid && now->stat)
             return now->stat->state;
-        const auto before = std::lower_bound(previous, m_entries.end(), pid, byPid);
+        const auto before = std::lower_bound(reading, m_entries.end(), pid, byPid);
         if (before != m_entries.end() && before->pid == pid && before->stat)
             return before->stat->state;
         return '?';
     };
-    for (const qint32 pid : m_pids) {
-        while (previous != m_entries.end() && previous->pid < pid)
-            ++previous;
-        Entry entry;
-        if (previous != m_entries.end() && previous->pid == pid)
-            entry = std::move(*previous++);
-        else
-            entry.pid = pid;
-
+    for (; reading != m_entries.end(); ++reading) {
+        Entry &entry = *reading;
+        const qint32 pid = entry.pid;
         ProcHandles &handles = entry.handles;
         const bool keepStat = handles.stat.isValid() || keptStat < m_budget;
         const char parentState = entry.stat ? stateOf(entry.stat->ppid) : '?';
@@ -153,8 +149,8 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             handles.status.reset();
             handles.io.reset();
             handles.schedstat.reset();
-            entry.runTime.reset();
-            entry.detailsRunTime.reset();
+            entry.runTime = 0;
+            entry.detailsRunTime = 0;
             entry.runTimeUnknown = false;
             handles.startTime = stat->startTime;
             entry.details.reset();
@@ -176,22 +172,49 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             entry.details = std::move(details);
             entry.detailsTicks = stat->cpuTicks();
             entry.detailsPages = stat->residentPages;
-            entry.detailsRunTime = stat->threadCount == 1 ? entry.runTime : std::nullopt;
+            entry.detailsRunTime = stat->threadCount == 1 ? entry.runTime : 0;
         }
         ProcSample sample = m_reader.sampleOf(pid, *stat, *entry.details);
         sample.detailsFresh = fresh;
         samples.push_back(std::move(sample));
         keptStat += int(handles.stat.isValid()) + int(handles.schedstat.isValid());
         keptMore += int(handles.status.isValid()) + int(handles.io.isValid());
-        m_next.push_back(std::move(entry));
+        if (kept != reading)
+            *kept = std::move(entry);
+        ++kept;
     }
-    std::swap(m_entries, m_next);
-    m_next.clear(); // descriptors of processes that have gone close here
+    m_entries.erase(kept, m_entries.end()); // descriptors of processes that have gone close here
+    shrinkSpareRoom(m_entries);
     reserveAnew(m_pids, qsizetype(m_entries.size()));
     m_pids.clear();
     for (const Entry &entry : m_entries)
         m_pids.push_back(entry.pid);
     return true;
+}
+
+void ProcProcessSource::alignEntries()
+{
+    // Both are in pid order: first the entries of processes no longer listed
+    // go, then each listed process gets its entry, a new one where none was
+    // kept, filled in from the back so that every entry moves once.
+    auto listed = m_pids.cbegin();
+    std::erase_if(m_entries, [&](const Entry &entry) {
+        listed = std::lower_bound(listed, m_pids.cend(), entry.pid);
+        return listed == m_pids.cend() || *listed != entry.pid;
+    });
+    auto last = qsizetype(m_entries.size()) - 1;
+    m_entries.resize(m_pids.size());
+    for (auto slot = qsizetype(m_pids.size()) - 1; slot >= 0; --slot) {
+        const qint32 pid = m_pids[size_t(slot)];
+        if (last >= 0 && m_entries[size_t(last)].pid == pid) {
+            if (last != slot)
+                m_entries[size_t(slot)] = std::move(m_entries[size_t(last)]);
+            --last;
+        } else {
+            m_entries[size_t(slot)] = Entry{};
+            m_entries[size_t(slot)].pid = pid;
+        }
+    }
 }
 
 bool ProcProcessSource::samplePids(const std::vector<qint32> &pids, std::vector<ProcSample> &samples)
@@ -227,7 +250,7 @@ bool ProcProcessSource::exists(qint32 pid, quint64 startTime)
 
 qsizetype ProcProcessSource::room() const
 {
-    return qsizetype(std::max({m_pids.capacity(), m_entries.capacity(), m_next.capacity()}));
+    return qsizetype(std::max(m_pids.capacity(), m_entries.capacity()));
 }
 
 qint32 ProcProcessSource::ownPid() const

@@ -72,8 +72,9 @@ private:
         ProcHandles handles; // handles.startTime tells which process the rest belongs to
         std::optional<ProcDetails> details;
         std::optional<ProcStat> stat; // the last stat read
-        std::optional<quint64> runTime; // the main thread's run time, read just before `stat`
-        std::optional<quint64> detailsRunTime; // the run time when the details were read, while single-threaded
+        // Run times, 0 when none (a run time of 0 tells nothing, see runTimeUnknown):
+        quint64 runTime = 0;        // the main thread's, read just before `stat`
+        quint64 detailsRunTime = 0; // when the details were read, while single-threaded
         quint64 detailsTicks = 0; // processor ticks and resident pages when the details were read
         quint64 detailsPages = 0;
         unsigned idlePasses = 0; // passes since stat last showed a change
@@ -93,12 +94,13 @@ private:
     // none; keeps the run time read for the stat read next. `parentState`: the
     // state its parent was last read in.
     std::optional<ProcStat> unchangedStat(Entry &entry, bool keepRunTime, char parentState);
+    // Makes the entries match the listed pids, one each, in the same order.
+    void alignEntries();
 
     ProcReader m_reader;
     std::vector<qint32> m_pids;   // ascending; reused between passes
     std::optional<qint64> m_lastPid; // the pid handed out last when /proc was last listed
-    std::vector<Entry> m_entries; // ascending by pid
-    std::vector<Entry> m_next;    // the next pass's entries, reused
+    std::vector<Entry> m_entries; // ascending by pid, read and kept in place
     int m_budget = 0;
     unsigned m_pass = 0;
 };

@@ -114,3 +114,32 @@ TEST(ProcessWalker, ASpikeOfProcessesLeavesNoRoomBehind)
     EXPECT_LE(walker.room(), 4 * idleRoom);
     EXPECT_LE(source->room(), 4 * idleRoom);
 }
+
+// A process's executable is read at its first two walks: one seen between its
+// fork and its exec is named again by the second, and never read after.
+// Processes of one program share the texts of its path and name.
+TEST(ProcessWalker, ReadsAnExecutableTwiceAndSharesItsTexts)
+{
+    auto source = std::make_shared<FakeProcessSource>();
+    source->add(10, 1, 1, QStringLiteral("shell"));
+    source->add(11, 2, 1, QStringLiteral("worker"));
+    source->add(12, 3, 1, QStringLiteral("worker"));
+    ProcessWalker walker(source, std::make_shared<FakeAppRegistry>(), {});
+
+    const ProcessWalk first = walker.walk({});
+    ASSERT_EQ(first.executables.size(), 3);
+    const ProcessExecutable one = first.executables.value({11, 2});
+    const ProcessExecutable other = first.executables.value({12, 3});
+    EXPECT_EQ(one.name, QStringLiteral("worker"));
+    EXPECT_TRUE(one.name.isSharedWith(other.name));
+    ASSERT_TRUE(one.path && other.path);
+    EXPECT_TRUE(one.path->isSharedWith(*other.path));
+
+    source->processes[10].executablePath = QStringLiteral("/usr/bin/editor"); // its exec
+    const ProcessWalk second = walker.walk({});
+    EXPECT_EQ(second.executables.keys(), QList<ProcessKey>{ProcessKey({10, 1})});
+    EXPECT_EQ(second.executables.value({10, 1}).name, QStringLiteral("editor"));
+
+    source->processes[11].executablePath = QStringLiteral("/usr/bin/other");
+    EXPECT_TRUE(walker.walk({}).executables.isEmpty());
+}
