@@ -90,9 +90,10 @@ TEST(TracerouteRunTest, StartsIdle)
 TEST(TracerouteRunTest, UnresolvableTargetEndsAsFailedWithoutHops)
 {
     FakeClock clock;
-    FakeLookup lookup;
-    lookup.hold(); // a look-up that never answers: the resolver gives up after its time-out
-    const auto resolver = std::make_shared<HostResolver>(clock, lookup.function());
+    // Shared: the resolver goes with the last run's abandoned queue, after this scope.
+    const auto lookup = std::make_shared<FakeLookup>();
+    lookup->hold(); // a look-up that never answers: the resolver gives up after its time-out
+    const auto resolver = std::make_shared<HostResolver>(clock, FakeLookup::sharedFunction(lookup));
 
     struct Case
     {
@@ -115,7 +116,7 @@ TEST(TracerouteRunTest, UnresolvableTargetEndsAsFailedWithoutHops)
         EXPECT_EQ(run.finishedAt(), clock.now()) << c.name;
         EXPECT_TRUE(run.hops().isEmpty()) << c.name;
     }
-    lookup.release();
+    lookup->release();
 }
 
 TEST(TracerouteRunTest, CancelledRunsLateEndDoesNotEndTheNextRun)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -57,6 +58,12 @@ public:
     HostResolver::Lookup function()
     {
         return [this](const QString &host) { return lookup(host); };
+    }
+    // The same, for a resolver that may outlive the test's scope (a detached
+    // look-up still waiting here): the look-up keeps its share of the fake.
+    static HostResolver::Lookup sharedFunction(const std::shared_ptr<FakeLookup> &fake)
+    {
+        return [fake](const QString &host) { return fake->lookup(host); };
     }
 
 private:
