@@ -1,6 +1,7 @@
 #include "History/CSVExporter.h"
 
 #include "Core/DisplayText.h"
+#include "Core/LeftWork.h"
 #include "Core/MachineFormat.h"
 #include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
-#include <QThreadPool>
 
 #include <array>
 #include <cmath>
@@ -222,6 +222,19 @@ Result exportEvents(const Sources &sources, std::optional<TimeRange> range, cons
     return out.finish();
 }
 
+namespace {
+
+// Exports run one after another, each to its end; one that a folder holds in
+// the kernel is left behind.
+AbandonableQueue &exportQueue()
+{
+    // Never destroyed: an export may still wait in the kernel when the program ends.
+    static AbandonableQueue *const queue = new AbandonableQueue(QStringLiteral("me.orlicat.export"));
+    return *queue;
+}
+
+} // namespace
+
 void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Content content,
                      std::shared_ptr<Panel> panel, std::function<void(const Result &)> finished)
 {
@@ -238,19 +251,20 @@ void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Conten
                            const QDateTime now = QDateTime::currentDateTimeUtc();
                            store.flushSoon(&store, [sources, range, content, path = *path, now,
                                                     panel = std::move(panel), finished = std::move(finished)] {
-                               QThreadPool::globalInstance()->start([sources, range, content, path, now, panel,
-                                                                     finished]() mutable {
-                                   Result result = content == Content::events
-                                       ? exportEvents(sources, range, path, now)
-                                       : exportMeasurements(sources, range, path, now);
-                                   SerialQueue::postToMainThread([result = std::move(result), panel = std::move(panel),
-                                                                  finished = std::move(finished)] {
+                               LeftWork::runOn(
+                                   exportQueue(), QCoreApplication::instance(),
+                                   [](const Sources &sources, std::optional<TimeRange> range, Content content,
+                                      const QString &path, const QDateTime &now) {
+                                       return content == Content::events ? exportEvents(sources, range, path, now)
+                                                                         : exportMeasurements(sources, range, path, now);
+                                   },
+                                   [panel, finished](const Result &result) {
                                        if (result)
                                            panel->showError(*result);
                                        if (finished)
                                            finished(result);
-                                   });
-                               });
+                                   },
+                                   sources, range, content, path, now);
                            });
                        });
 }
