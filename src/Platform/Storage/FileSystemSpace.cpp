@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 #include <sys/statvfs.h>
@@ -56,13 +57,19 @@ std::optional<FileSystemSpace> spaceWithin(std::shared_ptr<const FileSystemSpace
     if (!source || asking.load() >= maxAsking)
         return std::nullopt;
     ++asking;
-    return questions()
-        .within(wait, [](const std::shared_ptr<const FileSystemSpaceSource> &source, const QString &path) {
-            std::optional<FileSystemSpace> space = source->space(path);
-            --asking;
-            return space;
-        }, std::move(source), path)
-        .value_or(std::nullopt);
+    try {
+        return questions()
+            .within(wait, [](const std::shared_ptr<const FileSystemSpaceSource> &source, const QString &path) {
+                std::optional<FileSystemSpace> space = source->space(path);
+                --asking;
+                return space;
+            }, std::move(source), path)
+            .value_or(std::nullopt);
+    } catch (const std::system_error &) {
+        // No thread to ask on.
+        --asking;
+        return std::nullopt;
+    }
 }
 
 } // namespace Orlicat
