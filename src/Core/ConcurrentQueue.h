@@ -54,6 +54,23 @@ public:
         }, std::move(lane), work, std::move(values)...);
     }
 
+    // Queues `work(values...)`; its result goes to `done` on the main thread
+    // unless `context` was destroyed meanwhile. For work a person asked for,
+    // which runs to its end: it counts as left work until it returns, so that
+    // the program's end does not wait for it.
+    template <typename Work, typename Done, typename... Values>
+        requires QueueWork::Owned<Work, Values...>
+    void async(QObject *context, Work work, Done done, Values... values)
+    {
+        const std::shared_ptr<AbandonableQueue> lane = m_lanes->take();
+        LeftWork::runOn(*lane, context, [](const std::shared_ptr<Lanes> &lanes, std::shared_ptr<AbandonableQueue> lane,
+                                           Work work, Values... values) {
+            auto result = work(std::move(values)...);
+            lanes->giveBack(std::move(lane));
+            return result;
+        }, std::move(done), m_lanes, lane, work, std::move(values)...);
+    }
+
     // Runs `work(values...)` and waits for its result at most `wait`; none
     // when it has not come by then. A call still running then is left to end
     // by itself, counted as left work until it does.

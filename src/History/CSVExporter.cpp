@@ -1,7 +1,7 @@
 #include "History/CSVExporter.h"
 
 #include "Core/DisplayText.h"
-#include "Core/LeftWork.h"
+#include "Core/ConcurrentQueue.h"
 #include "Core/MachineFormat.h"
 #include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
@@ -224,12 +224,11 @@ Result exportEvents(const Sources &sources, std::optional<TimeRange> range, cons
 
 namespace {
 
-// Exports run one after another, each to its end; one that a folder holds in
-// the kernel is left behind.
-AbandonableQueue &exportQueue()
+// Exports, each beside the others and to its end; one that a folder holds in
+// the kernel holds no other.
+ConcurrentQueue &exportQueue()
 {
-    // Never destroyed: an export may still wait in the kernel when the program ends.
-    static AbandonableQueue *const queue = new AbandonableQueue(QStringLiteral("me.orlicat.export"));
+    static ConcurrentQueue *const queue = new ConcurrentQueue(QStringLiteral("me.orlicat.export"));
     return *queue;
 }
 
@@ -251,8 +250,8 @@ void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Conten
                            const QDateTime now = QDateTime::currentDateTimeUtc();
                            store.flushSoon(&store, [sources, range, content, path = *path, now,
                                                     panel = std::move(panel), finished = std::move(finished)] {
-                               LeftWork::runOn(
-                                   exportQueue(), QCoreApplication::instance(),
+                               exportQueue().async(
+                                   QCoreApplication::instance(),
                                    [](const Sources &sources, std::optional<TimeRange> range, Content content,
                                       const QString &path, const QDateTime &now) {
                                        return content == Content::events ? exportEvents(sources, range, path, now)

@@ -7,10 +7,13 @@
 #include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
+#include <QObject>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 using namespace Orlicat;
 using namespace std::chrono_literals;
@@ -39,6 +42,12 @@ TEST(ConcurrentQueue, ACallThatDoesNotReturnHoldsUpNoOther)
     for (int i = 0; i < 3; ++i)
         queue().async([](const std::shared_ptr<std::atomic_int> &ran) { ++*ran; }, ran);
     EXPECT_TRUE(TestSupport::spinUntil([&] { return ran->load() == 3; }));
+    // One with a result, which reaches the caller's thread.
+    QObject context;
+    std::optional<int> answer;
+    queue().async(&context, [](int half) { return half * 2; }, [&answer](int value) { answer = value; }, 21);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, 42);
     stuck.release();
     second.release();
     EXPECT_FALSE(stuck.heldToTheLimit());

@@ -261,7 +261,8 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
 // An export into a folder whose server stopped answering waits there on its
 // own queue: counted as left work, which the program's end leaves behind, and
 // in nothing that the application's end waits for (Qt's global pool is waited
-// for when the application goes); once the folder answers again it ends.
+// for when the application goes), and holding up no other export; once the
+// folder answers again it ends.
 TEST(QueueOwners, AnExportIntoAFolderThatDoesNotAnswerIsLeftBehind)
 {
     StoppedMount mount;
@@ -298,6 +299,15 @@ TEST(QueueOwners, AnExportIntoAFolderThatDoesNotAnswerIsLeftBehind)
     EXPECT_TRUE(spinUntil([] { return TestSupport::waitsInTheKernel("export"); })) << "the export did not start";
     EXPECT_EQ(LeftWork::count(), leftBefore + 1) << "the waiting export is not counted as left behind";
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the application's end would wait for it";
+
+    // Another export, into a folder that answers, does not wait behind it.
+    const auto second = std::make_shared<std::optional<CSVExporter::Result>>();
+    CSVExporter::exportWithPanel(store, std::nullopt, CSVExporter::Content::events,
+                                 std::make_shared<AnsweringPanel>(dir.filePath(QStringLiteral("events.csv"))),
+                                 [second](const CSVExporter::Result &r) { *second = r; });
+    ASSERT_TRUE(spinUntil([&] { return second->has_value(); })) << "the second export waited behind the first";
+    EXPECT_EQ(**second, std::nullopt);
+    EXPECT_FALSE(result->has_value());
 
     mount.resume();
     ASSERT_TRUE(spinUntil([&] { return result->has_value(); }));

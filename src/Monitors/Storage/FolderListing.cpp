@@ -1,6 +1,6 @@
 #include "Monitors/Storage/FolderListing.h"
 
-#include "Core/LeftWork.h"
+#include "Core/ConcurrentQueue.h"
 #include "Core/Observable.h"
 #include "Core/UserHomes.h"
 
@@ -27,13 +27,13 @@ namespace {
 
 constexpr int batchSize = 500;
 
-// Moves to the Trash the person asked for: each runs to its end even once the
-// listing has gone, and one that a folder holds in the kernel is left behind.
-AbandonableQueue &trashQueue()
+// Moves to the Trash the person asked for, each beside the others: each runs
+// to its end even once the listing has gone, and one that a folder holds in
+// the kernel holds no other.
+ConcurrentQueue &trashQueue()
 {
-    // Never destroyed: a move may still wait in the kernel when the program ends.
-    static AbandonableQueue *const queue =
-        new AbandonableQueue(QStringLiteral("me.orlicat.trash"), SerialQueue::Priority::UserInitiated);
+    static ConcurrentQueue *const queue =
+        new ConcurrentQueue(QStringLiteral("me.orlicat.trash"), SerialQueue::Priority::UserInitiated);
     return *queue;
 }
 
@@ -372,8 +372,8 @@ void FolderListing::moveToTrash(const FolderEntry &entry)
     if (!canMoveToTrash(entry))
         return;
     setTrashError(std::nullopt);
-    LeftWork::runOn(
-        trashQueue(), this,
+    trashQueue().async(
+        this,
         [](const FolderEntry &entry, const ProtectedPlaces &places) {
             return FolderTrash::trash(entry.path, entry.identity, places);
         },
