@@ -4,6 +4,7 @@
 #include "Core/SafeFile.h"
 
 #include "Core/Clock.h"
+#include "Core/ConcurrentQueue.h"
 #include "Core/UniqueFd.h"
 #include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
@@ -41,6 +42,14 @@ namespace {
 
 const QString inputPrefix = QStringLiteral("shortcut-input-");
 
+// Scripts stopped or reaped after whoever ran them stopped waiting: each
+// beside the others, nobody waiting for any.
+ConcurrentQueue &scriptEnds()
+{
+    static ConcurrentQueue *const queue = new ConcurrentQueue(QStringLiteral("me.orlicat.script-end"));
+    return *queue;
+}
+
 // Waits for `pid` up to `seconds`, or until `stop` is raised; the exit status once it ended.
 std::optional<int> reap(pid_t pid, double seconds, const std::atomic_bool *stop = nullptr)
 {
@@ -67,10 +76,10 @@ bool stop(pid_t pid, double terminateWait, double killWait)
     kill(-pid, SIGKILL);
     if (!reap(pid, killWait)) {
         qCWarning(lcShortcut, "the script did not end after the kill signal; reaped later");
-        std::thread([pid] {
+        scriptEnds().async([](pid_t pid) {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
-        }).detach();
+        }, pid);
     }
     return false;
 }
@@ -157,7 +166,8 @@ std::optional<bool> runScript(const AlertScriptRunner::Setup &setup, const QStri
     }
     if (abandoned) {
         // Quitting: nothing waits for the script; it is stopped on its own bound.
-        std::thread([pid, setup] { stop(pid, setup.terminateWait, setup.killWait); }).detach();
+        scriptEnds().async([](pid_t pid, double terminateWait, double killWait) { stop(pid, terminateWait, killWait); },
+                           pid, setup.terminateWait, setup.killWait);
         return false;
     }
     qCInfo(lcShortcut, "the script is still running after %f s: stopping it", setup.timeout);

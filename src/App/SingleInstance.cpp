@@ -1,6 +1,6 @@
 #include "App/SingleInstance.h"
 
-#include "Core/LeftWork.h"
+#include "Core/ConcurrentQueue.h"
 #include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
 #include "Core/UserHomes.h"
@@ -27,8 +27,6 @@
 #include <cerrno>
 
 #include <algorithm>
-#include <future>
-#include <thread>
 
 namespace Orlicat {
 
@@ -179,24 +177,21 @@ SingleInstance::Lock SingleInstance::takeLock()
         return Lock::held;
     if (m_lockFolderStalled)
         return Lock::unavailable;
-    // Taken on a thread of its own: a data folder whose server stopped answering
-    // must not stop the launch. Counted as left work, so that the end does not
-    // wait for it either.
-    std::promise<TakenLock> promise;
-    std::future<TakenLock> taken = promise.get_future();
-    LeftWork::begin();
-    std::thread([promise = std::move(promise), directory = m_lockDirectory, path = lockPath()]() mutable {
-        promise.set_value(openLock(directory, path));
-        LeftWork::end();
-    }).detach();
-    if (taken.wait_for(UserHomes::launchWait(UserHomes::Home::data, lockFolderWait)) != std::future_status::ready) {
+    // Taken off this thread: a data folder whose server stopped answering
+    // must not stop the launch. What is left waiting is counted as left work,
+    // so that the end does not wait for it either.
+    static ConcurrentQueue *const lockTaking = new ConcurrentQueue(QStringLiteral("me.orlicat.instance-lock"));
+    std::optional<TakenLock> taken =
+        lockTaking->within(UserHomes::launchWait(UserHomes::Home::data, lockFolderWait),
+                           [](const QString &directory, const QString &path) { return openLock(directory, path); },
+                           m_lockDirectory, lockPath());
+    if (!taken) {
         m_lockFolderStalled = true;
         qCWarning(lcApp) << "the instance lock's folder does not answer; none is held:" << lockPath();
         return Lock::unavailable;
     }
-    TakenLock result = taken.get();
-    m_lock = std::move(result.fd);
-    return result.lock;
+    m_lock = std::move(taken->fd);
+    return taken->lock;
 }
 
 bool SingleInstance::nameHeldByStranger() const

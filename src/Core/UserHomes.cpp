@@ -1,5 +1,6 @@
 #include "Core/UserHomes.h"
 
+#include "Core/BareThread.h"
 #include "Core/LeftWork.h"
 #include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
@@ -17,8 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -117,18 +116,17 @@ std::shared_ptr<const std::atomic_bool> copyUserFolderNames(const QString &real,
 {
     auto copied = std::make_shared<std::atomic_bool>(false);
     LeftWork::begin();
-    try {
-        // Detached: the home may never answer.
-        std::thread([copied, real, standIn] {
-            const QString name = QStringLiteral("/user-dirs.dirs");
-            const SafeFile::Read names = SafeFile::read(real + name, 64 * 1024);
-            *copied = names.outcome != SafeFile::Read::Outcome::read
-                      || !SafeFile::write(standIn + name, names.bytes, SafeFile::ownerOnly, SafeFile::Flush::none);
-            LeftWork::end();
-        }).detach();
-    } catch (const std::system_error &) {
+    // Before Qt starts: on a bare thread, left behind, as the home may never answer.
+    const bool started = BareThread::run("homes", [](const std::shared_ptr<std::atomic_bool> &copied,
+                                                    const QString &real, const QString &standIn) {
+        const QString name = QStringLiteral("/user-dirs.dirs");
+        const SafeFile::Read names = SafeFile::read(real + name, 64 * 1024);
+        *copied = names.outcome != SafeFile::Read::Outcome::read
+                  || !SafeFile::write(standIn + name, names.bytes, SafeFile::ownerOnly, SafeFile::Flush::none);
         LeftWork::end();
-    }
+    }, copied, real, standIn);
+    if (!started)
+        LeftWork::end();
     return copied;
 }
 
@@ -146,23 +144,23 @@ QList<bool> answering(const QStringList &folders, std::chrono::milliseconds dead
     asked->answered.assign(size_t(folders.size()), false);
     for (qsizetype i = 0; i < folders.size(); ++i) {
         LeftWork::begin();
-        try {
-            // Detached: a thread waiting on a server that stopped answering cannot be joined.
-            std::thread([asked, i, path = QFile::encodeName(folders.at(i))] {
-                // Opened and listed: both go to the folder's server, which a cached attribute may not.
-                // Any answer counts, a missing folder too.
-                if (const UniqueFd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder) {
-                    char entries[1024];
-                    (void)::getdents64(folder.get(), entries, sizeof entries);
-                }
-                {
-                    const std::lock_guard lock(asked->mutex);
-                    asked->answered[size_t(i)] = true;
-                }
-                asked->changed.notify_all();
-                LeftWork::end();
-            }).detach();
-        } catch (const std::system_error &) {
+        // Before Qt starts: on a bare thread, left behind when the folder's server stopped answering.
+        const bool started = BareThread::run("homes", [](const std::shared_ptr<Asked> &asked, qsizetype i,
+                                                        const QByteArray &path) {
+            // Opened and listed: both go to the folder's server, which a cached attribute may not.
+            // Any answer counts, a missing folder too.
+            if (const UniqueFd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder) {
+                char entries[1024];
+                (void)::getdents64(folder.get(), entries, sizeof entries);
+            }
+            {
+                const std::lock_guard lock(asked->mutex);
+                asked->answered[size_t(i)] = true;
+            }
+            asked->changed.notify_all();
+            LeftWork::end();
+        }, asked, i, QFile::encodeName(folders.at(i)));
+        if (!started) {
             // No thread to ask with: the folder is taken as it is.
             LeftWork::end();
             const std::lock_guard lock(asked->mutex);

@@ -1,6 +1,7 @@
 #include "History/CSVExporter.h"
 
 #include "Core/DisplayText.h"
+#include "Core/ConcurrentQueue.h"
 #include "Core/MachineFormat.h"
 #include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
-#include <QThreadPool>
 
 #include <array>
 #include <cmath>
@@ -222,6 +222,18 @@ Result exportEvents(const Sources &sources, std::optional<TimeRange> range, cons
     return out.finish();
 }
 
+namespace {
+
+// Exports, each beside the others and to its end; one that a folder holds in
+// the kernel holds no other.
+ConcurrentQueue &exportQueue()
+{
+    static ConcurrentQueue *const queue = new ConcurrentQueue(QStringLiteral("me.orlicat.export"));
+    return *queue;
+}
+
+} // namespace
+
 void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Content content,
                      std::shared_ptr<Panel> panel, std::function<void(const Result &)> finished)
 {
@@ -238,19 +250,20 @@ void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Conten
                            const QDateTime now = QDateTime::currentDateTimeUtc();
                            store.flushSoon(&store, [sources, range, content, path = *path, now,
                                                     panel = std::move(panel), finished = std::move(finished)] {
-                               QThreadPool::globalInstance()->start([sources, range, content, path, now, panel,
-                                                                     finished]() mutable {
-                                   Result result = content == Content::events
-                                       ? exportEvents(sources, range, path, now)
-                                       : exportMeasurements(sources, range, path, now);
-                                   SerialQueue::postToMainThread([result = std::move(result), panel = std::move(panel),
-                                                                  finished = std::move(finished)] {
+                               exportQueue().async(
+                                   QCoreApplication::instance(),
+                                   [](const Sources &sources, std::optional<TimeRange> range, Content content,
+                                      const QString &path, const QDateTime &now) {
+                                       return content == Content::events ? exportEvents(sources, range, path, now)
+                                                                         : exportMeasurements(sources, range, path, now);
+                                   },
+                                   [panel, finished](const Result &result) {
                                        if (result)
                                            panel->showError(*result);
                                        if (finished)
                                            finished(result);
-                                   });
-                               });
+                                   },
+                                   sources, range, content, path, now);
                            });
                        });
 }

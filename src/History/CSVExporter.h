@@ -49,9 +49,9 @@ public:
 using Result = std::optional<QString>;
 
 // Asks for a file; once it is chosen (while the store lives), writes
-// everything pending into the databases and starts the export on the global
-// thread pool. A failure is shown through `panel`
-// on the main thread; `finished`, when given, is called there after either.
+// everything pending into the databases and starts the export on its own
+// queue. A failure is shown through `panel` on the main thread; `finished`,
+// when given, is called there after either.
 void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Content content,
                      std::shared_ptr<Panel> panel, std::function<void(const Result &)> finished = {});
 

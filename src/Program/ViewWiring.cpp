@@ -171,7 +171,9 @@ PreferencesContext preferencesContext(Application &app)
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };
     const AlertScriptRunner::Setup scripts = AlertScriptRunner::Setup::user();
-    context.listAlertScripts = [scripts] { return AlertScriptRunner::list(scripts.scriptsFolder, scripts.home); };
+    context.listAlertScripts = decltype(context.listAlertScripts)::bind(
+        [](const QString &folder, const QString &home) { return AlertScriptRunner::list(folder, home); },
+        scripts.scriptsFolder, scripts.home);
     context.speedTestEngines.clear();
     for (const SpeedTestEngine engine : {SpeedTestEngine::networkQuality, SpeedTestEngine::mlab}) {
         if (app.monitors().speedTests->offers(engine))

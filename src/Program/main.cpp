@@ -1,5 +1,7 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
+#include "Core/ConcurrentQueue.h"
+#include "Core/ExitWatchdog.h"
 #include "Core/LeftWork.h"
 #include "Core/QuitDeadline.h"
 #include "Core/SerialQueue.h"
@@ -46,15 +48,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 using namespace Orlicat;
@@ -121,79 +118,44 @@ bool orlicatIsRunning()
     return running;
 }
 
-// The language the user chose, read from the settings file on a thread of
-// its own: a settings folder that does not answer within `deadline` leaves
-// the thread behind and the system's language in force, so that a question
-// to the running program never waits for that folder.
+// The language the user chose, read from the settings file off this thread:
+// a settings folder that does not answer within `deadline` leaves the read
+// behind (counted as left work, so that the end does not wait for it) and the
+// system's language in force, so that a question to the running program never
+// waits for that folder.
 AppLanguage chosenLanguage(std::chrono::milliseconds deadline)
 {
-    std::promise<AppLanguage> promise;
-    std::future<AppLanguage> chosen = promise.get_future();
-    // Counted as left work, so that the end does not wait for a read that never returns.
-    LeftWork::begin();
-    std::thread([promise = std::move(promise)]() mutable {
+    static ConcurrentQueue *const reads = new ConcurrentQueue(QStringLiteral("me.orlicat.language"));
+    const std::optional<AppLanguage> chosen = reads->within(deadline, [] {
         // Read only: a command that only asks changes no file. A folder that is not
         // the user's alone is not read at all.
         const QString path = UserDefaults::standardPath();
         const std::optional<QString> refused = SettingsFolder::refusal(path);
         const auto settings = refused ? UserDefaults::refused(path, *refused) : UserDefaults::readOnly(path);
-        promise.set_value(currentAppLanguage(*settings));
-        LeftWork::end();
-    }).detach();
-    if (chosen.wait_for(deadline) != std::future_status::ready) {
+        return currentAppLanguage(*settings);
+    });
+    if (!chosen) {
         qCWarning(lcApp) << "Orlicat: the settings folder does not answer; texts in the system's language";
         return AppLanguage::system;
     }
-    return chosen.get();
+    return *chosen;
 }
 
 // When the process started, as near as its code can tell: a verb's deadline counts from here.
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 
-// Ends the process at `deadline` while a verb still runs: a session
-// bus that stopped answering (a daemon that hangs, a socket nobody reads)
-// can hold a call of Qt's past its own timeout, or a connection for good.
-// Nothing of the verb's is left to write, so the end is at once.
-class VerbDeadline
+// The end of a verb that still runs at its deadline: a session bus that
+// stopped answering (a daemon that hangs, a socket nobody reads) can hold a
+// call of Qt's past its own timeout, or a connection for good. Nothing of the
+// verb's is left to write, so the end is at once.
+ExitWatchdog::End verbEnd()
 {
-public:
-    explicit VerbDeadline(std::chrono::steady_clock::time_point deadline)
-        : m_state(std::make_shared<State>())
-    {
-        const QByteArray said = (CommandLine::busSilentText() + QLatin1Char('\n')).toLocal8Bit();
-        try {
-            std::thread([state = m_state, deadline, said] {
-                std::unique_lock lock(state->mutex);
-                if (state->changed.wait_until(lock, deadline, [&state] { return state->disarmed; }))
-                    return;
-                std::fputs(said.constData(), stderr);
-                std::fflush(stderr);
-                ::_exit(IntentCommand::failed);
-            }).detach();
-        } catch (const std::system_error &) {
-            // No thread to watch with: the verb runs on its own timeouts.
-        }
-    }
-    ~VerbDeadline()
-    {
-        {
-            const std::lock_guard lock(m_state->mutex);
-            m_state->disarmed = true;
-        }
-        m_state->changed.notify_all();
-    }
-    VerbDeadline(const VerbDeadline &) = delete;
-    VerbDeadline &operator=(const VerbDeadline &) = delete;
-
-private:
-    struct State
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool disarmed = false;
-    };
-    std::shared_ptr<State> m_state;
-};
+    return ExitWatchdog::End::bind([](const QByteArray &said) {
+        std::fputs(said.constData(), stderr);
+        std::fflush(stderr);
+        ::_exit(IntentCommand::failed);
+    }, (CommandLine::busSilentText() + QLatin1Char('\n')).toLocal8Bit());
+}
 
 // Reads the command line before any display is needed, so that
 // `orlicat --help` answers on a console too. The texts follow the language
@@ -209,9 +171,9 @@ CommandLine readCommandLine(int &argc, char **argv, const QList<UserHomes::Home>
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
     const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
     // Disarmed on every return: a launch that becomes Orlicat has no deadline.
-    std::optional<VerbDeadline> deadline;
+    std::optional<ExitWatchdog> deadline;
     if (line.command)
-        deadline.emplace(processStart + line.deadline());
+        deadline.emplace(processStart + line.deadline(), verbEnd());
     if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsRunning()) {
         // Nobody to hand the page to: this launch becomes Orlicat and shows it, as a link would, also
         // when the bus could start Orlicat (its start would come with no page and no token).
@@ -294,12 +256,11 @@ const QuitDeadline &beginQuitting()
     if (quitting)
         return *quitting;
     quitting.emplace(QuitDeadline::Clock::now());
-    std::thread([end = quitting->end()] {
-        std::this_thread::sleep_until(end);
+    ExitWatchdog::armForGood(quitting->end(), [] {
         qCWarning(lcApp) << "Orlicat: quitting did not end within" << QuitDeadline::length.count()
                          << "ms; left the rest behind";
         ::_exit(exitStatus.load());
-    }).detach();
+    });
     return *quitting;
 }
 

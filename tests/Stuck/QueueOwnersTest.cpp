@@ -7,6 +7,8 @@
 #include "Core/Clock.h"
 #include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
+#include "History/CSVExporter.h"
+#include "History/HistoryStore.h"
 #include "Monitors/Network/HostResolver.h"
 #include "Monitors/Processes/BackgroundItemIndex.h"
 #include "Monitors/Storage/DiskArbiter.h"
@@ -14,7 +16,9 @@
 #include "Monitors/Storage/SleepUnmounter.h"
 #include "Monitors/Storage/VolumeEjector.h"
 #include "Platform/Storage/UDisksStorage.h"
+#include "Settings/UserDefaults.h"
 #include "UI/Window/Computer/DiagnosticReport.h"
+#include "fakes/FakeClock.h"
 #include "fakes/Power/PrivateBus.h"
 #include "support/QueueGate.h"
 #include "support/QueueThreads.h"
@@ -23,6 +27,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -251,4 +256,61 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
         held.release();
         EXPECT_TRUE(spinUntil([&] { return LeftWork::count() == leftBefore; })) << "the left work did not end";
     }
+}
+
+// An export into a folder whose server stopped answering waits there on its
+// own queue: counted as left work, which the program's end leaves behind, and
+// in nothing that the application's end waits for (Qt's global pool is waited
+// for when the application goes), and holding up no other export; once the
+// folder answers again it ends.
+TEST(QueueOwners, AnExportIntoAFolderThatDoesNotAnswerIsLeftBehind)
+{
+    StoppedMount mount;
+    if (!mount.whyNot().isEmpty())
+        GTEST_SKIP() << mount.whyNot().toStdString();
+    class AnsweringPanel final : public CSVExporter::Panel
+    {
+    public:
+        explicit AnsweringPanel(QString path)
+            : m_path(std::move(path))
+        {
+        }
+        void chooseFile(const QString &, QObject *, std::function<void(std::optional<QString>)> chosen) override
+        {
+            chosen(m_path);
+        }
+        void showError(const QString &) override {}
+
+    private:
+        QString m_path;
+    };
+    QTemporaryDir dir;
+    FakeClock clock(QDateTime::currentDateTimeUtc());
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")), clock);
+    HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
+                       std::nullopt, std::nullopt, defaults, clock);
+    ASSERT_TRUE(spinUntil([&] { return store.isReady(); }));
+    const int leftBefore = LeftWork::count();
+
+    const auto result = std::make_shared<std::optional<CSVExporter::Result>>();
+    CSVExporter::exportWithPanel(store, std::nullopt, CSVExporter::Content::measurements,
+                                 std::make_shared<AnsweringPanel>(mount.path() + QStringLiteral("/export.csv")),
+                                 [result](const CSVExporter::Result &r) { *result = r; });
+    EXPECT_TRUE(spinUntil([] { return TestSupport::waitsInTheKernel("export"); })) << "the export did not start";
+    EXPECT_EQ(LeftWork::count(), leftBefore + 1) << "the waiting export is not counted as left behind";
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the application's end would wait for it";
+
+    // Another export, into a folder that answers, does not wait behind it.
+    const auto second = std::make_shared<std::optional<CSVExporter::Result>>();
+    CSVExporter::exportWithPanel(store, std::nullopt, CSVExporter::Content::events,
+                                 std::make_shared<AnsweringPanel>(dir.filePath(QStringLiteral("events.csv"))),
+                                 [second](const CSVExporter::Result &r) { *second = r; });
+    ASSERT_TRUE(spinUntil([&] { return second->has_value(); })) << "the second export waited behind the first";
+    EXPECT_EQ(**second, std::nullopt);
+    EXPECT_FALSE(result->has_value());
+
+    mount.resume();
+    ASSERT_TRUE(spinUntil([&] { return result->has_value(); }));
+    EXPECT_EQ(**result, std::nullopt);
+    EXPECT_EQ(LeftWork::count(), leftBefore);
 }

@@ -1,12 +1,12 @@
 #include "Monitors/Network/HostResolver.h"
 
 #include "Core/Clock.h"
+#include "Core/ConcurrentQueue.h"
 #include "Core/LeftWork.h"
 
 #include <QHash>
 
 #include <netdb.h>
-#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace Orlicat {
 
@@ -61,6 +60,14 @@ std::optional<SocketAddress> firstAddress(const QByteArray &name, int family)
     return std::nullopt;
 }
 
+// Look-ups of different names run beside one another: a name server that does
+// not answer holds only its own look-up, and the resolver never waits for it.
+ConcurrentQueue &lookups()
+{
+    static ConcurrentQueue *const queue = new ConcurrentQueue(QStringLiteral("me.orlicat.resolve"));
+    return *queue;
+}
+
 } // namespace
 
 struct HostResolver::State
@@ -78,7 +85,7 @@ struct HostResolver::State
 
     State(const Clock &clock, Lookup lookup) : clock(&clock), lookup(std::move(lookup)) {}
 
-    // Runs on the look-up's own thread.
+    // Runs on the look-ups' queue.
     void run(const QString &host, const std::shared_ptr<Group> &group)
     {
         const std::optional<SocketAddress> address = lookup(host);
@@ -148,12 +155,9 @@ std::optional<SocketAddress> HostResolver::resolve(const QString &host, double t
         if (!group) {
             group = std::make_shared<State::Group>();
             state.pending.insert(host, group);
-            // A thread of its own: a name server that does not answer holds
-            // only this look-up, and the resolver never waits for it.
-            std::thread([state = m_state, host, group] {
-                prctl(PR_SET_NAME, "resolve");
-                state->run(host, group);
-            }).detach();
+            lookups().async([](const std::shared_ptr<State> &state, const QString &host,
+                               const std::shared_ptr<State::Group> &group) { state->run(host, group); },
+                            m_state, host, group);
         }
     }
 

@@ -44,7 +44,7 @@ private:
     // The system resolver: the first IPv4 address, else the first IPv6 address.
     static std::optional<SocketAddress> lookup(const QString &host);
 
-    // Shared with the look-ups, each on a thread of its own.
+    // Shared with the look-ups, which run beside one another.
     const std::shared_ptr<State> m_state;
 };
 

@@ -3,6 +3,7 @@
 #include "Monitors/Network/ICMPPing.h"
 #include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
+#include "Core/ConcurrentQueue.h"
 #include "Core/UniqueFd.h"
 
 #include <linux/errqueue.h>
@@ -15,15 +16,20 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace Orlicat::Traceroute {
 
 namespace {
+
+// Reverse lookups, each beside the others: one a name server never answers
+// holds only itself.
+ConcurrentQueue &reverseLookups()
+{
+    static ConcurrentQueue *const queue = new ConcurrentQueue(QStringLiteral("me.orlicat.reverse-name"));
+    return *queue;
+}
 
 constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
 constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
@@ -453,26 +459,11 @@ std::optional<QString> reverseName(const QString &address)
 
 std::optional<QString> reverseName(const QString &address, double timeout, const ReverseLookup &lookup)
 {
-    struct Answer
-    {
-        std::mutex lock;
-        std::condition_variable done;
-        std::optional<std::optional<QString>> name;
-    };
-    auto answer = std::make_shared<Answer>();
-    std::thread([answer, lookup, address] {
-        std::optional<QString> name = lookup(address);
-        {
-            const std::lock_guard locker(answer->lock);
-            answer->name = std::move(name);
-        }
-        answer->done.notify_all();
-    }).detach();
-    std::unique_lock locker(answer->lock);
     const auto wait = std::chrono::duration<double>(std::isfinite(timeout) ? std::clamp(timeout, 0.0, 60.0) : 0.0);
-    if (!answer->done.wait_for(locker, wait, [&] { return answer->name.has_value(); }))
-        return std::nullopt;
-    return *answer->name;
+    return reverseLookups()
+        .within(std::chrono::duration_cast<std::chrono::milliseconds>(wait),
+                [](const ReverseLookup &lookup, const QString &address) { return lookup(address); }, lookup, address)
+        .value_or(std::nullopt);
 }
 
 std::optional<QString> numericHost(const sockaddr_storage &address)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/OwnedWork.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -129,12 +131,14 @@ std::optional<Jump> jump(const QList<Hop> &hops);
 // The name of a numeric address from the system resolver; nothing without a name.
 std::optional<QString> reverseName(const QString &address);
 
-using ReverseLookup = std::function<std::optional<QString>(const QString &address)>;
+using ReverseLookup = QueueWork::OwnedCall<std::optional<QString>(const QString &address)>;
 // `lookup` of `address` waited for `timeout` seconds at most; nothing after that.
-// A lookup still going is left to end on its own thread and its answer dropped:
-// a name server that never answers holds no trace.
+// A lookup still going is left to end by itself and its answer dropped: a name
+// server that never answers holds no trace.
 std::optional<QString> reverseName(const QString &address, double timeout,
-                                   const ReverseLookup &lookup = qOverload<const QString &>(&reverseName));
+                                   const ReverseLookup &lookup = [](const QString &address) {
+                                       return reverseName(address);
+                                   });
 
 // The numeric text of a received socket address.
 std::optional<QString> numericHost(const sockaddr_storage &address);

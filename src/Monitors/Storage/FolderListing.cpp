@@ -1,5 +1,6 @@
 #include "Monitors/Storage/FolderListing.h"
 
+#include "Core/ConcurrentQueue.h"
 #include "Core/Observable.h"
 #include "Core/UserHomes.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +26,16 @@ namespace Orlicat {
 namespace {
 
 constexpr int batchSize = 500;
+
+// Moves to the Trash the person asked for, each beside the others: each runs
+// to its end even once the listing has gone, and one that a folder holds in
+// the kernel holds no other.
+ConcurrentQueue &trashQueue()
+{
+    static ConcurrentQueue *const queue =
+        new ConcurrentQueue(QStringLiteral("me.orlicat.trash"), SerialQueue::Priority::UserInitiated);
+    return *queue;
+}
 
 // Kernel file systems whose files take no disk space and may be endless.
 bool isPseudoFileSystem(int fd)
@@ -362,21 +372,21 @@ void FolderListing::moveToTrash(const FolderEntry &entry)
     if (!canMoveToTrash(entry))
         return;
     setTrashError(std::nullopt);
-    const QPointer<FolderListing> self(this);
-    QThreadPool::globalInstance()->start([self, entry, places = places()] {
-        FolderTrash::Outcome outcome = FolderTrash::trash(entry.path, entry.identity, places);
-        SerialQueue::postToMainThread([self, path = entry.path, outcome = std::move(outcome)] {
-            if (!self)
-                return;
+    trashQueue().async(
+        this,
+        [](const FolderEntry &entry, const ProtectedPlaces &places) {
+            return FolderTrash::trash(entry.path, entry.identity, places);
+        },
+        [this, path = entry.path](const FolderTrash::Outcome &outcome) {
             if (outcome.succeeded()) {
-                self->forget(path);
+                forget(path);
                 return;
             }
-            if (outcome.kind == FolderTrash::Outcome::Kind::itemChanged && self->m_folder)
-                self->scan(*self->m_folder);
-            self->setTrashError(outcome.message);
-        });
-    });
+            if (outcome.kind == FolderTrash::Outcome::Kind::itemChanged && m_folder)
+                scan(*m_folder);
+            setTrashError(outcome.message);
+        },
+        entry, places());
 }
 
 const ProtectedPlaces &FolderListing::places() const

@@ -34,11 +34,11 @@ public:
     std::optional<FileSystemSpace> space(const QString &path) const override;
 };
 
-// Asks `source` on another thread and waits at most `wait`: a thread kept
-// waiting for questions, so that asking every few seconds starts none. A file
+// Asks `source` off the calling thread and waits at most `wait`. A file
 // system that has not answered by then (a network server gone away) gives
-// none; its thread ends when the kernel gives up, and the next question gets a
-// new one. While a few such threads still wait, further calls give none at once.
+// none; its question is left to end when the kernel gives up, and the next
+// is asked beside it. While a few questions still wait, further calls give
+// none at once.
 std::optional<FileSystemSpace> spaceWithin(std::shared_ptr<const FileSystemSpaceSource> source, const QString &path,
                                            std::chrono::milliseconds wait);
 

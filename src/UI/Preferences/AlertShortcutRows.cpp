@@ -7,11 +7,8 @@
 #include "UI/Preferences/SettingRows.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
 #include <QSignalBlocker>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace Orlicat {
@@ -69,17 +66,9 @@ void AlertShortcutRows::showEvent(QShowEvent *event)
     if (!m_lister)
         return;
     // The folder may sit on a slow disk: read it off the event loop.
-    QPointer<AlertShortcutRows> self(this);
-    QThreadPool::globalInstance()->start([self, lister = m_lister] {
-        const AlertScriptRunner::Listing listing = lister();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, listing] {
-                if (self)
-                    self->setListing(listing);
-            },
-            Qt::QueuedConnection);
-    });
+    m_queue.async(
+        this, [](const Lister &lister) { return lister(); },
+        [this](const AlertScriptRunner::Listing &listing) { setListing(listing); }, m_lister);
 }
 
 } // namespace Orlicat

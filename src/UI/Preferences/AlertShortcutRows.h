@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/AbandonableQueue.h"
+#include "Core/OwnedWork.h"
 #include "UI/Preferences/GroupModels.h"
 
 #include <QWidget>
@@ -23,8 +25,8 @@ class AlertShortcutRows final : public QWidget
     Q_OBJECT
 
 public:
-    // Reads the scripts folder. Runs on a worker thread.
-    using Lister = std::function<AlertScriptRunner::Listing()>;
+    // Reads the scripts folder, on the rows' queue: a call that owns what it reads with.
+    using Lister = QueueWork::OwnedCall<AlertScriptRunner::Listing()>;
 
     AlertShortcutRows(UserDefaults &defaults, Lister lister, QWidget *parent = nullptr);
 
@@ -50,6 +52,8 @@ private:
     QComboBox *m_picker;
     NoteText *m_note;
     NoteText *m_folderNote;
+    // A folder that stops answering holds its read: the rows going away leave it behind.
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.scripts")};
 };
 
 } // namespace Orlicat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AlertScriptRunner.h"
+#include "Core/OwnedWork.h"
 #include "Platform/Notifications/NotificationPermission.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Monitors/Storage/SleepUnmountResult.h"
@@ -54,7 +55,7 @@ struct PreferencesContext
     // Reads the notification permission and answers later on `context`'s thread.
     std::function<void(QObject *context, NotificationPermission::Answer)> readNotificationStatus;
     // Lists the user's alert scripts (off the event loop); none: the list is never read.
-    std::function<AlertScriptRunner::Listing()> listAlertScripts;
+    QueueWork::OwnedCall<AlertScriptRunner::Listing()> listAlertScripts; // runs off the event loop
     // The speed-test services this computer offers, by stored value.
     QStringList speedTestEngines{QStringLiteral("mlab")};
     // The host the public-IP lookup asks over IPv4.

@@ -2,6 +2,7 @@
 
 #include "fakes/FakeClock.h"
 #include "fakes/Net/FakeLookup.h"
+#include "support/QueueGate.h"
 
 #include <QFile>
 #include <QList>
@@ -100,6 +101,25 @@ TEST_F(HostResolverTest, CallersOfOneNewNameShareOneLookup)
     EXPECT_EQ(first, address("192.0.2.20"));
     EXPECT_EQ(third, address("192.0.2.20"));
     EXPECT_EQ(lookup.calls(), 1);
+}
+
+// A name whose server does not answer holds only its own look-up: another
+// name is looked up beside it and answered at once.
+TEST(HostResolver, ANameThatDoesNotAnswerHoldsUpNoOtherName)
+{
+    FakeClock clock;
+    const TestSupport::QueueGate gate;
+    HostResolver resolver(clock, [gate](const QString &host) {
+        if (host == QStringLiteral("stuck.example"))
+            gate.hold();
+        return SocketAddress::fromLiteral(QStringLiteral("192.0.2.30"));
+    });
+    EXPECT_FALSE(resolver.resolve(QStringLiteral("stuck.example"), 0));
+    gate.waitUntilHeld();
+    EXPECT_EQ(resolver.resolve(QStringLiteral("other.example"), 30), address("192.0.2.30"));
+    EXPECT_FALSE(gate.heldToTheLimit()) << "the other name waited behind the one that does not answer";
+    gate.release();
+    resolver.waitUntilIdle();
 }
 
 TEST_F(HostResolverTest, GivesNoValueForANameThatDoesNotResolveAndCachesNothing)

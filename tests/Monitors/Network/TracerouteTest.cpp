@@ -1,5 +1,6 @@
 #include "Monitors/Network/Traceroute.h"
 
+#include "Core/LeftWork.h"
 #include "Monitors/Network/ICMPPing.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "fakes/Net/RawPackets.h"
@@ -325,24 +326,31 @@ TEST(TracerouteTest, NumericHostAndReverseNameTakeOnlyAddresses)
 
 // A hop's name is waited for until its deadline only: a name server that
 // never answers costs the hop its name, not the trace its progress, and the
-// lookup left behind ends on its own.
+// lookup left behind ends on its own, counted as left work until it does.
 TEST(TracerouteTest, AReverseNameIsWaitedForUntilItsDeadline)
 {
     auto released = std::make_shared<std::atomic_bool>(false);
     auto ended = std::make_shared<std::atomic_bool>(false);
-    const auto silent = [released, ended](const QString &) -> std::optional<QString> {
-        for (int i = 0; i < 1000 && !*released; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        *ended = true;
-        return QStringLiteral("late.example");
-    };
+    const auto silent = Traceroute::ReverseLookup::bind(
+        [](const std::shared_ptr<std::atomic_bool> &released, const std::shared_ptr<std::atomic_bool> &ended,
+           const QString &) -> std::optional<QString> {
+            for (int i = 0; i < 1000 && !*released; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            *ended = true;
+            return QStringLiteral("late.example");
+        },
+        released, ended);
+    const int leftBefore = LeftWork::count();
     EXPECT_EQ(Traceroute::reverseName(QStringLiteral("192.0.2.7"), 0.1, silent), std::nullopt);
     EXPECT_FALSE(*ended) << "the answer was waited for past the deadline";
+    // Counted while it runs on: the program's end does not wait for it.
+    EXPECT_EQ(LeftWork::count(), leftBefore + 1);
     *released = true;
     EXPECT_TRUE(TestSupport::spinUntil([&] { return ended->load(); }, 5000));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return LeftWork::count() == leftBefore; }, 5000));
 
     // A name that comes in time is taken.
-    const auto quick = [](const QString &address) -> std::optional<QString> {
+    const Traceroute::ReverseLookup quick = [](const QString &address) -> std::optional<QString> {
         return address == QStringLiteral("192.0.2.7") ? std::optional(QStringLiteral("router.example")) : std::nullopt;
     };
     EXPECT_EQ(Traceroute::reverseName(QStringLiteral("192.0.2.7"), 2.0, quick), QStringLiteral("router.example"));

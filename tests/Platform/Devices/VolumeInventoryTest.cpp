@@ -1,5 +1,6 @@
 #include "Platform/Devices/VolumeInventory.h"
 
+#include "Core/SerialQueuePool.h"
 #include "fakes/Storage/FakeStorage.h"
 #include "support/TestSupport.h"
 
@@ -205,8 +206,9 @@ TEST(VolumeInventory, AServerThatDoesNotAnswerCostsABoundedWait)
     EXPECT_TRUE(TestSupport::spinUntil([&] { return spaceWithin(hanging, QStringLiteral("/mnt/nas"), 1000ms).has_value(); }));
 }
 
-// Asked every few seconds, the guard starts no thread each time: the one that
-// answered in time takes the next question; one left to a hung server does not.
+// Asked every few seconds, the guard starts no thread each time: a thread
+// that answered in time and went idle takes the next question; one left to a
+// hung server holds up none.
 TEST(VolumeInventory, TheSpaceGuardKeepsTheThreadThatAnsweredInTime)
 {
     class ThreadOfAnswer final : public FileSystemSpaceSource
@@ -221,15 +223,16 @@ TEST(VolumeInventory, TheSpaceGuardKeepsTheThreadThatAnsweredInTime)
     };
     auto answering = std::make_shared<ThreadOfAnswer>();
     ASSERT_TRUE(spaceWithin(answering, QStringLiteral("/"), 5000ms));
-    const pid_t first = answering->askedOn;
+    EXPECT_NE(answering->askedOn, ::gettid());
+    // Seconds later, as the disk monitor asks, the thread is idle again.
+    ASSERT_TRUE(TestSupport::spinUntil([] { return SerialQueuePool::counts().idle > 0; }));
+    const int started = SerialQueuePool::counts().started;
     ASSERT_TRUE(spaceWithin(answering, QStringLiteral("/home"), 5000ms));
-    EXPECT_EQ(answering->askedOn, first);
-    EXPECT_NE(first, ::gettid());
+    EXPECT_EQ(SerialQueuePool::counts().started, started) << "a thread was started for the question";
 
     auto hanging = std::make_shared<HangingSpace>(QStringList{QStringLiteral("/mnt/nas")});
     EXPECT_FALSE(spaceWithin(hanging, QStringLiteral("/mnt/nas"), 50ms));
     ASSERT_TRUE(spaceWithin(answering, QStringLiteral("/"), 5000ms));
-    EXPECT_NE(answering->askedOn, first); // the kept thread still waits on the server
     hanging->release();
 }
 

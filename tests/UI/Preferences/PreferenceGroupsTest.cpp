@@ -3,6 +3,7 @@
 
 #include "../DialogFakes.h"
 #include "Core/Format.h"
+#include "Core/LeftWork.h"
 #include "History/HistoryStore.h"
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/KeyFile.h"
@@ -19,6 +20,7 @@
 #include "UI/Theme/SegmentedPicker.h"
 #include "UI/Theme/Switch.h"
 
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -330,13 +333,39 @@ TEST(AlertShortcutRows, FolderNoteNamesTheFolderAndWhatIsRefused)
 
     PreferencesFixture f;
     f.defaults->setValue(K::alertShortcutName, QStringLiteral("shared-backup"));
-    AlertShortcutRows rows(*f.defaults, [listing] { return listing; });
+    AlertShortcutRows rows(*f.defaults, AlertShortcutRows::Lister::bind(
+                                            [](const AlertScriptRunner::Listing &listing) { return listing; }, listing));
     EXPECT_TRUE(rows.folderNote()->isHidden());
     rows.show();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return rows.installed().has_value(); }));
     EXPECT_FALSE(rows.folderNote()->isHidden());
     EXPECT_TRUE(rows.folderNote()->text().contains("shared-backup is not offered: other users can change it."));
     EXPECT_EQ(rows.picker()->currentText(), "shared-backup (missing)");
+}
+
+// Rows that go while the scripts folder does not answer go at once: its read
+// is left behind, counted, and in nothing that the application's end waits for.
+TEST(AlertShortcutRows, GoAtOnceWhileTheFolderDoesNotAnswer)
+{
+    PreferencesFixture f;
+    const TestSupport::QueueGate gate;
+    const int leftBefore = LeftWork::count();
+    auto rows = std::make_unique<AlertShortcutRows>(
+        *f.defaults, AlertShortcutRows::Lister::bind([](const TestSupport::QueueGate &gate) {
+            gate.hold();
+            return AlertScriptRunner::Listing();
+        }, gate));
+    rows->show();
+    gate.waitUntilHeld();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the application's end would wait for it";
+
+    SerialQueue::forbidWaitsOnThisThread(true);
+    rows.reset();
+    SerialQueue::forbidWaitsOnThisThread(false);
+    EXPECT_EQ(LeftWork::count(), leftBefore + 1) << "the waiting read was not left behind";
+    gate.release();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return LeftWork::count() == leftBefore; }));
+    EXPECT_FALSE(gate.heldToTheLimit()) << "the read was waited for";
 }
 
 // What is stored as a ping target: host names, IPv4, IPv6 outside fe80::/10;
