@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace Orlicat;
 using TestSupport::spinUntil;
 
@@ -170,6 +174,11 @@ TEST(TrayStatusItem, AHostHearsOfTheTooltipsFiguresEveryFiveSeconds)
     };
     // The host's match rule is in place once the bus has answered it after it.
     ASSERT_TRUE(toolTip().startsWith(QStringLiteral("CPU: 30%"))) << toolTip().toStdString();
+    // It shows the label too: the last change below is heard.
+    QDBusMessage readLabel = QDBusMessage::createMethodCall(
+        item.serviceName(), path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    readLabel << sni << QStringLiteral("XAyatanaLabel");
+    ASSERT_EQ(answerOf(host, readLabel).type(), QDBusMessage::ReplyMessage);
 
     const int beats = 60;
     for (int beat = 1; beat <= beats; ++beat) {
@@ -212,4 +221,138 @@ TEST(TrayStatusItem, AHostHearsOfTheTooltipsFiguresEveryFiveSeconds)
     EXPECT_GE(newToolTips, 12);
     EXPECT_LE(newToolTips, 15) << "of " << beats << " beats";
     QDBusConnection::disconnectFromBus(hostName);
+}
+
+namespace {
+
+// A host of StatusNotifierItems by what it reads of the item.
+struct HostKind
+{
+    const char *name;
+    // Properties.Get of each, or a GetAll when none is named.
+    QStringList reads;
+    bool hearsLabels;
+};
+
+} // namespace
+
+// A minute of beats whose processor figure changes at each, as hosts that
+// read different parts of the item hear it. Every signal wakes a host as
+// much as a new tooltip does; the label changes at every beat. A host hears
+// the label's changes only if it read the label (most hosts show none), so
+// that one which shows the icon and the tooltip hears about one signal every
+// 5 s, not one a beat.
+TEST(TrayStatusItem, EachHostHearsOnlyWhatItReadsOverAMinuteOfChangingFigures)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    qDBusRegisterMetaType<SniImage>();
+    qDBusRegisterMetaType<SniImages>();
+    qDBusRegisterMetaType<SniToolTip>();
+    const QString sni = QStringLiteral("org.kde.StatusNotifierItem");
+    const QString path = QStringLiteral("/StatusNotifierItem");
+    const QString watcherName = QStringLiteral("orlicat-test-reads-watcher");
+    QDBusConnection watcher = QDBusConnection::connectToBus(bus.address(), watcherName);
+    ASSERT_TRUE(watcher.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+
+    PacedItem f;
+    // The readout in the menu bar all the time: the label's figure changes at every beat.
+    f.settings.quietMenuBar = false;
+    f.settings.slotValues = {QStringLiteral("cpu"), {}, {}};
+    f.readings.cpuUsage = 0.30;
+    f.item.hostWatch().follow(bus.connection());
+    ASSERT_TRUE(spinUntil([&] { return f.item.statusNotifierItem() != nullptr; }));
+    f.item.show();
+    StatusNotifierItem &item = *f.item.statusNotifierItem();
+    ASSERT_FALSE(item.serviceName().isEmpty());
+
+    const HostKind kinds[] = {
+        {"a host that reads what it shows (gtk-sni-tray)",
+         {QStringLiteral("Id"), QStringLiteral("IconPixmap"), QStringLiteral("ToolTip")},
+         false},
+        {"a host that reads the label", {QStringLiteral("XAyatanaLabel")}, true},
+        {"a host that reads everything at once", {}, true},
+    };
+    struct Host
+    {
+        QString name;
+        QDBusConnection bus{QString()};
+        std::unique_ptr<TestSupport::BusSignalRecorder> heard = std::make_unique<TestSupport::BusSignalRecorder>();
+    };
+    std::vector<Host> hosts;
+    for (const HostKind &kind : kinds) {
+        Host host;
+        host.name = QStringLiteral("orlicat-test-reads-host-%1").arg(hosts.size());
+        host.bus = QDBusConnection::connectToBus(bus.address(), host.name);
+        const auto properties = [&](const QString &member) {
+            return QDBusMessage::createMethodCall(item.serviceName(), path,
+                                                  QStringLiteral("org.freedesktop.DBus.Properties"), member);
+        };
+        if (kind.reads.isEmpty()) {
+            QDBusMessage all = properties(QStringLiteral("GetAll"));
+            all << sni;
+            ASSERT_EQ(answerOf(host.bus, all).type(), QDBusMessage::ReplyMessage) << kind.name;
+        }
+        for (const QString &property : kind.reads) {
+            QDBusMessage get = properties(QStringLiteral("Get"));
+            get << sni << property;
+            ASSERT_EQ(answerOf(host.bus, get).type(), QDBusMessage::ReplyMessage) << kind.name;
+        }
+        ASSERT_TRUE(host.bus.connect(item.serviceName(), path, sni, QString(), host.heard.get(),
+                                     SLOT(record(QDBusMessage))));
+        // The match rule is in place once the bus has answered a call after it.
+        QDBusMessage ping = properties(QStringLiteral("Get"));
+        ping << sni << QStringLiteral("Id");
+        ASSERT_EQ(answerOf(host.bus, ping).type(), QDBusMessage::ReplyMessage);
+        hosts.push_back(std::move(host));
+    }
+
+    const auto status = [](AlertLevel level, const char *summary) {
+        PillarStatus status;
+        status.pillar = Pillar::cpu;
+        status.level = level;
+        status.summary = QString::fromUtf8(summary);
+        return status;
+    };
+    const int beats = 60;
+    for (int beat = 1; beat <= beats; ++beat) {
+        f.clock.advance(1);
+        f.readings.cpuUsage = 0.30 + (beat % 20) / 100.0;
+        if (beat == 31) {
+            f.level = L::warning;
+            f.active = {status(L::warning, "Busy · 41%")};
+        }
+        f.item.update();
+    }
+    // A last change every host hears (a new icon), after everything before it.
+    f.level = L::critical;
+    f.active = {status(L::critical, "Overloaded · 99%")};
+    f.clock.advance(1);
+    f.item.update();
+
+    const auto count = [](const Host &host, const char *member) {
+        return std::count_if(host.heard->heard.cbegin(), host.heard->heard.cend(),
+                             [member](const QDBusMessage &m) { return m.member() == QLatin1String(member); });
+    };
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        const HostKind &kind = kinds[i];
+        const Host &host = hosts[i];
+        SCOPED_TRACE(kind.name);
+        // A new level, then a new icon at the end.
+        ASSERT_TRUE(spinUntil([&] { return count(host, "NewIcon") >= 2; })) << count(host, "NewIcon");
+        // Every 5 s of the minute, and the two new levels.
+        EXPECT_GE(count(host, "NewToolTip"), 12);
+        EXPECT_LE(count(host, "NewToolTip"), 15);
+        if (kind.hearsLabels) {
+            // Every beat's figure.
+            EXPECT_GE(count(host, "XAyatanaNewLabel"), beats);
+        } else {
+            EXPECT_EQ(count(host, "XAyatanaNewLabel"), 0);
+            EXPECT_LE(host.heard->heard.size(), 17) << "signals in a minute";
+        }
+    }
+    for (const Host &host : hosts)
+        QDBusConnection::disconnectFromBus(host.name);
+    QDBusConnection::disconnectFromBus(watcherName);
 }

@@ -69,12 +69,18 @@ void SameUserBusObject::broadcast(const QString &interface, const QString &name,
     m_bus.send(signal);
 }
 
-void SameUserBusObject::tellOwnUser(const QString &interface, const QString &name, const QVariantList &arguments)
+void SameUserBusObject::tellReadersOf(const QString &interface, const QString &property, const QString &name,
+                                      const QVariantList &arguments)
 {
     if (m_path.isEmpty())
         return;
+    const QString whole = interface + u'/';
+    const QString one = whole + property;
     const QStringList callers = m_callers->admitted();
     for (const QString &caller : callers) {
+        const auto reads = m_reads.constFind(caller);
+        if (reads == m_reads.constEnd() || !(reads->contains(whole) || reads->contains(one)))
+            continue;
         QDBusMessage signal = QDBusMessage::createTargetedSignal(caller, m_path, interface, name);
         signal.setArguments(arguments);
         m_bus.send(signal);
@@ -150,6 +156,18 @@ void SameUserBusObject::serve(const QDBusMessage &call)
     m_callers->refuse(call, error("UnknownMethod"), QStringLiteral("No such method: %1").arg(call.member()));
 }
 
+void SameUserBusObject::noteRead(const QDBusMessage &call, const QString &interface, const QString &property)
+{
+    QSet<QString> &reads = m_reads[call.service()];
+    reads.insert(interface + u'/' + property);
+    if (m_reads.size() <= SameUserCallers::allowedKept)
+        return;
+    // Callers come and go unseen: those no longer admitted are forgotten.
+    const QStringList admitted = m_callers->admitted();
+    const QSet<QString> kept(admitted.cbegin(), admitted.cend());
+    m_reads.removeIf([&kept](const auto &entry) { return !kept.contains(entry.key()); });
+}
+
 void SameUserBusObject::serveProperties(const QDBusMessage &call)
 {
     const QVariantList arguments = call.arguments();
@@ -161,10 +179,15 @@ void SameUserBusObject::serveProperties(const QDBusMessage &call)
             if (name.isEmpty() || interface.name == name)
                 all.insert(interface.properties());
         }
-        if (!name.isEmpty() && !interfaceNamed(name))
+        if (!name.isEmpty() && !interfaceNamed(name)) {
             m_callers->refuse(call, error("UnknownInterface"), QStringLiteral("No such interface: %1").arg(name));
-        else
-            m_callers->answer(call, {all});
+            return;
+        }
+        for (const BusInterface &interface : std::as_const(m_interfaces)) {
+            if (name.isEmpty() || interface.name == name)
+                noteRead(call, interface.name, {});
+        }
+        m_callers->answer(call, {all});
         return;
     }
     if (member == QLatin1String("Get") && call.signature() == QLatin1String("ss")) {
@@ -174,8 +197,10 @@ void SameUserBusObject::serveProperties(const QDBusMessage &call)
         if (found == properties.constEnd())
             m_callers->refuse(call, error("UnknownProperty"),
                               QStringLiteral("No such property: %1").arg(arguments.at(1).toString()));
-        else
+        else {
+            noteRead(call, interface->name, found.key());
             m_callers->answer(call, {QVariant::fromValue(QDBusVariant(*found))});
+        }
         return;
     }
     if (member == QLatin1String("Set")) {

@@ -4,6 +4,7 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -49,8 +50,12 @@ public:
 
     // A signal every listener may hear: one that carries nothing of the user's.
     void broadcast(const QString &interface, const QString &name, const QVariantList &arguments = {});
-    // A signal for the callers of this user heard so far only: one that carries status.
-    void tellOwnUser(const QString &interface, const QString &name, const QVariantList &arguments);
+    // A signal for the callers of this user that have read `property` of
+    // `interface` (a Get of it, or a GetAll): one that carries status. It goes
+    // to each by name, past its match rules: a caller that never looked at
+    // the property would be woken for nothing.
+    void tellReadersOf(const QString &interface, const QString &property, const QString &name,
+                       const QVariantList &arguments);
 
     QString introspect(const QString &path) const override;
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
@@ -59,11 +64,16 @@ private:
     void serve(const QDBusMessage &call);
     void serveProperties(const QDBusMessage &call);
     const BusInterface *interfaceNamed(const QString &name) const;
+    // Notes that `call`'s sender read `property` of `interface` (empty: all of them).
+    void noteRead(const QDBusMessage &call, const QString &interface, const QString &property);
 
     QDBusConnection m_bus;
     QList<BusInterface> m_interfaces;
     SameUserCallers *m_callers;
     QString m_path;
+    // What each caller has read: "interface/property", or "interface/" for a
+    // whole interface. Kept for the callers still admitted.
+    QHash<QString, QSet<QString>> m_reads;
 };
 
 } // namespace Orlicat

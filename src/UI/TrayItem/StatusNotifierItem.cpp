@@ -349,9 +349,12 @@ void StatusNotifierItem::setLabel(const QString &label, const QString &guide)
         return;
     m_label = label;
     m_labelGuide = guide;
-    // The label is the live status: only hosts of this user hear it.
+    // The label is the live status: only hosts of this user hear it, and of
+    // those only the ones that read it. A host that shows no label (most do
+    // not) would pay for each new one as for a new tooltip, at every beat.
     if (m_object)
-        m_object->tellOwnUser(itemInterface, QStringLiteral("XAyatanaNewLabel"), {label, guide});
+        m_object->tellReadersOf(itemInterface, QStringLiteral("XAyatanaLabel"), QStringLiteral("XAyatanaNewLabel"),
+                                {label, guide});
 }
 
 void StatusNotifierItem::activate(int x, int y)
