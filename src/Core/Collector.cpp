@@ -1,5 +1,7 @@
 #include "Core/Collector.h"
 
+#include "Core/SamplingTimer.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -130,10 +132,12 @@ bool Collector::retime()
         entry.every = entry.intervalMs / m_beatMs;
         entry.due = entry.every;
     }
-    if (beatMs > 0)
+    if (beatMs > 0) {
         wakeAt(timeOf(nextBeat())); // the first beat's ticks run at it, as the main thread's own
-    else if (m_wake)
-        m_wake->stop();
+    } else {
+        delete m_wake; // nothing wakes the program once nothing is scheduled
+        m_wake = nullptr;
+    }
     return true;
 }
 
@@ -219,7 +223,7 @@ void Collector::arm(qint64 beat)
     if (start)
         serveOnQueue();
     // The pass's hand-back ends the beat; held up, the steps wait no longer than this.
-    wakeAt(timeOf(beat) + std::chrono::milliseconds(longestStepWait));
+    wakeAt(timeOf(beat) + std::chrono::milliseconds(longestStepWait), Qt::CoarseTimer);
 }
 
 void Collector::serveOnQueue()
@@ -290,7 +294,7 @@ void Collector::beat()
         m_side->now = true;
     }
     m_side->woken.notify_all();
-    wakeAt(Clock::now() + std::chrono::milliseconds(longestStepWait));
+    wakeAt(Clock::now() + std::chrono::milliseconds(longestStepWait), Qt::CoarseTimer);
 }
 
 bool Collector::endBeat()
@@ -322,14 +326,16 @@ void Collector::run(quint64 id)
     step();
 }
 
-void Collector::wakeAt(Clock::time_point when)
+void Collector::wakeAt(Clock::time_point when, std::optional<Qt::TimerType> type)
 {
     if (!m_wake) {
         m_wake = new QTimer(this);
         m_wake->setSingleShot(true);
-        m_wake->setTimerType(Qt::PreciseTimer);
         connect(m_wake, &QTimer::timeout, this, &Collector::woken);
     }
+    // A beat's own wake keeps the beat timer's type: whole seconds fall on
+    // the second, as every sampling timer's do.
+    m_wake->setTimerType(type.value_or(samplingTimerType(m_beatMs)));
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
     m_wake->start(int(std::clamp<qint64>(wait.count(), 0, INT_MAX)));
 }

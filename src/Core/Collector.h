@@ -131,7 +131,8 @@ private:
     bool endBeat();
     // The main thread's own wake (see the class).
     void woken();
-    void wakeAt(Clock::time_point when);
+    // At a beat (no type: the sampling timers'), or at a held pass's wait.
+    void wakeAt(Clock::time_point when, std::optional<Qt::TimerType> type = std::nullopt);
     // Applies the batches handed back so far, in order.
     void fetch();
     void apply(Batch &batch);
