@@ -173,7 +173,9 @@ public:
     CollectedReads &operator=(const CollectedReads &) = delete;
 
     // Calls `tick` every `interval` seconds, from one interval on; a tick
-    // already scheduled is replaced.
+    // already scheduled is replaced. A tick runs ahead of its beat, in the
+    // turn that applied the beat before's readings, so that what it posts
+    // waits for the beat on the pass side.
     void start(double interval, std::function<void()> tick);
     void stop();
     bool isRunning() const { return m_scheduled != 0; }
