@@ -19,15 +19,17 @@ class QTimer;
 
 namespace Orlicat {
 
-// Reads the monitors' sources on one timer and one pooled queue: at each beat
-// the sources that fall due post their reads, one pass runs them in turn on
-// one thread, and their results come back to the main thread in one batch,
-// applied in the order they were posted, within one turn of its event loop.
+// Reads the monitors' sources in one pass a beat on one pooled queue, and
+// hands their results back to the main thread in one batch, applied in the
+// order they were posted, within one turn of its event loop.
 //
-// A beat's pass wakes nobody when it ends: the main thread fetches its batch
-// as long after the beat as a pass has lately taken, so the pass thread is
-// not cut short by the wake it would send. A pass that ends later than that,
-// or one posted between beats, wakes the main thread itself.
+// The pass side keeps the beat's time: it waits on its own thread for the
+// beat and then wakes the main thread once, with the batch. In that one turn
+// the main thread applies it, runs the steps of the beat, and runs the ticks
+// of the next beat, whose reads wait on the pass side for their time. So an
+// idle beat wakes the main thread once. It wakes by itself only at a beat
+// that reads nothing, at the first beat after the beat changes, and while a
+// pass is held up (at its steps' wait, then at each beat until it is back).
 class Collector final : public QObject
 {
     Q_OBJECT
@@ -43,19 +45,21 @@ public:
     // The running program's collector, if one lives (main thread).
     static Collector *shared();
 
-    // One beat: the sources that fall due tick, and what they post is read in
-    // one pass. A pass still under way is not doubled: the beat's pass waits
-    // behind it on the one queue, with the reads of the sources not already
-    // waiting in it (a monitor asks for one read at a time and lets a tick
-    // pass while its read is out). So a read held up in the kernel holds the
-    // readings behind it, never a pile of them, and the ticks' own work on
-    // the main thread goes on.
+    // The next beat comes now, as its time would bring it (tests beat by
+    // hand): the sources due at it tick unless they have already, and what
+    // they posted is read in one pass. A pass still under way is not doubled:
+    // the beat's pass waits behind it on the one queue, with the reads of the
+    // sources not already waiting in it (a monitor asks for one read at a time
+    // and lets a tick pass while its read is out). So a read held up in the
+    // kernel holds the readings behind it, never a pile of them, and the
+    // ticks' own work on the main thread goes on.
     void beat();
     // The length of one beat, in milliseconds: the greatest common divisor of
     // the sources' intervals; 0 while none is scheduled.
     int beatMilliseconds() const { return m_beatMs; }
-    // Whether a beat's pass is still under way.
-    bool isPassUnderWay() const { return m_beatPassesUnderWay > 0; }
+    // Whether a beat's pass is still under way: its beat has come, its
+    // readings are not applied yet.
+    bool isPassUnderWay() const;
 
     // The longest a step waits for its beat's pass, in milliseconds: a pass
     // held up in the kernel holds no step past it.
@@ -70,70 +74,90 @@ private:
     friend class CollectedReads;
     friend class CollectedStep;
 
+    using Clock = std::chrono::steady_clock;
+
     // One read of a pass: runs on the queue, returns what applies its result.
     struct Read
     {
         std::shared_ptr<const std::atomic_bool> alive; // false once its source is gone: not read
         std::function<std::function<void()>()> run;
     };
-    // What a pass hands back: its results, and when it ended.
+    // The reads the pass side runs in one pass.
+    struct Pass
+    {
+        quint64 id = 0; // numbered as posted
+        bool fromBeat = false;
+        std::vector<Read> reads;
+    };
+    // What a pass hands back.
     struct Batch
     {
-        quint64 pass = 0;
+        quint64 id = 0;
+        quint64 order = 0; // as the passes ran
         bool fromBeat = false;
-        std::chrono::steady_clock::duration length{}; // from its posting to its end
         std::vector<std::function<void()>> results;
     };
-    // Where passes leave their batches for the main thread; shared with them.
-    struct Handback;
+    // The pass side's wait and what passes hand back; shared with it.
+    struct PassSide;
+    static void serve(PassSide &side, QPointer<Collector> guard);
+    void serveOnQueue();
 
     struct Entry
     {
         quint64 id = 0;
         int intervalMs = 0;
         int every = 1;     // beats between ticks
-        qint64 due = 0;    // the beat it ticks at next
+        qint64 due = 0;    // the beat it ticks (or runs, a step) at next
         std::function<void()> tick;
         bool afterPass = false; // a step: runs once the beat's pass is in, not before it
     };
 
     quint64 schedule(int intervalMs, std::function<void()> tick, bool afterPass = false);
     void unschedule(quint64 id);
-    // Joins the pass the beat gathers, or goes in a pass of its own.
+    // Joins the reads the ticks gather, or goes in a pass of its own.
     void post(Read read);
-    void send(std::vector<Read> reads, bool fromBeat);
-    // Applies the batches handed back so far, in order; with a beat's pass
-    // still out, asks it to wake the main thread when it ends.
-    void fetch();
-    void apply(const Batch &batch);
-    // When to fetch a beat's pass, from the lengths of the last passes.
-    std::chrono::milliseconds fetchWait() const;
     // Sets the beat from the intervals; whether it changed (every count starts anew then).
     bool retime();
-    // The steps due at this beat: at once when the beat posted no pass, else
-    // once that pass is applied or the wait is over.
-    void runOrHoldSteps(std::vector<quint64> steps, bool passPosted);
-    void runHeldSteps();
+
+    Clock::time_point timeOf(qint64 beat) const;
+    // The next beat anything falls due at, and not one whose time is long gone.
+    qint64 nextBeat() const;
+    // Runs the ticks due at `beat` and hands their reads to the pass side for its time.
+    void arm(qint64 beat);
+    // Arms the next beat, or with a pass still out wakes the main thread itself at it.
+    void next();
+    // The armed beat is over: its steps run, with its pass's readings when they
+    // are in; whether the beat is still the same after them.
+    bool endBeat();
+    // The main thread's own wake (see the class).
+    void woken();
+    // At a beat (no type: the sampling timers'), or at a held pass's wait.
+    void wakeAt(Clock::time_point when, std::optional<Qt::TimerType> type = std::nullopt);
+    // Applies the batches handed back so far, in order.
+    void fetch();
+    void apply(Batch &batch);
     void run(quint64 id);
 
     const Role m_role;
     QPointer<Collector> m_previousShared; // the program's before this one, while it lives
     AbandonableQueue m_queue{QStringLiteral("me.orlicat.collector")};
-    const std::shared_ptr<Handback> m_handback;
-    QTimer *m_fetch = nullptr; // made with the first beat's pass
-    std::chrono::steady_clock::duration m_passLength = std::chrono::milliseconds(10); // lately the longest
-    QTimer *m_timer = nullptr; // a child while a source is scheduled: none wakes the program otherwise
+    const std::shared_ptr<PassSide> m_side;
+    QTimer *m_wake = nullptr; // made with the first beat
     std::vector<Entry> m_entries;
-    std::optional<std::vector<Read>> m_gathering; // during a beat
-    qint64 m_beat = 0;
+    std::optional<std::vector<Read>> m_gathering; // while ticks run
     int m_beatMs = 0;
+    quint64 m_schedules = 0; // a new count of beats starts anew what counted the old
+    Clock::time_point m_origin; // the time of beat 0
+    qint64 m_beat = 0;          // the last beat over (its steps run)
+    qint64 m_armed = 0;         // the beat whose ticks ran, waiting for its time or its pass; 0: none
+    quint64 m_armedPass = 0;    // its pass; 0 when it reads nothing
+    Clock::time_point m_armedDue; // when the pass side runs it
+    bool m_armedNow = false;    // brought forward by hand
+    bool m_mainKeepsBeats = false; // while a pass is held up
     quint64 m_lastId = 0;
-    quint64 m_lastPass = 0;    // passes are numbered as they are posted
-    quint64 m_lastApplied = 0; // a pass older than the last applied is dropped
-    int m_beatPassesUnderWay = 0;
-    std::vector<quint64> m_heldSteps; // waiting for pass m_heldForPass
-    quint64 m_heldForPass = 0;
-    QTimer *m_stepWait = nullptr; // made with the first step held
+    quint64 m_lastPass = 0;
+    quint64 m_lastApplied = 0; // a pass that ran before the last applied is dropped
+    int m_beatPassesOut = 0;   // handed to the pass side, not applied yet (the armed one among them)
 };
 
 // A monitor's reads through a collector: its tick at each beat that falls due,
@@ -149,7 +173,9 @@ public:
     CollectedReads &operator=(const CollectedReads &) = delete;
 
     // Calls `tick` every `interval` seconds, from one interval on; a tick
-    // already scheduled is replaced.
+    // already scheduled is replaced. A tick runs ahead of its beat, in the
+    // turn that applied the beat before's readings, so that what it posts
+    // waits for the beat on the pass side.
     void start(double interval, std::function<void()> tick);
     void stop();
     bool isRunning() const { return m_scheduled != 0; }

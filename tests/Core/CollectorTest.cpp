@@ -2,7 +2,7 @@
 // hands the readings back together; longer intervals fall on their beats; a
 // pass held up is not doubled and the next waits behind it, never coming back
 // first; a source that is gone is not read, and its read left running holds
-// what it touches; a pass wakes the main thread only when nobody comes for it.
+// what it touches; the main thread wakes once a beat.
 
 #include "Core/Collector.h"
 #include "fakes/Reads/StuckReads.h"
@@ -10,12 +10,14 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 using namespace Orlicat;
@@ -85,14 +87,26 @@ bool passBack(const Collector &collector)
     return spinUntil([&] { return !collector.isPassUnderWay(); });
 }
 
-// Runs the main thread's loop for `ms`, whatever comes.
-void runLoopFor(int ms)
+// Counts the timer events of an object's timers: each one a wake-up of its thread.
+class TimerWakes final : public QObject
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+public:
+    explicit TimerWakes(const QObject &owner) : m_owner(owner) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerWakes() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && watched->parent() == &m_owner)
+            ++m_count;
+        return false;
+    }
+
+private:
+    const QObject &m_owner;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -321,48 +335,71 @@ TEST(Collector, APassHeldUpHoldsAStepNoLongerThanItsWait)
     EXPECT_EQ(seen.size(), 2u);
 }
 
-// A beat's pass that ends before the main thread comes for it posts nothing
-// to it (a wake-up that would cut the pass thread short); one that ends
-// after, or a read asked for between beats, wakes it and is applied at once,
-// not a beat later.
-TEST(Collector, APassWakesTheMainThreadOnlyWhenNobodyCameForIt)
+// The main thread wakes once a beat: the pass side keeps the beat's time and
+// hands its batch back with one wake, in which the main thread applies it,
+// runs the beat's steps and the next beat's ticks. Over the schedules the
+// sampling plans make (the beat is the divisor of their intervals, so some
+// beats read little or nothing), a beat whose pass reads nothing wakes it
+// once by itself, and a read asked for between beats once more; only the
+// first beat after the schedule starts wakes it by itself as well. The
+// program's seconds are shortened to `unit` here: what the test counts is
+// wakes, not time.
+TEST(Collector, TheMainThreadWakesOnceABeat)
 {
+    constexpr double unit = 0.04;
     struct Case
     {
-        const char *name;
-        bool atABeat;
-        bool heldPastTheFetch;
-        int wakes;
+        const char *plan;
+        std::vector<int> intervals; // the sources', in the program's seconds
+        int step;                   // the heartbeat's
+        bool readBetween;           // a read asked for between two beats
     };
     const std::vector<Case> cases = {
-        {"a beat's pass that ends in time", true, false, 0},
-        {"a beat's pass that ends late", true, true, 1},
-        {"a read between beats", false, false, 1},
+        {"every second", {1, 2, 3, 10, 5}, 1, false},
+        {"every second, pinging every second", {1, 2, 3, 10, 5, 1}, 1, true},
+        {"every two seconds", {2, 2, 3, 10, 5}, 2, false},
+        {"every five seconds, pinging every fifteen", {5, 5, 5, 10, 5, 15}, 5, true},
+        {"power saving", {5, 10, 5, 30, 30}, 5, false},
+        {"power saving, pinging every second", {5, 10, 5, 30, 30, 1}, 5, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.plan);
+        ASSERT_TRUE(TestSupport::drainEvents()); // what the case before left posted
         Collector collector(Collector::Role::Shared);
-        StuckReads stuck;
         auto trace = std::make_shared<Trace>();
-        if (c.heldPastTheFetch)
-            trace->stuck = &stuck;
-        Source source(0, trace);
-        source.start(hour);
-        ASSERT_TRUE(TestSupport::drainEvents());
+        std::vector<std::unique_ptr<Source>> sources;
+        for (size_t i = 0; i < c.intervals.size(); ++i)
+            sources.push_back(std::make_unique<Source>(int(i), trace));
+        // What wakes the main thread for the collector: the pass side's
+        // posts and the collector's own timers.
+        TestSupport::MainThreadPosts posts;
+        TimerWakes timers(collector);
+        constexpr int steps = 6;
+        std::vector<int> wakesAtStep;
+        CollectedStep step;
+        step.start(c.step * unit, [&] {
+            wakesAtStep.push_back(posts.count() + timers.count());
+            if (c.readBetween && wakesAtStep.size() == 3)
+                sources[0]->read(); // between beats: a pass of its own
+        });
+        for (size_t i = 0; i < c.intervals.size(); ++i)
+            sources[i]->start(c.intervals[i] * unit);
+        ASSERT_TRUE(spinUntil([&] { return wakesAtStep.size() >= steps; }));
 
-        TestSupport::MainThreadPosts posted;
-        if (c.atABeat)
-            collector.beat();
-        else
-            source.read();
-        if (c.heldPastTheFetch) {
-            ASSERT_TRUE(spinUntil([&] { return stuck.isHolding(); }));
-            runLoopFor(Collector::longestStepWait); // the main thread came and found nothing
-            stuck.release();
+        // The beats up to the last step's, and those at which anything falls due.
+        int beat = c.step;
+        for (const int interval : c.intervals)
+            beat = std::gcd(beat, interval);
+        const int last = steps * c.step / beat;
+        int due = 0;
+        for (int b = 1; b <= last; ++b) {
+            const auto falls = [&](int interval) { return (b * beat) % interval == 0; };
+            if (falls(c.step) || std::any_of(c.intervals.begin(), c.intervals.end(), falls))
+                ++due;
         }
-        ASSERT_TRUE(TestSupport::holdUntilThePoolIsIdle());
-        ASSERT_TRUE(spinUntil([&] { return trace->applied.size() == 1; }));
-        EXPECT_EQ(posted.count(), c.wakes);
-        EXPECT_FALSE(collector.isPassUnderWay());
+        const int expected = due + 1 + (c.readBetween ? 1 : 0);
+        EXPECT_LE(wakesAtStep.back(), expected)
+            << "beats with anything due: " << due << " of " << last << "; wakes at each step: "
+            << ::testing::PrintToString(wakesAtStep);
     }
 }

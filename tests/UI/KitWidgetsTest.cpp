@@ -30,7 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace Orlicat;
 
@@ -644,11 +647,17 @@ TEST(ViewRefresh, ABeatDrawsOnceWithItsReadings)
 
     QObject source;
     CollectedReads reads(&source);
-    std::shared_ptr<TestSupport::Gate> pass;
+    // A gate for each beat's read; a tick takes the next one (it may tick
+    // before its beat comes, for its read to wait for it).
+    std::vector<std::shared_ptr<TestSupport::Gate>> gates;
+    for (int i = 0; i < 4; ++i)
+        gates.push_back(std::make_shared<TestSupport::Gate>(std::chrono::seconds(10)));
+    size_t ticks = 0;
     int reading = 0;
     // Read once an hour: only the test's beats read.
     reads.start(3600, [&] {
-        reads.async(&source, pass, [](TestSupport::Gate &gate) { gate.hold(); }, [&] {
+        const std::shared_ptr<TestSupport::Gate> next = gates.at(std::min(ticks++, gates.size() - 1));
+        reads.async(&source, next, [](TestSupport::Gate &gate) { gate.hold(); }, [&] {
             trend->value = ++reading;
             trend->refresh->schedule();
         });
@@ -659,9 +668,10 @@ TEST(ViewRefresh, ABeatDrawsOnceWithItsReadings)
         const char *what;
         bool stuck;
     } beats[] = {{"a beat", false}, {"another beat", false}, {"a beat whose read is stuck", true}};
-    for (const auto &beat : beats) {
+    for (size_t i = 0; i < std::size(beats); ++i) {
+        const auto &beat = beats[i];
         SCOPED_TRACE(beat.what);
-        pass = std::make_shared<TestSupport::Gate>(std::chrono::seconds(10));
+        const std::shared_ptr<TestSupport::Gate> pass = gates[i];
         const int repaints = counter.repaints;
         const int rowRefreshes = row->refreshes;
         // One turn, as the timers of a beat fire together: the reads go, the heartbeat publishes.

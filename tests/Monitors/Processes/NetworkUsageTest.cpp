@@ -640,20 +640,28 @@ TEST(NetworkUsageSampler, LooksRideTheBeatAtRestAndGoQuickOnTheirOwnThreadWhileC
     EXPECT_EQ(restful.size(), size_t(passes - passesAtRest));
     EXPECT_EQ(std::count(restful.begin(), restful.end(), QStringLiteral("collector")), std::ptrdiff_t(restful.size()));
 
-    // A sample asked for between beats goes in the next beat's pass, not in
-    // one of its own: a pass of its own would wake the main thread, and a
-    // beat's pass that ended before the main thread came for it wakes nobody.
+    // A sample asked for in a beat's turn (as the processes' readings ask for
+    // it) goes in the next beat's pass, not in one of its own: a pass of its
+    // own would wake the main thread once more, and the beat's pass wakes it
+    // once, with its batch.
     {
         ASSERT_TRUE(spinUntil([&] { return !collector.isPassUnderWay(); }));
+        bool again = false;
+        QMetaObject::Connection asks;
+        asks = QObject::connect(&collector, &Collector::passApplied, [&] {
+            QObject::disconnect(asks);
+            sampler.sample([&] { again = true; });
+        });
+        ASSERT_TRUE(beat());
+        ASSERT_TRUE(spinUntil([&] { return !collector.isPassUnderWay(); }));
+        ASSERT_FALSE(again);
         TestSupport::MainThreadPosts posts;
         const int before = passes;
-        bool again = false;
-        sampler.sample([&] { again = true; });
         collector.beat();
-        ASSERT_TRUE(TestSupport::holdUntilThePoolIsIdle());
         ASSERT_TRUE(spinUntil([&] { return again && !collector.isPassUnderWay(); }));
+        ASSERT_TRUE(TestSupport::drainEvents());
         EXPECT_EQ(passes - before, 1);
-        EXPECT_EQ(posts.count(), 0);
+        EXPECT_EQ(posts.count(), 1);
     }
 
     // Connections open: after the next pass, the looks go on with no beat at all.
