@@ -5,7 +5,6 @@
 #include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
 #include "History/ProcessHistoryFile.h"
-#include "History/RowRescue.h"
 #include "Readings/ProcessRecords.h"
 
 #include <QFile>
@@ -266,58 +265,41 @@ ProcessHistory::~ProcessHistory()
     flush();
     const auto close = [](const std::shared_ptr<ProcessHistoryFile> &disk) {
         disk->writeUnwritten();
-        disk->db.reset();
+        disk->store.close();
     };
     const std::chrono::milliseconds wait = m_closeBy ? QueueWait::leftUntil(*m_closeBy) : closeWait;
     if (m_stalled || !QueueWait::runWithin(m_queue, wait, close, m_disk))
         m_queue.abandon();
 }
 
-std::optional<QString> ProcessHistoryFile::open()
+ProcessHistoryFile::ProcessHistoryFile(const QString &url)
+    : url(url)
+    , store(url, ProcessHistory::schema(), {}, migrate)
 {
-    auto opened = DatabaseFiles::openDatabase(url, ProcessHistory::schema());
-    setAside = opened.setAside;
-    carryFrom = opened.setAside;
-    db = std::move(opened.db);
-    if (!db)
-        return opened.error;
-    // A file left in an earlier layout would refuse absent figures: it is tried again at the next write.
-    if (std::optional<QString> error = migrate(db.get())) {
-        db.reset();
-        return error;
-    }
-    carryRows();
-    return std::nullopt;
 }
 
-void ProcessHistoryFile::checkIfDue(qint64 now)
+std::optional<QString> ProcessHistoryFile::open()
 {
-    if (check.runIfDue(db.get(), now) == StoreCheck::Result::damaged)
-        mendDamage(SQLITE_CORRUPT);
+    // A file left in an earlier layout would refuse absent figures: it is tried again at the next write.
+    return store.open(migrate).error;
 }
 
 void ProcessHistory::checkFile()
 {
-    m_disk->check.allow();
-    m_queue.async(m_disk, [](ProcessHistoryFile &disk, qint64 now) { disk.checkIfDue(now); },
+    m_disk->store.check().allow();
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk, qint64 now) { disk.store.checkIfDue(now); },
                   Sqlite::seconds(m_clock.now()));
 }
 
 void ProcessHistory::stopCheck()
 {
-    m_disk->check.stop();
-}
-
-void ProcessHistoryFile::carryRows()
-{
-    if (db && carryFrom)
-        RowRescue::carryOver(db.get(), *std::exchange(carryFrom, std::nullopt));
+    m_disk->store.check().stop();
 }
 
 void ProcessHistory::setOnSetAside(QueueWork::OwnedCall<void(const QString &)> onSetAside)
 {
     m_queue.async(m_disk, [](ProcessHistoryFile &disk, QueueWork::OwnedCall<void(const QString &)> &&onSetAside) {
-        disk.onSetAside = std::move(onSetAside);
+        disk.store.setOnSetAside(std::move(onSetAside));
     }, std::move(onSetAside));
 }
 
@@ -326,7 +308,7 @@ void ProcessHistory::whenOpen(QObject *context, std::function<void(const Opened 
     m_queue.async(
         context, m_disk,
         [](ProcessHistoryFile &disk) {
-            return Opened{disk.db != nullptr, disk.setAside, Sqlite::singleInteger(disk.db.get(), newestSample)};
+            return Opened{disk.store.isOpen(), disk.store.unheardSetAside(), Sqlite::singleInteger(disk.db(), newestSample)};
         },
         std::move(then));
 }
@@ -334,14 +316,14 @@ void ProcessHistory::whenOpen(QObject *context, std::function<void(const Opened 
 bool ProcessHistory::isOpen()
 {
     bool open = false;
-    m_queue.sync([&] { open = m_disk->db != nullptr; });
+    m_queue.sync([&] { open = m_disk->store.isOpen(); });
     return open;
 }
 
 std::optional<QString> ProcessHistory::setAside()
 {
     std::optional<QString> aside;
-    m_queue.sync([&] { aside = m_disk->setAside; });
+    m_queue.sync([&] { aside = m_disk->store.unheardSetAside(); });
     return aside;
 }
 
@@ -420,18 +402,12 @@ void ProcessHistory::flushSoon(QueueWork::OwnedCall<void()> written)
 void ProcessHistoryFile::writeUnwritten()
 {
     flushesSinceWrite = 0;
-    if (!db && (!unwritten.isEmpty() || !unwrittenNetwork.isEmpty())) {
-        // A file that was locked or on a full disk at launch is tried again at each write.
-        // A file left in an earlier layout would refuse absent figures.
-        db = reopen.attempt(true, [](sqlite3 *db) { return migrate(db); });
-        if (db)
-            qCInfo(lcProcessHistory) << "process history is on again";
-        carryRows();
-    }
-    sqlite3 *connection = db.get();
+    // A file that was locked or on a full disk at launch is tried again at each write.
+    if (!store.isOpen() && (!unwritten.isEmpty() || !unwrittenNetwork.isEmpty()) && store.reopen(true))
+        qCInfo(lcProcessHistory) << "process history is on again";
+    sqlite3 *connection = db();
     if (!connection) {
-        if (unwritten.size() > unwrittenCap)
-            unwritten.remove(0, unwritten.size() - unwrittenCap);
+        StoreFile::capUnwritten(unwritten, unwrittenCap);
         return;
     }
     writeNetworkTotals();
@@ -485,31 +461,12 @@ void ProcessHistoryFile::writeUnwritten()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
-    if (mendDamage(failure)) {
+    if (store.mendDamage(failure)) {
         writeUnwritten();
         return;
     }
     qCWarning(lcProcessHistory) << "process samples kept for the next write:" << *error;
-    if (unwritten.size() > unwrittenCap)
-        unwritten.remove(0, unwritten.size() - unwrittenCap);
-}
-
-bool ProcessHistoryFile::mendDamage(int failure)
-{
-    const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
-    if (!aside)
-        return false;
-    carryFrom = aside;
-    // Found by a read before onSetAside was given: said with the open.
-    if (onSetAside)
-        onSetAside(*aside);
-    else
-        setAside = aside;
-    // The new file at once, with the rows that still read; one that cannot
-    // be made now is made by the next write.
-    db = reopen.attempt(true, [](sqlite3 *db) { return migrate(db); });
-    carryRows();
-    return true;
+    StoreFile::capUnwritten(unwritten, unwrittenCap);
 }
 
 qint64 ProcessHistory::bucketSeconds(TimeRange range, int maxPoints)
@@ -558,7 +515,7 @@ ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64
         buckets[bucket * (row.timestamp / bucket)].add(row.values);
     }
     // COUNT of a column and its SUM leave NULLs (absent figures) out.
-    auto statement = Sqlite::prepare(db.get(), "SELECT (ts / ?1) * ?1, COUNT(*), SUM(cpu), SUM(memory), "
+    auto statement = Sqlite::prepare(db(), "SELECT (ts / ?1) * ?1, COUNT(*), SUM(cpu), SUM(memory), "
                                                "SUM(net_in), SUM(net_out),\n"
                                                "       SUM(disk_read), COUNT(disk_read), SUM(disk_write), "
                                                "COUNT(disk_write), SUM(energy), COUNT(energy)\n"
@@ -582,12 +539,8 @@ ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64
                 sums.add(measure, sqlite3_column_double(s, column), sqlite3_column_int64(s, column + 1));
             }
         }
-        if (step != SQLITE_DONE) {
-            // Damage a read finds goes aside as a write's does.
-            const int failure = sqlite3_extended_errcode(db.get());
-            statement.reset();
-            mendDamage(failure);
-        }
+        // Damage a read finds goes aside as a write's does.
+        store.mendAfterRead(statement, step);
     }
 
     ProcessHistory::Series series;
@@ -602,7 +555,7 @@ QList<AppNetworkTotals::Usage> ProcessHistoryFile::readNetworkTotals(const QStri
     // The day's bytes waiting for the next write count too.
     writeNetworkTotals();
     auto statement = Sqlite::prepare(
-        db.get(), "SELECT app_key, app_name, bytes_in, bytes_out FROM app_network_daily WHERE day = ?");
+        db(), "SELECT app_key, app_name, bytes_in, bytes_out FROM app_network_daily WHERE day = ?");
     if (!statement)
         return usages;
     sqlite3_stmt *s = statement.get();
@@ -616,17 +569,13 @@ QList<AppNetworkTotals::Usage> ProcessHistoryFile::readNetworkTotals(const QStri
         usages.append({*key, *name, std::uint64_t(std::max<qint64>(sqlite3_column_int64(s, 2), 0)),
                        std::uint64_t(std::max<qint64>(sqlite3_column_int64(s, 3), 0))});
     }
-    if (step != SQLITE_DONE) {
-        const int failure = sqlite3_extended_errcode(db.get());
-        statement.reset();
-        mendDamage(failure);
-    }
+    store.mendAfterRead(statement, step);
     return usages;
 }
 
 void ProcessHistoryFile::writeNetworkTotals()
 {
-    sqlite3 *connection = db.get();
+    sqlite3 *connection = db();
     if (!connection || unwrittenNetwork.isEmpty())
         return;
 
@@ -684,7 +633,7 @@ void ProcessHistory::pruneSteps(qint64 cutoff, qint64 retentionSeconds)
 
 bool ProcessHistoryFile::pruneStep(qint64 cutoff, qint64 retentionSeconds)
 {
-    sqlite3 *connection = db.get();
+    sqlite3 *connection = db();
     if (!connection)
         return false;
     // A clock far ahead must not empty the store: the newest row bounds the cut.
@@ -711,7 +660,7 @@ void ProcessHistory::dropAfter(qint64 limit)
 {
     const QString lastDay = AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(limit, Qt::UTC));
     m_queue.async(m_disk, [](ProcessHistoryFile &disk, qint64 limit, const QString &lastDay) {
-        sqlite3 *db = disk.db.get();
+        sqlite3 *db = disk.db();
         if (auto drop = Sqlite::prepare(db, "DELETE FROM samples WHERE ts > ?")) {
             sqlite3_bind_int64(drop.get(), 1, limit);
             sqlite3_step(drop.get());
@@ -728,13 +677,13 @@ void ProcessHistory::dropAfter(qint64 limit)
 std::optional<qint64> ProcessHistory::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] { newest = Sqlite::singleInteger(m_disk->db.get(), newestSample); });
+    m_queue.sync([&] { newest = Sqlite::singleInteger(m_disk->db(), newestSample); });
     return newest;
 }
 
 void ProcessHistoryFile::pruneNetworkTotals(const QString &cutoffDay)
 {
-    auto statement = Sqlite::prepare(db.get(), "DELETE FROM app_network_daily WHERE day < ?");
+    auto statement = Sqlite::prepare(db(), "DELETE FROM app_network_daily WHERE day < ?");
     if (!statement)
         return;
     Sqlite::bindText(statement.get(), 1, cutoffDay);
@@ -743,7 +692,7 @@ void ProcessHistoryFile::pruneNetworkTotals(const QString &cutoffDay)
 
 void ProcessHistory::compact()
 {
-    m_queue.async(m_disk, [](ProcessHistoryFile &disk) { Sqlite::exec(disk.db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+    m_queue.async(m_disk, [](ProcessHistoryFile &disk) { Sqlite::exec(disk.db(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
 }
 
 void ProcessHistory::deleteAll()
@@ -754,7 +703,7 @@ void ProcessHistory::deleteAll()
     m_queue.async(m_disk, [](ProcessHistoryFile &disk) {
         disk.unwritten.clear();
         disk.unwrittenNetwork.clear();
-        Sqlite::exec(disk.db.get(),
+        Sqlite::exec(disk.db(),
                      "DELETE FROM samples; DELETE FROM processes; DELETE FROM app_network_daily; VACUUM");
     });
 }

@@ -3,7 +3,6 @@
 #include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "History/AppNetworkHistory.h"
-#include "History/DatabaseReopen.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
