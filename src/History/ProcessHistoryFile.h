@@ -47,6 +47,13 @@ struct ProcessHistoryFile
     // `retentionSeconds`; whether some may be left. The last step drops the
     // processes without samples and the days before the cut.
     bool pruneStep(qint64 cutoff, qint64 retentionSeconds);
+    // Deletes samples after `limit` and the per-app days after `lastDay`.
+    void dropAfter(qint64 limit, const QString &lastDay);
+    // The newest stored sample's time.
+    std::optional<qint64> newestStamp() const;
+    void compact();
+    // Empties the file and forgets the rows waiting.
+    void deleteAll();
     sqlite3 *db() const { return store.connection(); }
 
     const QString url;
