@@ -121,15 +121,6 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::dailyTotals(HistoryMetric 
         m_writer, metric, days, localToday(m_clock));
 }
 
-QList<Sample> HistoryReads::readDailyTotals(HistoryMetric metric, int days)
-{
-    // The day is read here: the clock belongs to the main thread.
-    const QDate today = localToday(m_clock);
-    QList<Sample> samples;
-    m_queue.sync([&] { samples = dailyTotalsOnQueue(*m_writer, metric, days, today); });
-    return samples;
-}
-
 QList<Sample> HistoryReads::dailyTotalsOnQueue(HistoryWriter &writer, HistoryMetric metric, int days, const QDate &today)
 {
     QList<Sample> samples;
@@ -230,14 +221,6 @@ bool HistoryReads::hasSamplesOnQueue(HistoryWriter &writer, HistoryMetric metric
     return found;
 }
 
-std::optional<double> HistoryReads::readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
-                                                     qint64 minimumRows)
-{
-    std::optional<double> drain;
-    m_queue.sync([&] { drain = typicalDrainOnQueue(*m_writer, days, now, dischargeThreshold, minimumRows); });
-    return drain;
-}
-
 void HistoryReads::typicalDrain(QObject *context, int days, const QDateTime &now, double dischargeThreshold,
                                 qint64 minimumRows, std::function<void(std::optional<double>)> done)
 {
@@ -298,13 +281,6 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::batteryHealthHistory()
                            m_writer);
 }
 
-QList<BatteryHealthDay> HistoryReads::readBatteryHealth()
-{
-    QList<BatteryHealthDay> days;
-    m_queue.sync([&] { days = batteryHealthOnQueue(*m_writer); });
-    return days;
-}
-
 QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer)
 {
     QList<BatteryHealthDay> days;
@@ -338,15 +314,6 @@ StoredSeriesCache<WeeklySummary>::Entry HistoryReads::weeklySummary(double lifet
                               },
                               m_writer, m_events.share(), m_events.problems().ongoingSnapshot(), m_clock.now(),
                               keepsTwoWeeks());
-}
-
-WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now)
-{
-    WeeklySummary summary;
-    m_queue.sync([&, events = m_events.share(), twoWeeks = keepsTwoWeeks()] {
-        summary = summaryOnQueue(*m_writer, events, ongoing, now, twoWeeks);
-    });
-    return summary;
 }
 
 bool HistoryReads::keepsTwoWeeks() const
@@ -402,14 +369,6 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::storedSeries(const QString
                                return samplesOnQueue(*writer, metric, now, range, maxPoints);
                            },
                            m_writer, metric, m_clock.now(), range, maxPoints);
-}
-
-QList<Sample> HistoryReads::readSamples(const QString &metric, TimeRange range, int maxPoints)
-{
-    const QDateTime now = m_clock.now();
-    QList<Sample> samples;
-    m_queue.sync([&] { samples = samplesOnQueue(*m_writer, metric, now, range, maxPoints); });
-    return samples;
 }
 
 QList<Sample> HistoryReads::samplesOnQueue(HistoryWriter &writer, const QString &metric, const QDateTime &date,

@@ -317,9 +317,9 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
     const char *facts = "INSERT INTO meta(key, value) VALUES ('since', ?1), ('k', 7)";
     const Case cases[] = {
         {"history.sqlite", HistoryWriter::schema(), "samples", history,
-         [](HistoryStore &store) { store.reads().readSamples(QStringLiteral("cpu"), TimeRange::day, 100); }, 8001, 7900},
+         [](HistoryStore &store) { HistoryTest::storedSamples(store.reads(), QStringLiteral("cpu"), TimeRange::day, 100); }, 8001, 7900},
         {"history.sqlite", HistoryWriter::schema(), "samples", history,
-         [](HistoryStore &store) { store.reads().readDailyTotals(HistoryMetric::cpu, 3); }, 8001, 7900},
+         [](HistoryStore &store) { HistoryTest::dailyTotals(store.reads(), HistoryMetric::cpu, 3); }, 8001, 7900},
         {"processes.sqlite", ProcessHistory::schema(), "samples",
          "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
