@@ -18,22 +18,18 @@ StoreFile::StoreFile(QString path, const char *schema, std::chrono::seconds reop
 StoreFile::Opened StoreFile::open(const Prepare &prepare)
 {
     Opened found;
-    connect(prepare, false);
+    found.setAside = connect(prepare);
+    if (found.setAside)
+        m_unheard = found.setAside;
     found.error = m_openError;
-    found.setAside = m_unheard;
     return found;
 }
 
-bool StoreFile::connect(const Prepare &prepare, bool tell)
+std::optional<QString> StoreFile::connect(const Prepare &prepare)
 {
     DatabaseFiles::Opened opened = DatabaseFiles::openDatabase(m_path, m_schema);
-    if (opened.setAside) {
+    if (opened.setAside)
         m_carryFrom.append(*opened.setAside);
-        if (tell)
-            setAside(*opened.setAside);
-        else
-            m_unheard = opened.setAside;
-    }
     m_db = std::move(opened.db);
     m_openError = m_db ? std::nullopt : std::optional(opened.error);
     // A file left in an earlier layout is tried again at the next open.
@@ -43,11 +39,11 @@ bool StoreFile::connect(const Prepare &prepare, bool tell)
             m_openError = std::move(refused);
         }
     }
-    if (!m_db)
-        return false;
-    for (const QString &aside : std::exchange(m_carryFrom, {}))
-        RowRescue::carryOver(m_db.get(), aside);
-    return true;
+    if (m_db) {
+        for (const QString &aside : std::exchange(m_carryFrom, {}))
+            RowRescue::carryOver(m_db.get(), aside);
+    }
+    return opened.setAside;
 }
 
 bool StoreFile::reopen(bool now)
@@ -58,7 +54,10 @@ bool StoreFile::reopen(bool now)
     if (!now && time < m_nextReopen)
         return false;
     m_nextReopen = time + m_reopenInterval;
-    if (!connect(m_prepare, true))
+    // A file this open sets aside is said as one a statement found damaged.
+    if (const std::optional<QString> aside = connect(m_prepare))
+        setAside(*aside);
+    if (!m_db)
         return false;
     if (m_onReopened)
         m_onReopened();

@@ -88,8 +88,8 @@ public:
 
 private:
     // Opens the file and readies it by `prepare`; carries the rows of the
-    // files set aside. A file the open sets aside is told when `tell`.
-    bool connect(const Prepare &prepare, bool tell);
+    // files set aside once it is open. Where the open set a damaged file aside.
+    std::optional<QString> connect(const Prepare &prepare);
     // Tells whoever listens of a file set aside, or keeps it as unheard.
     void setAside(const QString &aside);
 
