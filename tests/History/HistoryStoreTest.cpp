@@ -299,7 +299,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         }
 
         store->pruneToRetention(start);
-        store->events().queue().waitUntilIdle();
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), c.kept);
         EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), c.kept);
         Sqlite::exec(db.get(), "DELETE FROM samples");
@@ -505,7 +505,7 @@ TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
     // As a write stuck in the kernel: each queue holds until the folder answers.
     auto folderAnswers = std::make_shared<std::promise<void>>();
     const std::shared_future<void> answered = folderAnswers->get_future().share();
-    for (AbandonableQueue *queue : {&HistoryStoreQueue::of(*store), &store->events().queue()})
+    for (AbandonableQueue *queue : {&HistoryStoreQueue::of(*store), &EventStoreQueue::of(store->events())})
         queue->async([](const std::shared_future<void> &answered) { answered.wait(); }, answered);
 
     EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
@@ -526,7 +526,7 @@ TEST_F(HistoryStoreTest, AtQuitEachStoreHasItsOwnShareOfTheDeadline)
     const auto holdUntilAnswered = [&answered](AbandonableQueue &queue) {
         queue.async([](const std::shared_future<void> &answered) { answered.wait(); }, answered);
     };
-    holdUntilAnswered(store->events().queue());
+    holdUntilAnswered(EventStoreQueue::of(store->events()));
 
     store->queueLastWrites();
     EXPECT_FALSE(store->waitForEvents(std::chrono::milliseconds(20)));

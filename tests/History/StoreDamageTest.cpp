@@ -378,8 +378,8 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
         if (c.filled == 0)
             continue;
         HistoryStoreQueue::of(*store).waitUntilIdle();
-        store->processes().queue().waitUntilIdle();
-        store->events().queue().waitUntilIdle();
+        EXPECT_TRUE(processHistorySettled(store->processes()));
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         const QByteArray count = QByteArrayLiteral("SELECT COUNT(*) FROM ") + c.table;
         const qint64 carried = queryInt(path, count.constData()).value_or(-1);
         EXPECT_GE(carried, c.stillRead) << "the rows that still read are in the new file";
@@ -789,8 +789,8 @@ TEST_F(StoreDamage, TheDaysCheckFindsDamageNoReadReachesAndKeepsTheRowsThatRead)
                                                                              at("events.sqlite"), std::nullopt, defaults, clock));
         const auto idle = [&] {
             HistoryStoreQueue::of(*store).waitUntilIdle();
-            store->processes().queue().waitUntilIdle();
-            store->events().queue().waitUntilIdle();
+            EXPECT_TRUE(processHistorySettled(store->processes()));
+            EventStoreQueue::of(store->events()).waitUntilIdle();
             QCoreApplication::processEvents();
         };
         idle();

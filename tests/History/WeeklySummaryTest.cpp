@@ -206,7 +206,7 @@ protected:
     // A row of the event log as an earlier run left it.
     void storedEvent(qint64 id, const QDateTime &started, std::optional<QDateTime> ended)
     {
-        store->events().queue().waitUntilIdle();
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("events.sqlite")));
         auto s = Sqlite::prepare(db.get(), "INSERT INTO events(id, pillar, level, started, ended, seen, warning_s) "
                                            "VALUES (?, 'cpu', 1, ?, ?, ?, 60)");
@@ -286,7 +286,7 @@ TEST_F(WeeklySummaryStoreTest, ASummaryLeftBehindAtQuitEndsOnWhatItHolds)
     ASSERT_TRUE(QFile::exists(eventsJournal)) << "the log is open";
 
     const TestSupport::QueueGate gate;
-    gate.holdOn(store->events().queue());
+    gate.holdOn(EventStoreQueue::of(store->events()));
     const auto entry = store->reads().weeklySummary(3600);
     // Both stores' writes wait behind the held read: the quit leaves them.
     EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(300 * TestSupport::slowdown)));
