@@ -24,16 +24,6 @@ QDate localToday(const Clock &clock)
     return clock.now().toLocalTime().date();
 }
 
-// Damage a read finds goes aside as a write's does: `step` is the read's last result.
-void mendIfDamaged(HistoryWriter &writer, SqliteStatement &statement, int step)
-{
-    if (step == SQLITE_ROW || step == SQLITE_DONE)
-        return;
-    const int failure = sqlite3_extended_errcode(writer.connection());
-    statement.reset();
-    writer.mendDamage(failure);
-}
-
 } // namespace
 
 HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, AbandonableQueue &queue,
@@ -84,7 +74,8 @@ void HistoryReads::queryOnQueue(HistoryWriter &writer, const char *sql, const QS
     const int step = sqlite3_step(s);
     if (step == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
         row(s);
-    mendIfDamaged(writer, statement, step);
+    // Damage a read finds goes aside as a write's does.
+    writer.mendAfterRead(statement, step);
 }
 
 QList<Sample> HistoryReads::window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
@@ -145,7 +136,7 @@ QList<Sample> HistoryReads::dailyTotalsOnQueue(HistoryWriter &writer, HistoryMet
         sqlite3_bind_int64(s, 2, Sqlite::seconds(start));
         sqlite3_bind_int64(s, 3, Sqlite::seconds(next));
         if (const int step = sqlite3_step(s); step != SQLITE_ROW) {
-            mendIfDamaged(writer, statement, step);
+            writer.mendAfterRead(statement, step);
             break;
         }
         // Today's amount counts what waits for the next write as well.
@@ -299,7 +290,7 @@ QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer
             design = sqlite3_column_double(s, 3);
         days.append({*day, sqlite3_column_double(s, 1), sqlite3_column_int64(s, 2), design});
     }
-    mendIfDamaged(writer, statement, step);
+    writer.mendAfterRead(statement, step);
     return days;
 }
 
@@ -397,7 +388,7 @@ QList<Sample> HistoryReads::samplesOnQueue(HistoryWriter &writer, const QString 
         const qint64 start = sqlite3_column_int64(s, 0);
         samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
     }
-    mendIfDamaged(writer, statement, step);
+    writer.mendAfterRead(statement, step);
     return samples;
 }
 

@@ -194,6 +194,12 @@ std::optional<QString> HistoryWriter::mendDamage(int failure)
     return m_file.isOpen() ? QString() : m_file.openError().value_or(QString());
 }
 
+void HistoryWriter::mendAfterRead(SqliteStatement &statement, int step)
+{
+    if (m_file.mendAfterRead(statement, step))
+        m_metricIds.clear();
+}
+
 void HistoryWriter::checkIfDue(qint64 now)
 {
     if (!m_rewritePending)

@@ -73,6 +73,8 @@ public:
     // aside and a new one opened. None when nothing was set aside; else the
     // new file's open error, empty when it opened.
     std::optional<QString> mendDamage(int failure);
+    // The same after a read whose last step answered `step`.
+    void mendAfterRead(SqliteStatement &statement, int step);
     // The day's check of the whole file (see StoreCheck): a damaged one is
     // set aside at once and its readable rows go into a new one.
     void checkIfDue(qint64 now);
