@@ -3,7 +3,6 @@
 #include "Core/Clock.h"
 #include "Core/Translations.h"
 #include "History/DatabaseFiles.h"
-#include "History/RowRescue.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -64,25 +63,23 @@ const char *EventLogFile::schema()
 EventLogFile::EventLogFile(const QString &url, const Clock &clock)
     : url(url)
     , clock(clock)
-    , reopen(url, schema(), reopenInterval)
+    , store(url, schema(), reopenInterval)
 {
+    store.setOnReopened([this] { reopened(); });
 }
 
 EventLogFile::Opened EventLogFile::open(const QDateTime &now)
 {
     Opened found;
-    auto opened = DatabaseFiles::openDatabase(url, schema());
+    const StoreFile::Opened opened = store.open();
     found.setAside = opened.setAside;
-    if (!opened.db) {
-        qCWarning(lcEvents) << "event log kept in memory only:" << opened.error;
+    if (!store.isOpen()) {
+        qCWarning(lcEvents) << "event log kept in memory only:" << opened.error.value_or(QString());
         return found;
     }
-    db = std::move(opened.db);
     found.hasConnection = true;
-    sqlite3 *handle = db.get();
-    // Before the log's start is noted: a file set aside keeps its own.
-    if (opened.setAside)
-        RowRescue::carryOver(handle, *opened.setAside);
+    sqlite3 *handle = db();
+    // After the rows of a file set aside came over: it keeps its own start.
     noteLogStart(now);
 
     if (auto open = Sqlite::prepare(handle, selectSQL("WHERE ended IS NULL ORDER BY seen", true))) {
@@ -100,11 +97,9 @@ EventLogFile::Opened EventLogFile::open(const QDateTime &now)
     const QList<ProblemEvent> last = readNewest(1);
     found.lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
     // The read may have found the file damaged and set it aside: the rest is read from the new one.
-    if (setAsideByRead) {
-        found.setAside = std::exchange(setAsideByRead, std::nullopt);
-        found.hasConnection = db != nullptr;
-        handle = db.get();
-    }
+    found.setAside = store.takeUnheardSetAside();
+    found.hasConnection = store.isOpen();
+    handle = db();
     idBase = Sqlite::singleInteger(handle, "SELECT COALESCE(MAX(id), 0) FROM events");
     found.idBase = idBase;
     found.newestStamp = Sqlite::singleInteger(handle, newestEvent);
@@ -117,22 +112,20 @@ EventLogFile::Opened EventLogFile::open(const QDateTime &now)
 
 bool EventLogFile::reopenDatabase(bool now)
 {
-    if (db)
-        return true;
     // A file that could not be opened at launch is tried again during the run,
     // at most once a minute (and at every flush), never at each row.
-    db = reopen.attempt(now);
-    if (!db)
-        return false;
-    if (carryFrom)
-        RowRescue::carryOver(db.get(), *std::exchange(carryFrom, std::nullopt));
+    return store.reopen(now);
+}
+
+void EventLogFile::reopened()
+{
     noteLogStart(clock.now());
     // Events an earlier run left open end where they were last seen.
-    Sqlite::exec(db.get(), "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
+    Sqlite::exec(db(), "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
     // This run numbered its events without the file (provisionally, then
     // from 1): they go after the rows already there.
     if (!idBase) {
-        idBase = Sqlite::singleInteger(db.get(), "SELECT COALESCE(MAX(id), 0) FROM events").value_or(0);
+        idBase = Sqlite::singleInteger(db(), "SELECT COALESCE(MAX(id), 0) FROM events").value_or(0);
         idOffset = *idBase;
         QHash<qint64, std::pair<ProblemEvent, QDateTime>> renumbered;
         for (auto [event, seen] : std::as_const(unsaved)) {
@@ -144,7 +137,6 @@ bool EventLogFile::reopenDatabase(bool now)
     qCInfo(lcEvents) << "event log is on again";
     if (onReopened)
         onReopened();
-    return true;
 }
 
 qint64 EventLogFile::storedID(qint64 id) const
@@ -156,7 +148,7 @@ qint64 EventLogFile::storedID(qint64 id) const
 
 void EventLogFile::noteLogStart(const QDateTime &now)
 {
-    if (auto since = Sqlite::prepare(db.get(), "INSERT OR IGNORE INTO meta(key, value)\n"
+    if (auto since = Sqlite::prepare(db(), "INSERT OR IGNORE INTO meta(key, value)\n"
                                                  "VALUES ('since', COALESCE((SELECT MIN(started) FROM events), ?))")) {
         sqlite3_bind_int64(since.get(), 1, Sqlite::seconds(now));
         sqlite3_step(since.get());
@@ -177,11 +169,11 @@ void EventLogFile::save(const QList<ProblemEvent> &events, const QDateTime &seen
 
 void EventLogFile::writeUnsaved()
 {
-    if (!db || unsaved.isEmpty())
+    if (!store.isOpen() || unsaved.isEmpty())
         return;
     int failure = SQLITE_OK;
     const std::optional<QString> error = Sqlite::writeBatch(
-        db.get(),
+        db(),
         [this] {
             for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
                 if (!insertRow(it->first, it->second))
@@ -195,29 +187,8 @@ void EventLogFile::writeUnsaved()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the events go into a new one.
-    if (mendDamage(failure) && db)
+    if (store.mendDamage(failure) && store.isOpen())
         writeUnsaved();
-}
-
-bool EventLogFile::mendDamage(int failure)
-{
-    const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
-    if (!aside)
-        return false;
-    carryFrom = aside;
-    // Said by the open when it is the open's read that found it.
-    if (onSetAside)
-        onSetAside(*aside);
-    else
-        setAsideByRead = aside;
-    reopenDatabase(true);
-    return true;
-}
-
-void EventLogFile::checkIfDue(qint64 now)
-{
-    if (check.runIfDue(db.get(), now) == StoreCheck::Result::damaged)
-        mendDamage(SQLITE_CORRUPT);
 }
 
 std::optional<qint64> EventLogFile::readInteger(SqliteStatement statement)
@@ -227,23 +198,19 @@ std::optional<qint64> EventLogFile::readInteger(SqliteStatement statement)
     const int step = sqlite3_step(statement.get());
     if (step == SQLITE_ROW && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
         return sqlite3_column_int64(statement.get(), 0);
-    if (step != SQLITE_ROW && step != SQLITE_DONE) {
-        const int failure = sqlite3_extended_errcode(db.get());
-        statement.reset();
-        mendDamage(failure);
-    }
+    store.mendAfterRead(statement, step);
     return std::nullopt;
 }
 
 bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
 {
-    auto statement = Sqlite::prepare(db.get(),
+    auto statement = Sqlite::prepare(db(),
                                      "INSERT OR REPLACE INTO events(id, pillar, level, started, ended, seen, warning_s, "
                                      "critical_s,\n"
                                      "                              title, message, culprit, delivery, language)\n"
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!statement) {
-        qCWarning(lcEvents) << "event not saved:" << Sqlite::errorMessage(db.get());
+        qCWarning(lcEvents) << "event not saved:" << Sqlite::errorMessage(db());
         return false;
     }
     sqlite3_stmt *s = statement.get();
@@ -266,7 +233,7 @@ bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
     Sqlite::bindText(s, 13, event.language.isEmpty() ? translationLanguage() : event.language);
     if (sqlite3_step(s) == SQLITE_DONE)
         return true;
-    qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(db.get());
+    qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(db());
     return false;
 }
 
@@ -274,7 +241,7 @@ QList<ProblemEvent> EventLogFile::readEvents(const QDateTime &from, const QDateT
 {
     QList<ProblemEvent> events;
     auto statement = Sqlite::prepare(
-        db.get(), selectSQL("WHERE ended IS NOT NULL AND started >= ? AND started < ? ORDER BY started DESC, id DESC "
+        db(), selectSQL("WHERE ended IS NOT NULL AND started >= ? AND started < ? ORDER BY started DESC, id DESC "
                               "LIMIT ?"));
     if (!statement)
         return events;
@@ -286,12 +253,8 @@ QList<ProblemEvent> EventLogFile::readEvents(const QDateTime &from, const QDateT
         if (auto event = EventLogFile::event(statement.get()))
             events.append(*event);
     }
-    if (step != SQLITE_DONE) {
-        // Damage a read finds goes aside as a write's does.
-        const int failure = sqlite3_extended_errcode(db.get());
-        statement.reset();
-        mendDamage(failure);
-    }
+    // Damage a read finds goes aside as a write's does.
+    store.mendAfterRead(statement, step);
     return events;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "History/DatabaseReopen.h"
 #include "History/ProblemEvent.h"
 #include "History/Sqlite.h"
-#include "History/StoreCheck.h"
+#include "History/StoreFile.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -53,8 +52,12 @@ struct EventLogFile
 
     // The open, the queue's first item.
     Opened open(const QDateTime &now);
-    // Opens a file that could not be opened before; whether there is a connection.
+    // Opens a file that could not be opened before (at most once a minute
+    // unless `now`); whether there is a connection.
     bool reopenDatabase(bool now);
+    sqlite3 *db() const { return store.connection(); }
+    // After a connection was made during the run.
+    void reopened();
     // The id an event is stored under.
     qint64 storedID(qint64 id) const;
     void noteLogStart(const QDateTime &now);
@@ -62,13 +65,6 @@ struct EventLogFile
     // transaction, once the file is open (tried at once when `reopenNow`).
     void save(const QList<ProblemEvent> &events, const QDateTime &seen, bool reopenNow);
     void writeUnsaved();
-    // After a statement (a write or a read) failed with `failure`: a file the
-    // quick check finds damaged is set aside, said, and a new one opened;
-    // whether it was set aside.
-    bool mendDamage(int failure);
-    // The day's check of the whole file (see StoreCheck): a damaged one is
-    // set aside at once and its readable rows go into a new one.
-    void checkIfDue(qint64 now);
     // The first column of `statement`'s first row, if it has one that is not
     // null; damage the step finds is mended.
     std::optional<qint64> readInteger(SqliteStatement statement);
@@ -86,20 +82,13 @@ struct EventLogFile
 
     const QString url;
     const Clock &clock;
-    SqliteConnection db;
-    std::function<void(const QString &)> onSetAside;
-    // Set aside by a read before onSetAside was given (the open's).
-    std::optional<QString> setAsideByRead;
-    // A file set aside whose rows wait for the new one.
-    std::optional<QString> carryFrom;
-    // Stopped from the main thread too.
-    StoreCheck check;
+    // The file, its damage mended and its reopen.
+    StoreFile store;
     // Called here when a file that could not be opened at launch opened during the run.
     std::function<void()> onReopened;
     // Rows whose write failed, newest version per event id, written again
     // before the next row; an ended event is otherwise never written again.
     QHash<qint64, std::pair<ProblemEvent, QDateTime>> unsaved;
-    DatabaseReopen reopen;
     // The largest id stored before this run's first write; provisional ids
     // (below zero) are stored after it.
     std::optional<qint64> idBase;

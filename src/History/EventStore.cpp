@@ -47,7 +47,7 @@ EventStore::~EventStore()
     std::future<void> done = written->get_future();
     m_queue->async(m_file, [](EventLogFile &file, const std::shared_ptr<std::promise<void>> &written) {
         file.writeUnsaved();
-        file.db.reset();
+        file.store.close();
         written->set_value();
     }, written);
     const auto by = m_closeBy.value_or(std::chrono::steady_clock::now() + closeWait);
@@ -59,19 +59,19 @@ EventStore::~EventStore()
 
 void EventStore::checkFile()
 {
-    m_file->check.allow();
-    m_queue->async(m_file, [](EventLogFile &file) { file.checkIfDue(Sqlite::seconds(file.clock.now())); });
+    m_file->store.check().allow();
+    m_queue->async(m_file, [](EventLogFile &file) { file.store.checkIfDue(Sqlite::seconds(file.clock.now())); });
 }
 
 void EventStore::stopCheck()
 {
-    m_file->check.stop();
+    m_file->store.check().stop();
 }
 
 void EventStore::setOnSetAside(QueueWork::OwnedCall<void(const QString &)> onSetAside)
 {
     m_queue->async(m_file, [](EventLogFile &file, QueueWork::OwnedCall<void(const QString &)> &&onSetAside) {
-        file.onSetAside = std::move(onSetAside);
+        file.store.setOnSetAside(std::move(onSetAside));
     }, std::move(onSetAside));
 }
 
@@ -160,7 +160,7 @@ std::optional<QDateTime> EventStore::Share::readLogStart() const
 {
     std::optional<QDateTime> since;
     queue->sync([&] {
-        const auto seconds = file->readInteger(Sqlite::prepare(file->db.get(), "SELECT value FROM meta WHERE key = 'since'"));
+        const auto seconds = file->readInteger(Sqlite::prepare(file->db(), "SELECT value FROM meta WHERE key = 'since'"));
         if (seconds)
             since = Sqlite::date(*seconds);
     });
@@ -174,19 +174,19 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
         const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
             return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
         };
-        std::optional<qint64> newest = Sqlite::singleInteger(file.db.get(), EventLogFile::newestEvent);
+        std::optional<qint64> newest = Sqlite::singleInteger(file.db(), EventLogFile::newestEvent);
         for (const auto &unsaved : std::as_const(file.unsaved))
             newest = std::max(newest.value_or(lastSeen(unsaved)), lastSeen(unsaved));
         if (!newest)
             return;
         const qint64 seconds = std::min(requested, *newest - retentionSeconds);
         file.unsaved.removeIf([&](const auto &unsaved) { return lastSeen(unsaved.value()) < seconds; });
-        if (auto statement = Sqlite::prepare(file.db.get(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
+        if (auto statement = Sqlite::prepare(file.db(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
             sqlite3_bind_int64(statement.get(), 1, seconds);
             sqlite3_step(statement.get());
         }
         // The hourly prune also keeps the write-ahead log from growing without bound.
-        Sqlite::exec(file.db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        Sqlite::exec(file.db(), "PRAGMA wal_checkpoint(TRUNCATE)");
     }, Sqlite::seconds(cutoff), retentionSeconds);
     m_stored.invalidate(unusedAfter);
     const std::optional<ProblemEvent> &lastFinished = m_problems.lastFinished();
@@ -198,7 +198,7 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 
 void EventStore::compact()
 {
-    m_queue->async(m_file, [](EventLogFile &file) { Sqlite::exec(file.db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+    m_queue->async(m_file, [](EventLogFile &file) { Sqlite::exec(file.db(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
 }
 
 void EventStore::deleteAll(const QDateTime &now)
@@ -206,7 +206,7 @@ void EventStore::deleteAll(const QDateTime &now)
     m_problems.restart(now);
     const qint64 seconds = Sqlite::seconds(now);
     m_queue->async(m_file, [](EventLogFile &file, qint64 seconds) {
-        sqlite3 *db = file.db.get();
+        sqlite3 *db = file.db();
         file.unsaved.clear();
         Sqlite::exec(db, "DELETE FROM events");
         if (auto since = Sqlite::prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES ('since', ?)")) {
@@ -224,11 +224,11 @@ void EventStore::deleteAll(const QDateTime &now)
 void EventStore::dropAfter(qint64 limit)
 {
     m_queue->async(m_file, [](EventLogFile &file, qint64 limit) {
-        if (auto drop = Sqlite::prepare(file.db.get(), "DELETE FROM events WHERE started > ?")) {
+        if (auto drop = Sqlite::prepare(file.db(), "DELETE FROM events WHERE started > ?")) {
             sqlite3_bind_int64(drop.get(), 1, limit);
             sqlite3_step(drop.get());
         }
-        if (auto clamp = Sqlite::prepare(file.db.get(), "UPDATE events SET ended = ?1 WHERE ended > ?1")) {
+        if (auto clamp = Sqlite::prepare(file.db(), "UPDATE events SET ended = ?1 WHERE ended > ?1")) {
             sqlite3_bind_int64(clamp.get(), 1, limit);
             sqlite3_step(clamp.get());
         }
@@ -245,7 +245,7 @@ void EventStore::dropAfter(qint64 limit)
 std::optional<qint64> EventStore::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue->sync([&] { newest = m_file->readInteger(Sqlite::prepare(m_file->db.get(), EventLogFile::newestEvent)); });
+    m_queue->sync([&] { newest = m_file->readInteger(Sqlite::prepare(m_file->db(), EventLogFile::newestEvent)); });
     return newest;
 }
 
@@ -253,7 +253,7 @@ std::optional<qint64> EventStore::fact(const QString &key)
 {
     std::optional<qint64> value;
     m_queue->sync([&] {
-        auto statement = Sqlite::prepare(m_file->db.get(), "SELECT value FROM meta WHERE key = ?");
+        auto statement = Sqlite::prepare(m_file->db(), "SELECT value FROM meta WHERE key = ?");
         if (statement)
             Sqlite::bindText(statement.get(), 1, key);
         value = m_file->readInteger(std::move(statement));
@@ -264,7 +264,7 @@ std::optional<qint64> EventStore::fact(const QString &key)
 void EventStore::setFact(const QString &key, qint64 value)
 {
     m_queue->async(m_file, [](EventLogFile &file, const QString &key, qint64 value) {
-        if (auto statement = Sqlite::prepare(file.db.get(), "INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)")) {
+        if (auto statement = Sqlite::prepare(file.db(), "INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)")) {
             Sqlite::bindText(statement.get(), 1, key);
             sqlite3_bind_int64(statement.get(), 2, value);
             sqlite3_step(statement.get());

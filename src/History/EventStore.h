@@ -122,13 +122,15 @@ public:
     const std::optional<QString> &setAside() const { return m_setAside; }
     // Events whose last write failed and waits for the next one; for tests.
     qsizetype unsavedCount();
-    AbandonableQueue &queue() { return *m_queue; }
 
 Q_SIGNALS:
     // The file is open (or could not be): once, after the launch.
     void ready(const Orlicat::EventStore::Opened &opened);
 
 private:
+    // Tests hold the queue or wait for it to go idle.
+    friend struct EventStoreQueue;
+
     void becomeReady(Opened opened);
 
     // Queue only, but for its url; shared with the queue's items, which an

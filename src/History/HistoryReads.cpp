@@ -24,16 +24,6 @@ QDate localToday(const Clock &clock)
     return clock.now().toLocalTime().date();
 }
 
-// Damage a read finds goes aside as a write's does: `step` is the read's last result.
-void mendIfDamaged(HistoryWriter &writer, SqliteStatement &statement, int step)
-{
-    if (step == SQLITE_ROW || step == SQLITE_DONE)
-        return;
-    const int failure = sqlite3_extended_errcode(writer.connection());
-    statement.reset();
-    writer.mendDamage(failure);
-}
-
 } // namespace
 
 HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, AbandonableQueue &queue,
@@ -84,7 +74,8 @@ void HistoryReads::queryOnQueue(HistoryWriter &writer, const char *sql, const QS
     const int step = sqlite3_step(s);
     if (step == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
         row(s);
-    mendIfDamaged(writer, statement, step);
+    // Damage a read finds goes aside as a write's does.
+    writer.mendAfterRead(statement, step);
 }
 
 QList<Sample> HistoryReads::window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
@@ -121,15 +112,6 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::dailyTotals(HistoryMetric 
         m_writer, metric, days, localToday(m_clock));
 }
 
-QList<Sample> HistoryReads::readDailyTotals(HistoryMetric metric, int days)
-{
-    // The day is read here: the clock belongs to the main thread.
-    const QDate today = localToday(m_clock);
-    QList<Sample> samples;
-    m_queue.sync([&] { samples = dailyTotalsOnQueue(*m_writer, metric, days, today); });
-    return samples;
-}
-
 QList<Sample> HistoryReads::dailyTotalsOnQueue(HistoryWriter &writer, HistoryMetric metric, int days, const QDate &today)
 {
     QList<Sample> samples;
@@ -154,7 +136,7 @@ QList<Sample> HistoryReads::dailyTotalsOnQueue(HistoryWriter &writer, HistoryMet
         sqlite3_bind_int64(s, 2, Sqlite::seconds(start));
         sqlite3_bind_int64(s, 3, Sqlite::seconds(next));
         if (const int step = sqlite3_step(s); step != SQLITE_ROW) {
-            mendIfDamaged(writer, statement, step);
+            writer.mendAfterRead(statement, step);
             break;
         }
         // Today's amount counts what waits for the next write as well.
@@ -230,14 +212,6 @@ bool HistoryReads::hasSamplesOnQueue(HistoryWriter &writer, HistoryMetric metric
     return found;
 }
 
-std::optional<double> HistoryReads::readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
-                                                     qint64 minimumRows)
-{
-    std::optional<double> drain;
-    m_queue.sync([&] { drain = typicalDrainOnQueue(*m_writer, days, now, dischargeThreshold, minimumRows); });
-    return drain;
-}
-
 void HistoryReads::typicalDrain(QObject *context, int days, const QDateTime &now, double dischargeThreshold,
                                 qint64 minimumRows, std::function<void(std::optional<double>)> done)
 {
@@ -298,13 +272,6 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::batteryHealthHistory()
                            m_writer);
 }
 
-QList<BatteryHealthDay> HistoryReads::readBatteryHealth()
-{
-    QList<BatteryHealthDay> days;
-    m_queue.sync([&] { days = batteryHealthOnQueue(*m_writer); });
-    return days;
-}
-
 QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer)
 {
     QList<BatteryHealthDay> days;
@@ -323,7 +290,7 @@ QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer
             design = sqlite3_column_double(s, 3);
         days.append({*day, sqlite3_column_double(s, 1), sqlite3_column_int64(s, 2), design});
     }
-    mendIfDamaged(writer, statement, step);
+    writer.mendAfterRead(statement, step);
     return days;
 }
 
@@ -338,15 +305,6 @@ StoredSeriesCache<WeeklySummary>::Entry HistoryReads::weeklySummary(double lifet
                               },
                               m_writer, m_events.share(), m_events.problems().ongoingSnapshot(), m_clock.now(),
                               keepsTwoWeeks());
-}
-
-WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now)
-{
-    WeeklySummary summary;
-    m_queue.sync([&, events = m_events.share(), twoWeeks = keepsTwoWeeks()] {
-        summary = summaryOnQueue(*m_writer, events, ongoing, now, twoWeeks);
-    });
-    return summary;
 }
 
 bool HistoryReads::keepsTwoWeeks() const
@@ -404,14 +362,6 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::storedSeries(const QString
                            m_writer, metric, m_clock.now(), range, maxPoints);
 }
 
-QList<Sample> HistoryReads::readSamples(const QString &metric, TimeRange range, int maxPoints)
-{
-    const QDateTime now = m_clock.now();
-    QList<Sample> samples;
-    m_queue.sync([&] { samples = samplesOnQueue(*m_writer, metric, now, range, maxPoints); });
-    return samples;
-}
-
 QList<Sample> HistoryReads::samplesOnQueue(HistoryWriter &writer, const QString &metric, const QDateTime &date,
                                            TimeRange range, int maxPoints)
 {
@@ -438,7 +388,7 @@ QList<Sample> HistoryReads::samplesOnQueue(HistoryWriter &writer, const QString 
         const qint64 start = sqlite3_column_int64(s, 0);
         samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
     }
-    mendIfDamaged(writer, statement, step);
+    writer.mendAfterRead(statement, step);
     return samples;
 }
 

@@ -30,8 +30,9 @@ struct ProblemEvent;
 
 // The read side of the stored history: the charts' cached series, daily
 // totals and the plain reads over the stored samples. Main thread; the
-// read… operations are synchronous, run on the store's queue and answer
-// empty without a connection, and the cached entries load there.
+// cached entries and the typical drain load on the store's queue. The
+// read… operations are the weekly summary's parts, read synchronously
+// there, each checked alone; they answer empty without a connection.
 class HistoryReads final
 {
 public:
@@ -44,8 +45,6 @@ public:
     // Charts: the metric over the range, averaged in SQL into at most about
     // maxPoints buckets; cached and loaded on the queue.
     StoredSeriesCache<QList<Sample>>::Entry storedSeries(const QString &metric, TimeRange range, int maxPoints);
-    // The uncached read behind it.
-    QList<Sample> readSamples(const QString &metric, TimeRange range, int maxPoints);
 
     // An in-memory series cut to the range and scaled, recomputed at most
     // once per range bucket for series sampled faster than the bucket.
@@ -55,30 +54,24 @@ public:
     // amount over the day (bytes for the network metrics). Cached; observe
     // the entry's value.
     StoredSeriesCache<QList<Sample>>::Entry dailyTotals(HistoryMetric metric, int days);
-    QList<Sample> readDailyTotals(HistoryMetric metric, int days);
     // Today's stored network bytes; (0, 0) until the day's totals have loaded.
     std::pair<double, double> dataToday();
     double readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
     std::optional<double> readMedian(const QString &metric, const QDateTime &from, const QDateTime &to);
     bool readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
     // The median battery drain in watts (positive) over the last days, from
-    // rows below the threshold; none with fewer than minimumRows such rows.
-    std::optional<double> readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
-                                           qint64 minimumRows);
-    // The same, read on the queue: `done` has it on the main thread unless
-    // `context` is gone by then.
+    // rows below the threshold (none with fewer than minimumRows such rows),
+    // read on the queue: `done` has it on the main thread unless `context`
+    // is gone by then.
     void typicalDrain(QObject *context, int days, const QDateTime &now, double dischargeThreshold, qint64 minimumRows,
                       std::function<void(std::optional<double>)> done);
     // Battery health by day, cached; observe the entry's value.
     StoredSeriesCache<QList<Sample>>::Entry batteryHealthHistory();
-    QList<BatteryHealthDay> readBatteryHealth();
 
     // The summary of the last seven days, cached under "week"; the open
     // events are taken now, on the main thread, and the read runs on the
     // queue. Observe the entry's value.
     StoredSeriesCache<WeeklySummary>::Entry weeklySummary(double lifetime);
-    // The uncached computation behind it.
-    WeeklySummary readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now);
 
     // Marks the cached series (or the summaries) for reload: what is stored changed.
     void invalidateStored();

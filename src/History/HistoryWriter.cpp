@@ -4,7 +4,6 @@
 #include "History/DatabaseFiles.h"
 #include "History/HistoryStatus.h"
 #include "History/RewriteSchedule.h"
-#include "History/RowRescue.h"
 #include "History/SampleRecorder.h"
 #include "History/SampleTable.h"
 
@@ -55,51 +54,61 @@ HistoryWriter::HistoryWriter(const QString &url, HistoryStatus &status, RewriteS
     : m_url(url)
     , m_status(&status)
     , m_rewrite(&rewrite)
-    , m_reopen(url, schema())
+    , m_file(url, schema(), {}, [this](sqlite3 *db) { return prepareReopened(db); })
 {
+    m_file.setOnSetAside([this](const QString &aside) {
+        SerialQueue::postToMainThread([status = m_status, aside] {
+            if (status)
+                status->addSetAside(aside);
+        });
+    });
+    m_file.setOnReopened([this] { reopened(); });
 }
 
 HistoryWriter::Opened HistoryWriter::open()
 {
     Opened found;
-    auto opened = DatabaseFiles::openDatabase(m_url, schema());
+    const StoreFile::Opened opened = m_file.open();
     found.setAside = opened.setAside;
-    m_db = std::move(opened.db);
-    if (!m_db) {
+    if (!m_file.isOpen()) {
         found.error = opened.error;
-        qCWarning(lcHistory) << "history is off:" << opened.error;
+        qCWarning(lcHistory) << "history is off:" << opened.error.value_or(QString());
         return found;
     }
-    if (opened.setAside)
-        RowRescue::carryOver(m_db.get(), *opened.setAside);
-    found.earlierLayout = SampleTable::needsMigration(m_db.get());
+    sqlite3 *db = m_file.connection();
+    found.earlierLayout = SampleTable::needsMigration(db);
     if (found.earlierLayout) {
-        found.newest = SampleTable::newestInEarlierLayout(m_db.get());
-        if (const auto rows = SampleTable::migrationRows(m_db.get()))
+        found.newest = SampleTable::newestInEarlierLayout(db);
+        if (const auto rows = SampleTable::migrationRows(db))
             found.rewriteRows = std::pair{rows->second, rows->first};
         // Rewritten apart from this queue: its writes and reads never wait for it.
-        m_db.reset();
+        m_file.close();
         m_rewritePending = true;
         return found;
     }
     adoptWaitingRows();
-    found.newest = Sqlite::singleInteger(m_db.get(), newestSample);
+    found.newest = Sqlite::singleInteger(db, newestSample);
     return found;
 }
 
 void HistoryWriter::reopenAfterRewrite()
 {
     m_rewritePending = false;
-    auto opened = DatabaseFiles::openDatabase(m_url, schema());
-    m_db = std::move(opened.db);
+    const StoreFile::Opened opened = m_file.open();
     m_metricIds.clear();
-    if (m_db)
+    if (opened.setAside) {
+        SerialQueue::postToMainThread([status = m_status, aside = *opened.setAside] {
+            if (status)
+                status->addSetAside(aside);
+        });
+    }
+    if (m_file.isOpen())
         adoptWaitingRows();
-    if (m_db && !m_unwritten.isEmpty()) {
+    if (m_file.isOpen() && !m_unwritten.isEmpty()) {
         writeUnwritten();
         return;
     }
-    SerialQueue::postToMainThread([status = m_status, error = m_db ? std::optional<QString>() : std::optional(opened.error)] {
+    SerialQueue::postToMainThread([status = m_status, error = opened.error] {
         if (status)
             status->setLastError(error);
     });
@@ -119,31 +128,35 @@ void HistoryWriter::close()
         keepWaitingRows();
     else
         writeUnwritten();
-    m_db.reset();
+    m_file.close();
+}
+
+std::optional<QString> HistoryWriter::prepareReopened(sqlite3 *db)
+{
+    if (!SampleTable::needsMigration(db))
+        return std::nullopt;
+    // Opened apart from this queue once it is rewritten.
+    m_rewritePending = true;
+    SerialQueue::postToMainThread([rewrite = m_rewrite] {
+        if (rewrite)
+            rewrite->start();
+    });
+    return QStringLiteral("the samples wait for their rewrite");
+}
+
+void HistoryWriter::reopened()
+{
+    m_metricIds.clear();
+    adoptWaitingRows();
 }
 
 void HistoryWriter::writeUnwritten()
 {
     m_flushesSinceWrite = 0;
-    if (!m_db && !m_rewritePending && !m_unwritten.isEmpty()) {
-        // A file that was locked or on a full disk at launch is tried again at each write.
-        m_db = m_reopen.attempt(true, [this](sqlite3 *db) -> std::optional<QString> {
-            if (!SampleTable::needsMigration(db))
-                return std::nullopt;
-            // Opened apart from this queue once it is rewritten.
-            m_rewritePending = true;
-            SerialQueue::postToMainThread([rewrite = m_rewrite] {
-                if (rewrite)
-                    rewrite->start();
-            });
-            return QStringLiteral("the samples wait for their rewrite");
-        });
-        if (m_db) {
-            qCInfo(lcHistory) << "history is on again";
-            adoptWaitingRows();
-        }
-    }
-    if (!m_db || m_unwritten.isEmpty()) {
+    // A file that was locked or on a full disk at launch is tried again at each write.
+    if (!m_file.isOpen() && !m_rewritePending && !m_unwritten.isEmpty() && m_file.reopen(true))
+        qCInfo(lcHistory) << "history is on again";
+    if (!m_file.isOpen() || m_unwritten.isEmpty()) {
         // Kept for the next attempt, as after a failed write.
         capUnwritten();
         return;
@@ -175,30 +188,27 @@ void HistoryWriter::writeUnwritten()
 
 std::optional<QString> HistoryWriter::mendDamage(int failure)
 {
-    const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(m_db, m_url, failure);
-    if (!aside)
+    if (!m_file.mendDamage(failure))
         return std::nullopt;
-    auto opened = DatabaseFiles::openDatabase(m_url, schema());
-    m_db = std::move(opened.db);
     m_metricIds.clear();
-    if (m_db)
-        RowRescue::carryOver(m_db.get(), *aside);
-    SerialQueue::postToMainThread([status = m_status, file = *aside] {
-        if (status)
-            status->addSetAside(file);
-    });
-    return m_db ? QString() : opened.error;
+    return m_file.isOpen() ? QString() : m_file.openError().value_or(QString());
+}
+
+void HistoryWriter::mendAfterRead(SqliteStatement &statement, int step)
+{
+    if (m_file.mendAfterRead(statement, step))
+        m_metricIds.clear();
 }
 
 void HistoryWriter::checkIfDue(qint64 now)
 {
-    if (!m_rewritePending && m_check.runIfDue(m_db.get(), now) == StoreCheck::Result::damaged)
-        mendDamage(SQLITE_CORRUPT);
+    if (!m_rewritePending)
+        m_file.checkIfDue(now);
 }
 
 std::optional<QString> HistoryWriter::writeRows(int *failure)
 {
-    sqlite3 *db = m_db.get();
+    sqlite3 *db = m_file.connection();
     return Sqlite::writeBatch(
         db,
         [&] {
@@ -214,10 +224,9 @@ std::optional<QString> HistoryWriter::writeRows(int *failure)
 
 void HistoryWriter::capUnwritten()
 {
-    const qsizetype over = m_unwritten.size() - unwrittenCap;
-    if (over <= 0)
+    const qsizetype over = StoreFile::capUnwritten(m_unwritten, unwrittenCap);
+    if (over == 0)
         return;
-    m_unwritten.remove(0, over);
     qCWarning(lcHistory) << over << "of the oldest samples waiting were dropped: no more than" << unwrittenCap
                          << "are kept in memory";
     SerialQueue::postToMainThread([status = m_status, over] {
@@ -266,7 +275,7 @@ void HistoryWriter::keepWaitingRows()
 
 void HistoryWriter::adoptWaitingRows()
 {
-    sqlite3 *db = m_db.get();
+    sqlite3 *db = m_file.connection();
     if (Sqlite::singleInteger(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'samples_waiting'")
             .value_or(0)
         == 0)
@@ -291,7 +300,7 @@ void HistoryWriter::adoptWaitingRows()
 
 void HistoryWriter::noteSyncFailure()
 {
-    if (!m_db || !Sqlite::takeCheckpointFailure(m_db.get()))
+    if (!m_file.isOpen() || !Sqlite::takeCheckpointFailure(m_file.connection()))
         return;
     SerialQueue::postToMainThread([status = m_status] {
         if (status)
@@ -303,7 +312,7 @@ sqlite3 *HistoryWriter::readConnection()
 {
     if (!m_unwritten.isEmpty())
         writeUnwritten();
-    return m_db.get();
+    return m_file.connection();
 }
 
 double HistoryWriter::unwrittenSum(const QString &metric, qint64 from, qint64 to) const
@@ -319,7 +328,7 @@ double HistoryWriter::unwrittenSum(const QString &metric, qint64 from, qint64 to
 void HistoryWriter::writeBatteryHealth(const QString &day, double healthPercent, qint64 cycleCount,
                                        std::optional<double> designCapacity)
 {
-    auto insert = Sqlite::prepare(m_db.get(), "INSERT OR REPLACE INTO battery_health_daily(day, health_percent, "
+    auto insert = Sqlite::prepare(m_file.connection(), "INSERT OR REPLACE INTO battery_health_daily(day, health_percent, "
                                               "cycle_count, design_capacity) VALUES (?, ?, ?, ?)");
     if (!insert)
         return;
@@ -336,7 +345,7 @@ void HistoryWriter::writeBatteryHealth(const QString &day, double healthPercent,
 
 void HistoryWriter::dropAfter(qint64 limit)
 {
-    if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples\n"
+    if (auto statement = Sqlite::prepare(m_file.connection(), "DELETE FROM samples\n"
                                                      "WHERE metric IN (SELECT id FROM metrics) AND ts > ?")) {
         sqlite3_bind_int64(statement.get(), 1, limit);
         sqlite3_step(statement.get());
@@ -345,7 +354,7 @@ void HistoryWriter::dropAfter(qint64 limit)
 
 bool HistoryWriter::pruneStep(qint64 cutoff, qint64 retentionSeconds)
 {
-    if (!m_db)
+    if (!m_file.isOpen())
         return false;
     // Found through the key (metric, then time): each metric's oldest rows first.
     const std::string sql = std::string("DELETE FROM samples WHERE (metric, ts, seq) IN (\n"
@@ -353,32 +362,32 @@ bool HistoryWriter::pruneStep(qint64 cutoff, qint64 retentionSeconds)
                                         "    WHERE metric IN (SELECT id FROM metrics) AND ts < MIN(?1, (")
         + newestSample + ") - ?2)\n"
                          "    LIMIT ?3)";
-    if (auto statement = Sqlite::prepare(m_db.get(), sql.c_str())) {
+    if (auto statement = Sqlite::prepare(m_file.connection(), sql.c_str())) {
         sqlite3_bind_int64(statement.get(), 1, cutoff);
         sqlite3_bind_int64(statement.get(), 2, retentionSeconds);
         sqlite3_bind_int(statement.get(), 3, pruneBatch);
         if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-            const int failure = sqlite3_extended_errcode(m_db.get());
+            const int failure = sqlite3_extended_errcode(m_file.connection());
             statement.reset();
             if (mendDamage(failure))
                 return false; // a new file: nothing to prune
-        } else if (sqlite3_changes(m_db.get()) >= pruneBatch) {
+        } else if (sqlite3_changes(m_file.connection()) >= pruneBatch) {
             return true;
         }
     }
     // Names with no samples left go too (old ping targets' host names).
-    Sqlite::exec(m_db.get(), "DELETE FROM metrics WHERE NOT EXISTS (SELECT 1 FROM samples WHERE metric = metrics.id)");
+    Sqlite::exec(m_file.connection(), "DELETE FROM metrics WHERE NOT EXISTS (SELECT 1 FROM samples WHERE metric = metrics.id)");
     m_metricIds.clear();
     // The hourly prune also keeps the write-ahead log from growing without bound.
-    Sqlite::checkpoint(m_db.get());
+    Sqlite::checkpoint(m_file.connection());
     noteSyncFailure();
     return false;
 }
 
 void HistoryWriter::compact()
 {
-    Sqlite::exec(m_db.get(), "VACUUM");
-    Sqlite::checkpoint(m_db.get());
+    Sqlite::exec(m_file.connection(), "VACUUM");
+    Sqlite::checkpoint(m_file.connection());
     noteSyncFailure();
 }
 
@@ -386,7 +395,7 @@ void HistoryWriter::deleteAll()
 {
     m_unwritten.clear();
     m_metricIds.clear();
-    Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM metrics; DELETE FROM battery_health_daily; "
+    Sqlite::exec(m_file.connection(), "DELETE FROM samples; DELETE FROM metrics; DELETE FROM battery_health_daily; "
                              "DROP TABLE IF EXISTS samples_waiting; VACUUM");
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "History/DatabaseReopen.h"
 #include "History/Sqlite.h"
-#include "History/StoreCheck.h"
+#include "History/StoreFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -74,12 +73,14 @@ public:
     // aside and a new one opened. None when nothing was set aside; else the
     // new file's open error, empty when it opened.
     std::optional<QString> mendDamage(int failure);
+    // The same after a read whose last step answered `step`.
+    void mendAfterRead(SqliteStatement &statement, int step);
     // The day's check of the whole file (see StoreCheck): a damaged one is
     // set aside at once and its readable rows go into a new one.
     void checkIfDue(qint64 now);
     // The one member the main thread may use too, to stop a check.
-    StoreCheck &check() { return m_check; }
-    sqlite3 *connection() const { return m_db.get(); }
+    StoreCheck &check() { return m_file.check(); }
+    sqlite3 *connection() const { return m_file.connection(); }
     // The connection for a read that must see every closed period: what is
     // pending is written first.
     sqlite3 *readConnection();
@@ -113,6 +114,11 @@ private:
     std::optional<QString> writeRows(int *failure = nullptr);
     // Drops the oldest unwritten rows beyond the cap, and says so.
     void capUnwritten();
+    // Readies a connection made during the run: one whose samples wait for
+    // their rewrite is refused, and the rewrite asked for.
+    std::optional<QString> prepareReopened(sqlite3 *db);
+    // After a connection was made during the run.
+    void reopened();
     // At quit while the file waits for its rewrite: the unwritten rows go into
     // a table of their own in the file, which the rewrite leaves alone.
     void keepWaitingRows();
@@ -124,15 +130,13 @@ private:
     QString m_url;
     QPointer<HistoryStatus> m_status;
     QPointer<RewriteSchedule> m_rewrite;
-    SqliteConnection m_db;
-    DatabaseReopen m_reopen;
+    StoreFile m_file;
     QHash<QString, qint64> m_metricIds;
     QList<Row> m_unwritten;
     const int m_flushesPerWrite = flushesPerWriteFor(qgetenv(writeSecondsVariable));
     int m_flushesSinceWrite = 0;
     // The file waits for (or is in) its rewrite: not opened here meanwhile.
     bool m_rewritePending = false;
-    StoreCheck m_check;
 };
 
 } // namespace Orlicat

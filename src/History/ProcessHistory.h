@@ -3,7 +3,6 @@
 #include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "History/AppNetworkHistory.h"
-#include "History/DatabaseReopen.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
@@ -125,7 +124,6 @@ public:
     // Called on the store's queue with the new path when a file found damaged
     // during the run was set aside (the store goes on in a new file).
     void setOnSetAside(QueueWork::OwnedCall<void(const QString &)> onSetAside);
-    AbandonableQueue &queue() { return m_queue; }
     // Today's per-application bytes: those counted since launch at once, the
     // stored ones of the day added once the store has read them.
     AppNetworkHistory &network() { return m_network; }
@@ -186,6 +184,9 @@ public:
     static qint64 bucketSeconds(TimeRange range, int maxPoints);
 
 private:
+    // Tests hold the queue.
+    friend struct ProcessHistoryQueue;
+
     // Prunes in steps, each its own item on the queue.
     void pruneSteps(qint64 cutoff, qint64 retentionSeconds);
 

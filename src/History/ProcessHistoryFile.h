@@ -1,9 +1,8 @@
 #pragma once
 
-#include "History/DatabaseReopen.h"
 #include "History/ProcessHistory.h"
 #include "History/Sqlite.h"
-#include "History/StoreCheck.h"
+#include "History/StoreFile.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
 
 #include <QHash>
@@ -32,11 +31,7 @@ struct ProcessHistoryFile
         ProcessHistory::Values values;
     };
 
-    explicit ProcessHistoryFile(const QString &url)
-        : url(url)
-        , reopen(url, ProcessHistory::schema())
-    {
-    }
+    explicit ProcessHistoryFile(const QString &url);
 
     // Opens the file; the error text when it could not.
     std::optional<QString> open();
@@ -52,28 +47,21 @@ struct ProcessHistoryFile
     // `retentionSeconds`; whether some may be left. The last step drops the
     // processes without samples and the days before the cut.
     bool pruneStep(qint64 cutoff, qint64 retentionSeconds);
-    // After a statement (a write or a read) failed with `failure`: a file the
-    // quick check finds damaged is set aside, said, and a new one opened;
-    // whether it was set aside.
-    bool mendDamage(int failure);
-    // Carries the rows that still read from a file set aside into the new
-    // one, once it is open.
-    void carryRows();
-    // The day's check of the whole file (see StoreCheck): a damaged one is
-    // set aside at once and its readable rows go into a new one.
-    void checkIfDue(qint64 now);
+    // Deletes samples after `limit` and the per-app days after `lastDay`.
+    void dropAfter(qint64 limit, const QString &lastDay);
+    // The newest stored sample's time.
+    std::optional<qint64> newestStamp() const;
+    void compact();
+    // Empties the file and forgets the rows waiting.
+    void deleteAll();
+    sqlite3 *db() const { return store.connection(); }
 
     const QString url;
-    DatabaseReopen reopen;
-    SqliteConnection db;
-    std::function<void(const QString &)> onSetAside;
-    std::optional<QString> setAside;
-    // A file set aside whose rows wait for the new one.
-    std::optional<QString> carryFrom;
+    // The file, its damage mended and its reopen; each connection is brought
+    // to the current layout first.
+    StoreFile store;
     QList<Row> unwritten;
     int flushesSinceWrite = 0;
-    // Stopped from the main thread too.
-    StoreCheck check;
     QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> unwrittenNetwork;
 };
 

@@ -104,7 +104,7 @@ QString eventCounting(double jump)
     tick(10);
     clock.jump(jump);
     tick(int(OpenProblems::saveInterval) - 5);
-    store.queue().waitUntilIdle();
+    EventStoreQueue::of(store).waitUntilIdle();
     const auto saved = HistoryTest::queryInt(path, "SELECT warning_s FROM events WHERE id = 1");
     store.problems().note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
     const ProblemEvent event = store.problems().lastFinished().value_or(ProblemEvent());
@@ -148,7 +148,7 @@ QString eventPrune(double jump)
     clock.advance(100);
     clock.jump(jump);
     store.prune(clock.now(), qint64(day));
-    store.queue().waitUntilIdle();
+    EventStoreQueue::of(store).waitUntilIdle();
     return QStringLiteral("events kept: %1").arg(HistoryTest::queryInt(path, "SELECT COUNT(*) FROM events").value_or(-1));
 }
 
@@ -168,7 +168,7 @@ QString eventLaunchClose(double jump)
         clock.jump(jump);
         clock.advance(60);
         store.problems().advance(clock.now());
-        store.queue().waitUntilIdle();
+        EventStoreQueue::of(store).waitUntilIdle();
     } // no flush: as after a kill
     EventStore relaunched(path, clock);
     HistoryTest::opened(relaunched);

@@ -65,7 +65,7 @@ TEST(PrivateFiles, WhatOrlicatWritesIsPrivateWhateverTheUmask)
         result.downloadBytesPerSecond = 1e6;
         store.speedTests().add(result);
         store.speedTests().waitForWrites();
-        store.events().queue().waitUntilIdle();
+        EventStoreQueue::of(store.events()).waitUntilIdle();
         ASSERT_EQ(WidgetSnapshot().write(data + "/shared"), std::nullopt);
         ASSERT_EQ(AutostartEntry(home.filePath("config/autostart"), QStringLiteral("/usr/bin/orlicat")).setEnabled(true),
                   std::nullopt);
@@ -166,7 +166,7 @@ TEST(PrivateFiles, DatabasesLeftOpenToOthersAreClosedAgain)
     {
         HistoryStore store(databases.at(0), databases.at(1), databases.at(2), std::nullopt, defaults, clock);
         HistoryStoreQueue::of(store).waitUntilIdle();
-        store.events().queue().waitUntilIdle();
+        EventStoreQueue::of(store.events()).waitUntilIdle();
     }
     for (const QString &path : databases)
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0) << qPrintable(path);
@@ -174,8 +174,8 @@ TEST(PrivateFiles, DatabasesLeftOpenToOthersAreClosedAgain)
     HistoryStore store(databases.at(0), databases.at(1), databases.at(2), std::nullopt, defaults, clock);
     // Each database is opened on a queue of its own.
     HistoryStoreQueue::of(store).waitUntilIdle();
-    store.processes().queue().waitUntilIdle();
-    store.events().queue().waitUntilIdle();
+    EXPECT_TRUE(processHistorySettled(store.processes()));
+    EventStoreQueue::of(store.events()).waitUntilIdle();
     QDirIterator all(data, QDir::Files | QDir::Hidden | QDir::System);
     while (all.hasNext()) {
         const QString path = all.next();

@@ -4,6 +4,7 @@
 #include "History/EventStore.h"
 #include "HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QTemporaryDir>
 
@@ -53,7 +54,7 @@ struct Log
     // The finished events.
     QList<ProblemEvent> stored()
     {
-        store->queue().waitUntilIdle();
+        EventStoreQueue::of(*store).waitUntilIdle();
         return store->readEvents(at(-3600), at(3600));
     }
 };
@@ -88,7 +89,7 @@ TEST(ConnectionEvents, ARunOfDropsIsOneEventThatCountsThem)
     EXPECT_EQ(open.first().startedAt, at(0));
     EXPECT_EQ(open.first().criticalSeconds, 111);
     EXPECT_EQ(open.first().message, QStringLiteral("The connection dropped 12 times."));
-    log.store->queue().waitUntilIdle();
+    EventStoreQueue::of(*log.store).waitUntilIdle();
     const QString file = log.dir.filePath(QStringLiteral("events.sqlite"));
     EXPECT_EQ(HistoryTest::queryInt(file, "SELECT COUNT(*) FROM events"), 1);
     const QByteArray current = "SELECT COUNT(*) FROM events WHERE ended IS NULL AND title = 'Internet keeps dropping' "

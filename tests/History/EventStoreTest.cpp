@@ -3,6 +3,7 @@
 #include "HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QTemporaryDir>
 
@@ -71,7 +72,7 @@ protected:
     // The stored row of one event, through a connection of the test's own.
     std::optional<qint64> column(qint64 id, const char *name)
     {
-        store->queue().waitUntilIdle();
+        EventStoreQueue::of(*store).waitUntilIdle();
         const QByteArray sql = QByteArray("SELECT ") + name + " FROM events WHERE id = " + QByteArray::number(id);
         return queryInt(path(), sql.constData());
     }
@@ -241,7 +242,7 @@ TEST_F(EventStoreTest, AProblemBackTooLateOrTooEarlyStartsANewEvent)
         began(Pillar::thermal, AlertLevel::warning, since, since);
         EXPECT_EQ(store->problems().ongoing().first().id, nextID) << since;
         store->problems().note(status(Pillar::thermal, AlertLevel::normal), ProblemPhase::ended(), now(since + 1));
-        store->queue().waitUntilIdle();
+        EventStoreQueue::of(*store).waitUntilIdle();
         ASSERT_EQ(queryInt(path(), "DELETE FROM events"), std::nullopt);
         restart();
     }
@@ -290,7 +291,7 @@ TEST_F(EventStoreTest, PrunesByEndOrLastSave)
     began(Pillar::memory, AlertLevel::warning, 0, 0);
     store->problems().advance(now(50)); // open, last saved before T
     store->prune(at(100), 0);
-    store->queue().waitUntilIdle();
+    EventStoreQueue::of(*store).waitUntilIdle();
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 1);
     EXPECT_EQ(column(1, "id"), 1);
 }
@@ -303,7 +304,7 @@ TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
     store->problems().advance(now(30));
 
     store->deleteAll(now(40));
-    store->queue().waitUntilIdle();
+    EventStoreQueue::of(*store).waitUntilIdle();
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 0);
     EXPECT_EQ(store->readLogStart(), at(40));
     EXPECT_FALSE(store->problems().lastFinished());
@@ -319,7 +320,7 @@ TEST_F(EventStoreTest, AFailedWriteIsRetried)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
     store->problems().advance(now(1));
-    store->queue().waitUntilIdle();
+    EventStoreQueue::of(*store).waitUntilIdle();
     auto locker = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
     store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));

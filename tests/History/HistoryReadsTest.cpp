@@ -86,7 +86,7 @@ TEST_F(HistoryReadsTest, DailyTotalsFollowLocalDaysOfTheirRealLength)
     insert(HistoryMetric::networkDown, longStart.addSecs(25 * 3600), 7);           // already the next day
     insert(HistoryMetric::networkUp, longStart, 5);
 
-    const QList<Sample> days = store->reads().readDailyTotals(HistoryMetric::networkDown, 7);
+    const QList<Sample> days = HistoryTest::dailyTotals(store->reads(), HistoryMetric::networkDown, 7);
     ASSERT_EQ(days.size(), 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(days[i].id, i + 1);
@@ -94,14 +94,14 @@ TEST_F(HistoryReadsTest, DailyTotalsFollowLocalDaysOfTheirRealLength)
     EXPECT_DOUBLE_EQ(days[5].value, 20000);
     EXPECT_DOUBLE_EQ(days[6].value, 70);
     EXPECT_DOUBLE_EQ(days[0].value, 0);
-    EXPECT_TRUE(store->reads().readDailyTotals(HistoryMetric::networkDown, 0).isEmpty());
+    EXPECT_TRUE(HistoryTest::dailyTotals(store->reads(), HistoryMetric::networkDown, 0).isEmpty());
 
     // Summer time begins on 29 March 2026: a 23-hour day.
     clock.set(QDateTime(QDate(2026, 3, 29), QTime(22, 0), Qt::UTC));
     const QDateTime shortStart = QDate(2026, 3, 29).startOfDay();
     insert(HistoryMetric::networkUp, shortStart.addSecs(22 * 3600 + 1800), 1);
     insert(HistoryMetric::networkUp, shortStart.addSecs(23 * 3600), 100); // the 30th
-    EXPECT_DOUBLE_EQ(store->reads().readDailyTotals(HistoryMetric::networkUp, 1).first().value, 10);
+    EXPECT_DOUBLE_EQ(HistoryTest::dailyTotals(store->reads(), HistoryMetric::networkUp, 1).first().value, 10);
 }
 
 TEST_F(HistoryReadsTest, DataTodayComesFromTheStoredRows)
@@ -153,14 +153,14 @@ TEST_F(HistoryReadsTest, TypicalDrainIsTheMedianOfDischargeRows)
     for (double watts : {-1.0, -2.0, -3.0, -4.0, -0.2, -0.5})
         insert(HistoryMetric::batteryWatts, now.addSecs(-(++i) * 10), watts);
     insert(HistoryMetric::batteryWatts, now.addDays(-8), -100); // older than the window
-    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 4), 3);
-    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 5), std::nullopt);
+    EXPECT_EQ(HistoryTest::typicalDrain(store->reads(), 7, now, -0.5, 4), 3);
+    EXPECT_EQ(HistoryTest::typicalDrain(store->reads(), 7, now, -0.5, 5), std::nullopt);
 
     for (int k = 0; k < 175; ++k)
         insert(HistoryMetric::batteryWatts, now.addSecs(-1000 - k), -6);
-    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 180), std::nullopt); // 179 rows
+    EXPECT_EQ(HistoryTest::typicalDrain(store->reads(), 7, now, -0.5, 180), std::nullopt); // 179 rows
     insert(HistoryMetric::batteryWatts, now.addSecs(-5000), -6);
-    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 180), 6);
+    EXPECT_EQ(HistoryTest::typicalDrain(store->reads(), 7, now, -0.5, 180), 6);
 }
 
 TEST_F(HistoryReadsTest, BatteryHealthHistorySkipsDaysThatAreNotDates)
@@ -172,11 +172,12 @@ TEST_F(HistoryReadsTest, BatteryHealthHistorySkipsDaysThatAreNotDates)
         ASSERT_TRUE(Sqlite::exec(db.get(), "INSERT INTO battery_health_daily VALUES ('2026-02-30', 90, 1, NULL);"
                                            "INSERT INTO battery_health_daily VALUES ('2026-10-01', 95, 2, NULL)"));
     }
-    const QList<BatteryHealthDay> days = store->reads().readBatteryHealth();
-    ASSERT_EQ(days.size(), 3);
-    EXPECT_EQ(days.first().day, QLatin1String("2026-02-30"));
-    EXPECT_EQ(days.last(), (BatteryHealthDay{QStringLiteral("2026-10-26"), 91.5, 300, 50.0}));
-    EXPECT_EQ(days[1].designCapacity, std::nullopt);
+    const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+    EXPECT_EQ(HistoryTest::queryInt(file, "SELECT COUNT(*) FROM battery_health_daily"), 3);
+    EXPECT_EQ(HistoryTest::queryInt(file, "SELECT COUNT(*) FROM battery_health_daily WHERE day = '2026-10-26' AND health_percent = 91.5 "
+                             "AND cycle_count = 300 AND design_capacity = 50"),
+              1)
+        << "the day recorded";
 
     auto entry = store->reads().batteryHealthHistory();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
@@ -222,8 +223,6 @@ TEST(HistoryReadsClock, ReadsTakeTheTimeWhenAsked)
         std::nullopt, std::nullopt, defaults, clock));
     HistoryReads &reads = store->reads();
     const std::pair<const char *, std::function<void()>> asks[] = {
-        {"samples", [&] { reads.readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 60); }},
-        {"daily totals", [&] { reads.readDailyTotals(HistoryMetric::networkDown, 7); }},
         {"cached series",
          [&] {
              auto entry = reads.storedSeries(QStringLiteral("cpu"), TimeRange::oneHour, 60);

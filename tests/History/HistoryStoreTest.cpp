@@ -163,7 +163,7 @@ TEST_F(HistoryStoreTest, TwoFlushesInOneSecondKeepBothRows)
     store->flushNow();
     EXPECT_EQ(count(), 2);
     EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::networkDown, start, start.addSecs(1)), (100 + 300) * 10);
-    const QList<Sample> minute = store->reads().readSamples(QStringLiteral("networkDown"), TimeRange::oneMinute, 60);
+    const QList<Sample> minute = HistoryTest::storedSamples(store->reads(), QStringLiteral("networkDown"), TimeRange::oneMinute, 60);
     ASSERT_EQ(minute.size(), 1);
     EXPECT_DOUBLE_EQ(minute.first().value, 200);
 }
@@ -177,12 +177,12 @@ TEST_F(HistoryStoreTest, PeriodsWaitingForTheirBatchAreReadAtOnce)
     ASSERT_EQ(count(), 0);
 
     // Amounts count the waiting rows without writing them (the heartbeat asks every second).
-    EXPECT_DOUBLE_EQ(store->reads().readDailyTotals(HistoryMetric::networkDown, 1).constLast().value, 100 * 10);
+    EXPECT_DOUBLE_EQ(HistoryTest::dailyTotals(store->reads(), HistoryMetric::networkDown, 1).constLast().value, 100 * 10);
     EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::networkDown, start, clock.now().addSecs(1)), 100 * 10);
     EXPECT_EQ(count(), 0);
 
     // A chart writes them first and shows every closed period.
-    const QList<Sample> minute = store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 60);
+    const QList<Sample> minute = HistoryTest::storedSamples(store->reads(), QStringLiteral("cpu"), TimeRange::oneMinute, 60);
     ASSERT_EQ(minute.size(), 2);
     EXPECT_DOUBLE_EQ(minute.first().value, 10);
     EXPECT_DOUBLE_EQ(minute.last().value, 20);
@@ -210,21 +210,20 @@ TEST_F(HistoryStoreTest, SamplesReadBackAsChartSeries)
     for (int i = 0; i < 12; ++i)
         period(QStringLiteral("cpu"), i);
     store->flushNow();
-    // "1m" at 120 points: 10-second buckets, aligned to multiples of 10 s.
-    const QList<Sample> minute = store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
+    // "1m" at 120 points: 10-second buckets, aligned to multiples of 10 s;
+    // the chart's first load holds the charts until it lands.
+    auto entry = store->reads().storedSeries(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
+    EXPECT_TRUE(store->reads().loads().isHolding());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
+    const QList<Sample> minute = entry->value();
     ASSERT_EQ(minute.size(), 7); // both ends of the window are inside
     EXPECT_EQ(minute.last().value, 11);
     EXPECT_EQ(minute.last().date, clock.now());
     // "1h" at 2 points: one bucket of 1800 s holds the mean of all twelve.
-    const QList<Sample> hour = store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 2);
+    const QList<Sample> hour = HistoryTest::storedSamples(store->reads(), QStringLiteral("cpu"), TimeRange::oneHour, 2);
     ASSERT_EQ(hour.size(), 1);
     EXPECT_DOUBLE_EQ(hour.first().value, 5.5);
     EXPECT_EQ(hour.first().id % 1800, 0);
-
-    auto entry = store->reads().storedSeries(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
-    EXPECT_TRUE(store->reads().loads().isHolding());
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
-    EXPECT_EQ(entry->value(), minute);
 }
 
 // A failed write keeps its rows (to the cap) and records the error; what was
@@ -300,7 +299,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         }
 
         store->pruneToRetention(start);
-        store->events().queue().waitUntilIdle();
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), c.kept);
         EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), c.kept);
         Sqlite::exec(db.get(), "DELETE FROM samples");
@@ -406,7 +405,7 @@ TEST_F(HistoryStoreTest, ADamagedFileIsReplacedAndTheStoreWorks)
     EXPECT_FALSE(store->status().lastError());
     period(QStringLiteral("cpu"), 4);
     store->flushNow();
-    EXPECT_EQ(store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).size(), 1);
+    EXPECT_EQ(HistoryTest::storedSamples(store->reads(), QStringLiteral("cpu"), TimeRange::oneMinute, 6).size(), 1);
 }
 
 TEST_F(HistoryStoreTest, WithoutADatabaseRecordingGoesOnAndReadsAreEmpty)
@@ -421,7 +420,7 @@ TEST_F(HistoryStoreTest, WithoutADatabaseRecordingGoesOnAndReadsAreEmpty)
     store->flushNow();
     store->pruneToRetention(clock.now());
     store->compact();
-    EXPECT_TRUE(store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).isEmpty());
+    EXPECT_TRUE(HistoryTest::storedSamples(store->reads(), QStringLiteral("cpu"), TimeRange::oneMinute, 6).isEmpty());
     settle();
     EXPECT_EQ(store->status().lastError(), openError); // writes without a connection do not clear it
 }
@@ -506,7 +505,7 @@ TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
     // As a write stuck in the kernel: each queue holds until the folder answers.
     auto folderAnswers = std::make_shared<std::promise<void>>();
     const std::shared_future<void> answered = folderAnswers->get_future().share();
-    for (AbandonableQueue *queue : {&HistoryStoreQueue::of(*store), &store->events().queue()})
+    for (AbandonableQueue *queue : {&HistoryStoreQueue::of(*store), &EventStoreQueue::of(store->events())})
         queue->async([](const std::shared_future<void> &answered) { answered.wait(); }, answered);
 
     EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
@@ -527,7 +526,7 @@ TEST_F(HistoryStoreTest, AtQuitEachStoreHasItsOwnShareOfTheDeadline)
     const auto holdUntilAnswered = [&answered](AbandonableQueue &queue) {
         queue.async([](const std::shared_future<void> &answered) { answered.wait(); }, answered);
     };
-    holdUntilAnswered(store->events().queue());
+    holdUntilAnswered(EventStoreQueue::of(store->events()));
 
     store->queueLastWrites();
     EXPECT_FALSE(store->waitForEvents(std::chrono::milliseconds(20)));

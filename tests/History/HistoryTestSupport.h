@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/SerialQueue.h"
+#include "History/HistoryReads.h"
 #include "History/SampleTable.h"
 #include "History/Sqlite.h"
 #include "support/TestSupport.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +35,41 @@ std::unique_ptr<Store> whenOpened(std::unique_ptr<Store> store)
 {
     EXPECT_TRUE(opened(*store));
     return store;
+}
+
+// What a cached read answers once it has loaded afresh, as a chart gets
+// it: the entries are marked for reload first (as new rows mark them), and
+// the value is taken once the load has landed on the main thread.
+template <typename Ask>
+auto loadedAfresh(HistoryReads &reads, Ask ask)
+{
+    reads.invalidateStored();
+    reads.invalidateSummaries();
+    const auto entry = ask(reads);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded() && !entry->isLoading(); })) << "never loaded";
+    return entry->value();
+}
+
+// The cached reads the charts and the heartbeat make, once loaded afresh.
+inline QList<Sample> storedSamples(HistoryReads &reads, const QString &metric, TimeRange range, int maxPoints)
+{
+    return loadedAfresh(reads, [&](HistoryReads &r) { return r.storedSeries(metric, range, maxPoints); });
+}
+
+inline QList<Sample> dailyTotals(HistoryReads &reads, HistoryMetric metric, int days)
+{
+    return loadedAfresh(reads, [&](HistoryReads &r) { return r.dailyTotals(metric, days); });
+}
+
+// The typical drain as the heartbeat reads it, once it has answered.
+inline std::optional<double> typicalDrain(HistoryReads &reads, int days, const QDateTime &now, double threshold,
+                                          qint64 minimumRows)
+{
+    std::optional<std::optional<double>> answer;
+    QObject context;
+    reads.typicalDrain(&context, days, now, threshold, minimumRows, [&](std::optional<double> drain) { answer = drain; });
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return answer.has_value(); })) << "never answered";
+    return answer.value_or(std::nullopt);
 }
 
 // A connection of the test's own to a store's file, to look at what it wrote.

@@ -100,7 +100,7 @@ TEST(HistoryKill, DISABLED_ChildWriter)
         store.recorder().flush();
     }
     HistoryStoreQueue::of(store).waitUntilIdle();
-    store.events().queue().waitUntilIdle();
+    EventStoreQueue::of(store.events()).waitUntilIdle();
     waitForKill();
 }
 

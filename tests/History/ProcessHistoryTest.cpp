@@ -76,12 +76,12 @@ protected:
     std::unique_ptr<ProcessHistory> make() { return ProcessHistory::create(path(), loads, clock); }
     std::optional<qint64> count(const char *sql)
     {
-        store->queue().waitUntilIdle();
+        EXPECT_TRUE(processHistorySettled(*store));
         return queryInt(path(), sql);
     }
     QList<StoredRow> rows()
     {
-        store->queue().waitUntilIdle();
+        EXPECT_TRUE(processHistorySettled(*store));
         QList<StoredRow> result;
         const auto error = ProcessHistory::forEachRow(store->url(), processStart.addYears(-1), processStart.addYears(1),
                                              [&](const QString &key, const QString &name, const QDateTime &date,
@@ -338,7 +338,7 @@ TEST_F(ProcessHistoryTest, AbsentFiguresStayAbsentFromRecordToExport)
 
 TEST_F(ProcessHistoryTest, ALockedDatabaseLosesNothing)
 {
-    store->queue().waitUntilIdle(); // opened
+    EXPECT_TRUE(processHistorySettled(*store)); // opened
     auto other = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(other.get(), "BEGIN IMMEDIATE"));
     minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 1)}; });
@@ -475,7 +475,7 @@ TEST_F(ProcessHistoryTest, AStoreThatStopsAnsweringDoesNotHoldTheQuit)
         {"process history",
          [&](const QueueGate &gate) {
              std::shared_ptr<ProcessHistory> processes = make();
-             gate.holdOn(processes->queue());
+             gate.holdOn(ProcessHistoryQueue::of(*processes));
              processes->record({process(QStringLiteral("app"), QStringLiteral("App"), 1)});
              return Stalled{processes, [p = processes.get()] { return p->flushNow(std::chrono::milliseconds(50)); }};
          }},

@@ -210,7 +210,7 @@ TEST_F(PruneSafetyTest, AClockAheadIsBelievedAfterADayOfKeepingTime)
     auto store = launch();
     store->pruneToRetention(clock.now());
     HistoryStoreQueue::of(*store).waitUntilIdle();
-    store->events().queue().waitUntilIdle();
+    EventStoreQueue::of(store->events()).waitUntilIdle();
     EXPECT_GT(rows(now).samples, 0);
     clock.advance(pruneDay + 1);
     store->recorder().record(QStringLiteral("cpu"), 5);
@@ -236,8 +236,8 @@ TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
         store->pruneToRetention(clock.now());
     }
     store->flushNow();
-    store->events().queue().waitUntilIdle();
-    store->processes().queue().waitUntilIdle();
+    EventStoreQueue::of(store->events()).waitUntilIdle();
+    EXPECT_TRUE(processHistorySettled(store->processes()));
     EXPECT_LT(rows(now).samples, recorded.samples);
 }
 
@@ -262,8 +262,8 @@ TEST_F(PruneSafetyTest, APruneBeforeTheOpenWaitsForTheStoredFacts)
     store->pruneToRetention(clock.now());
     ASSERT_TRUE(HistoryTest::opened(*store));
     store->flushNow();
-    store->events().queue().waitUntilIdle();
-    store->processes().queue().waitUntilIdle();
+    EventStoreQueue::of(store->events()).waitUntilIdle();
+    EXPECT_TRUE(processHistorySettled(store->processes()));
     EXPECT_EQ(rows(now), recorded);
     EXPECT_LT(queryInt(file("events.sqlite"), "SELECT value FROM meta WHERE key = 'trustedTime'").value_or(-1),
               now + pruneDay);
@@ -288,7 +288,7 @@ TEST_F(PruneSafetyTest, TheTimeKeptBeforeTheOpenStartsFromTheStoredOne)
     store->flushSoon(store.get(), [&] { written = true; });
     ASSERT_TRUE(HistoryTest::opened(*store));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return written; }));
-    store->events().queue().waitUntilIdle();
+    EventStoreQueue::of(store->events()).waitUntilIdle();
     const std::optional<qint64> kept =
         queryInt(file("events.sqlite"), "SELECT value FROM meta WHERE key = 'trustedTime'");
     EXPECT_GE(kept.value_or(-1), now);

@@ -390,7 +390,7 @@ TEST(SampleMigrationThreads, WritesAndReadsDoNotWaitForTheRewrite)
     QElapsedTimer elapsed;
     elapsed.start();
     store->flushNow();
-    store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 60);
+    HistoryTest::storedSamples(store->reads(), QStringLiteral("cpu"), TimeRange::oneHour, 60);
     // The rewrite cannot end before the lock's wait has run out.
     EXPECT_LT(elapsed.elapsed(), DatabaseFiles::busyTimeoutMs);
 

@@ -215,6 +215,50 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1);
 }
 
+// A file that could not be opened at launch (a folder stood in its place)
+// and proves to be no database when a write opens it during the run is set
+// aside and said, as at launch, and what waited goes into a new file: for
+// each of the three stores.
+TEST_F(StoreDamage, AFileSetAsideWhenOpenedDuringTheRunIsSaid)
+{
+    for (const char *name : {"history.sqlite", "processes.sqlite", "events.sqlite"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir own;
+        const auto path = [&](const char *file) { return own.filePath(QLatin1String(file)); };
+        ASSERT_TRUE(QDir().mkpath(path(name)));
+        auto store = HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            path("history.sqlite"), path("processes.sqlite"), std::nullopt, std::nullopt, defaults, clock));
+        ASSERT_TRUE(store->status().setAsideFiles().isEmpty());
+
+        ASSERT_TRUE(QDir().rmdir(path(name)));
+        QFile stray(path(name));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.write(QByteArray(4096, 'x'));
+        stray.close();
+        ProcessUsage usage;
+        usage.historyKey = QStringLiteral("app");
+        usage.name = usage.historyKey;
+        usage.cpuPercent = 5;
+        store->processes().record({usage});
+        store->recorder().record(QStringLiteral("cpu"), 1);
+        clock.advance(60);
+        store->recorder().flush();
+        store->processes().flush();
+        ASSERT_TRUE(store->flushNow());
+
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }))
+            << "the file set aside is not said";
+        const QStringList announced = store->status().setAsideFiles();
+        ASSERT_EQ(announced.size(), 1) << qPrintable(announced.join(QLatin1Char(' ')));
+        EXPECT_TRUE(announced.first().startsWith(path(name) + QLatin1String(".bad-"))) << qPrintable(announced.first());
+        EXPECT_TRUE(QFileInfo::exists(announced.first())) << "kept, never deleted";
+        EXPECT_EQ(queryInt(path("history.sqlite"), "SELECT COUNT(*) FROM samples"), 1);
+        EXPECT_EQ(queryInt(path("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 1);
+        EXPECT_TRUE(queryInt(path("events.sqlite"), "SELECT COUNT(*) FROM meta WHERE key = 'since'") == 1)
+            << "the event log is not open";
+    }
+}
+
 namespace {
 
 // The leaf page in the middle of `table`'s pages (numbered from 1).
@@ -273,9 +317,9 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
     const char *facts = "INSERT INTO meta(key, value) VALUES ('since', ?1), ('k', 7)";
     const Case cases[] = {
         {"history.sqlite", HistoryWriter::schema(), "samples", history,
-         [](HistoryStore &store) { store.reads().readSamples(QStringLiteral("cpu"), TimeRange::day, 100); }, 8001, 7900},
+         [](HistoryStore &store) { HistoryTest::storedSamples(store.reads(), QStringLiteral("cpu"), TimeRange::day, 100); }, 8001, 7900},
         {"history.sqlite", HistoryWriter::schema(), "samples", history,
-         [](HistoryStore &store) { store.reads().readDailyTotals(HistoryMetric::cpu, 3); }, 8001, 7900},
+         [](HistoryStore &store) { HistoryTest::dailyTotals(store.reads(), HistoryMetric::cpu, 3); }, 8001, 7900},
         {"processes.sqlite", ProcessHistory::schema(), "samples",
          "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
@@ -334,8 +378,8 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
         if (c.filled == 0)
             continue;
         HistoryStoreQueue::of(*store).waitUntilIdle();
-        store->processes().queue().waitUntilIdle();
-        store->events().queue().waitUntilIdle();
+        EXPECT_TRUE(processHistorySettled(store->processes()));
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         const QByteArray count = QByteArrayLiteral("SELECT COUNT(*) FROM ") + c.table;
         const qint64 carried = queryInt(path, count.constData()).value_or(-1);
         EXPECT_GE(carried, c.stillRead) << "the rows that still read are in the new file";
@@ -745,8 +789,8 @@ TEST_F(StoreDamage, TheDaysCheckFindsDamageNoReadReachesAndKeepsTheRowsThatRead)
                                                                              at("events.sqlite"), std::nullopt, defaults, clock));
         const auto idle = [&] {
             HistoryStoreQueue::of(*store).waitUntilIdle();
-            store->processes().queue().waitUntilIdle();
-            store->events().queue().waitUntilIdle();
+            EXPECT_TRUE(processHistorySettled(store->processes()));
+            EventStoreQueue::of(store->events()).waitUntilIdle();
             QCoreApplication::processEvents();
         };
         idle();

@@ -1,3 +1,4 @@
+#include "Alerts/PillarStatus.h"
 #include "History/HistoryMetric.h"
 #include "History/EventLogFile.h"
 #include "History/HistoryStore.h"
@@ -205,7 +206,7 @@ protected:
     // A row of the event log as an earlier run left it.
     void storedEvent(qint64 id, const QDateTime &started, std::optional<QDateTime> ended)
     {
-        store->events().queue().waitUntilIdle();
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("events.sqlite")));
         auto s = Sqlite::prepare(db.get(), "INSERT INTO events(id, pillar, level, started, ended, seen, warning_s) "
                                            "VALUES (?, 'cpu', 1, ?, ?, ?, 60)");
@@ -222,8 +223,15 @@ protected:
 
 TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
 {
-    storedEvent(1, summaryNow.addSecs(-day), summaryNow.addSecs(-day + 60));
-    storedEvent(2, summaryNow.addSecs(-9 * day), summaryNow.addSecs(-9 * day + 60));
+    ASSERT_TRUE(HistoryTest::opened(*store));
+    // An open problem, numbered by the store before the rows below are stored.
+    PillarStatus memory;
+    memory.pillar = Pillar::memory;
+    memory.level = AlertLevel::warning;
+    memory.title = QStringLiteral("Memory");
+    store->events().problems().note(memory, ProblemPhase::began(summaryNow.addSecs(-30), false), summaryNow);
+    storedEvent(11, summaryNow.addSecs(-day), summaryNow.addSecs(-day + 60));
+    storedEvent(12, summaryNow.addSecs(-9 * day), summaryNow.addSecs(-9 * day + 60));
     for (int i = 0; i < 3; ++i)
         sample(HistoryMetric::networkDown, summaryNow.addSecs(-day + i), 1048576.0); // 10 s rows
     sample(HistoryMetric::networkUp, summaryNow.addSecs(-10 * day), 1e9);
@@ -232,9 +240,9 @@ TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
     sample(HistoryMetric::latencyTCP, summaryNow.addSecs(-40), 30);
     sample(HistoryMetric::cpu, summaryNow.addSecs(-10 * day), 5);
 
-    const ProblemEvent open = event(3, Pillar::memory, AlertLevel::warning, summaryNow.addSecs(-30), 30, 0, true);
+    const auto summaryRead = [](HistoryReads &reads) { return reads.weeklySummary(60); };
     defaults.setValue(SettingsKey::historyRetentionDays, 7);
-    WeeklySummary summary = store->reads().readWeeklySummary({open}, summaryNow);
+    WeeklySummary summary = HistoryTest::loadedAfresh(store->reads(), summaryRead);
     EXPECT_EQ(summary.current.problemCount(), 2);
     EXPECT_DOUBLE_EQ(summary.current.dataBytes, 30 * 1048576.0);
     EXPECT_EQ(summary.current.typicalLatencyMs, 30);
@@ -242,7 +250,7 @@ TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
     EXPECT_FALSE(summary.previousProblems) << "the log began with this store";
 
     defaults.setValue(SettingsKey::historyRetentionDays, 30);
-    summary = store->reads().readWeeklySummary({open}, summaryNow);
+    summary = HistoryTest::loadedAfresh(store->reads(), summaryRead);
     ASSERT_TRUE(summary.previous);
     EXPECT_EQ(summary.previous->problemCount(), 1);
     EXPECT_DOUBLE_EQ(summary.previous->dataBytes, 1e10);
@@ -278,7 +286,7 @@ TEST_F(WeeklySummaryStoreTest, ASummaryLeftBehindAtQuitEndsOnWhatItHolds)
     ASSERT_TRUE(QFile::exists(eventsJournal)) << "the log is open";
 
     const TestSupport::QueueGate gate;
-    gate.holdOn(store->events().queue());
+    gate.holdOn(EventStoreQueue::of(store->events()));
     const auto entry = store->reads().weeklySummary(3600);
     // Both stores' writes wait behind the held read: the quit leaves them.
     EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(300 * TestSupport::slowdown)));

@@ -108,7 +108,10 @@ void flakyRound(HistoryStore &store, FakeClock &clock, int number)
     busy.level = AlertLevel::normal;
     store.events().problems().note(busy, ProblemPhase::ended(), clock.now());
     store.flushNow();
-    store.reads().readSamples(QStringLiteral("metric0"), TimeRange::day, 100);
+    // The chart's read, afresh each round.
+    store.reads().invalidateStored();
+    const auto samples = store.reads().storedSeries(QStringLiteral("metric0"), TimeRange::day, 100);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return samples->isLoaded() && !samples->isLoading(); }));
     store.processes().readSeries(QStringLiteral("app0"), TimeRange::day, 60);
     store.events().readEvents(clock.now().addDays(-1), clock.now());
 }

@@ -169,7 +169,7 @@ QWidget *summary(bool withProblems)
     alerts->publish(statuses);
 
     if (withProblems) {
-        store->events().queue().waitUntilIdle();
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         sqlite3 *raw = nullptr;
         sqlite3_open(dir.filePath(QStringLiteral("events.sqlite")).toUtf8().constData(), &raw);
         SqliteConnection db(raw);

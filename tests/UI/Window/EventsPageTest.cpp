@@ -8,6 +8,7 @@
 #include "UI/Window/MainWindowModel.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -175,7 +176,7 @@ TEST(EventsPage, EmptyStatesAndShowAllOnAStore)
 
     const auto settle = [&] {
         for (int i = 0; i < 50 && !store.recent(EventRows::eventLimit).isLoaded; ++i) {
-            store.queue().waitUntilIdle();
+            EventStoreQueue::of(store).waitUntilIdle();
             QCoreApplication::processEvents();
         }
         page.refreshNow();

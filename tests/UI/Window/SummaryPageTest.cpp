@@ -12,6 +12,7 @@
 #include "UI/Window/WeeklySummaryPage.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 #include "Monitors/Processes/ProcessControl.h"
 
 #include <QLabel>
@@ -193,7 +194,7 @@ protected:
     void storedEvent(qint64 id, const char *pillar, int level, const QDateTime &started, double warning,
                      double critical, const char *title)
     {
-        store->events().queue().waitUntilIdle();
+        EventStoreQueue::of(store->events()).waitUntilIdle();
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("events.sqlite")));
         auto s = Sqlite::prepare(db.get(),
                                  "INSERT INTO events(id, pillar, level, started, ended, seen, warning_s, critical_s, "
