@@ -86,8 +86,6 @@ void endOnSignal(int signal)
     runEndCommands();
     errno = savedErrno;
     // The handler was reset on entry: the signal, raised again, ends the process as it would have.
-    // Reset again here: ThreadSanitizer runs handlers from one of its own, which stays.
-    ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
