@@ -2,14 +2,11 @@
 #include "Core/SerialQueuePool.h"
 
 #include "Core/LeftWork.h"
+#include "Core/PostedWork.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLoggingCategory>
-#include <QMutex>
-#include <QSemaphore>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <condition_variable>
@@ -36,8 +33,8 @@ namespace Orlicat {
 // queue while an abandoned item still runs.
 struct SerialQueue::State
 {
-    QMutex lock;
-    QWaitCondition drained;
+    std::mutex lock;
+    std::condition_variable drained;
     std::deque<std::function<void()>> items;
     bool scheduled = false; // a thread runs (or is about to run) the items
     bool running = false;   // an item has been taken and has not yet returned
@@ -109,14 +106,36 @@ void reportForbiddenWait(const QString &label)
 {
     if (qgetenv("ORLICAT_QUEUE_WAITS") == "fatal")
         qFatal("a thread that must not wait waited for the queue %s", qPrintable(label));
-    static QMutex lock;
+    static std::mutex lock;
     static QStringList said;
-    const QMutexLocker locker(&lock);
+    const std::lock_guard locker(lock);
     if (said.contains(label))
         return;
     said.append(label);
     qCWarning(lcQueue) << "a thread that must not wait waited for the queue" << label;
 }
+
+// Whether a sync() item has run (or was dropped), for the caller waiting on it.
+class Finished final
+{
+public:
+    void mark()
+    {
+        const std::lock_guard lock(m_lock);
+        m_done = true;
+        m_finished.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_lock);
+        m_finished.wait(lock, [this] { return m_done; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_finished;
+    bool m_done = false;
+};
 
 // Runs the queue's items until none is left.
 void drain(const std::shared_ptr<SerialQueue::State> &state)
@@ -131,13 +150,13 @@ void drain(const std::shared_ptr<SerialQueue::State> &state)
     for (;;) {
         std::function<void()> item;
         {
-            const QMutexLocker lock(&state->lock);
+            const std::lock_guard lock(state->lock);
             state->running = false;
             if (state->items.empty()) {
                 state->scheduled = false;
                 if (std::exchange(state->left, false))
                     LeftWork::end();
-                state->drained.wakeAll();
+                state->drained.notify_all();
                 break;
             }
             item = std::move(state->items.front());
@@ -326,7 +345,7 @@ class LeftThreads final
 public:
     void add(QThread *thread, QObject *receiver)
     {
-        const QMutexLocker lock(&m_lock);
+        const std::lock_guard lock(m_lock);
         std::erase_if(m_threads, [](const Left &left) {
             if (!left.thread->isFinished())
                 return false;
@@ -344,7 +363,7 @@ private:
         QThread *thread;
         QObject *receiver;
     };
-    QMutex m_lock;
+    std::mutex m_lock;
     std::vector<Left> m_threads;
 };
 
@@ -355,9 +374,21 @@ LeftThreads &leftThreads()
     return *threads;
 }
 
+// Receives what queues hand to the main thread. Never destroyed: work may be
+// posted until the process ends.
+WorkReceiver *mainThreadReceiver(const QCoreApplication &app)
+{
+    static WorkReceiver *const receiver = [&app] {
+        auto *const made = new WorkReceiver;
+        made->moveToThread(app.thread());
+        return made;
+    }();
+    return receiver;
+}
+
 void quitThread(QObject *receiver)
 {
-    QMetaObject::invokeMethod(receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    WorkReceiver::post(static_cast<WorkReceiver *>(receiver), [] { QThread::currentThread()->quit(); });
 }
 
 } // namespace
@@ -376,7 +407,7 @@ SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
     // thread inherits them; the pool's threads are in those the process started in.
     if (thread == Thread::Own || inOtherNamespaces()) {
         m_thread = new QThread;
-        m_receiver = new QObject;
+        m_receiver = new WorkReceiver;
         m_thread->setObjectName(name);
         m_receiver->moveToThread(m_thread);
         m_state->receiver = m_receiver;
@@ -394,7 +425,7 @@ SerialQueue::~SerialQueue()
             // (or, of its own, is freed once it has ended).
             qCInfo(lcQueue) << "left running:" << m_label; // by design: destruction never waits
             {
-                const QMutexLocker lock(&m_state->lock);
+                const std::lock_guard lock(m_state->lock);
                 if (m_state->scheduled && !std::exchange(m_state->left, true))
                     LeftWork::begin();
             }
@@ -406,7 +437,7 @@ SerialQueue::~SerialQueue()
         }
     } else {
         // Finish the work queued before this point; what it queues is dropped.
-        QMutexLocker lock(&m_state->lock);
+        std::unique_lock lock(m_state->lock);
         m_state->closed = true;
         if (currentQueue != m_state.get() && m_state->scheduled) {
             // A wait like sync()'s, reported like it, when an item is still
@@ -415,10 +446,9 @@ SerialQueue::~SerialQueue()
             if (waitsForbidden && (m_state->running || !m_state->items.empty())) {
                 lock.unlock();
                 reportForbiddenWait(m_label);
-                lock.relock();
+                lock.lock();
             }
-            while (m_state->scheduled)
-                m_state->drained.wait(&m_state->lock);
+            m_state->drained.wait(lock, [this] { return !m_state->scheduled; });
         }
     }
     if (m_thread) {
@@ -432,7 +462,7 @@ SerialQueue::~SerialQueue()
 void SerialQueue::post(std::function<void()> item)
 {
     {
-        const QMutexLocker lock(&m_state->lock);
+        const std::lock_guard lock(m_state->lock);
         if (m_state->closed)
             return;
         m_state->items.push_back(std::move(item));
@@ -441,7 +471,7 @@ void SerialQueue::post(std::function<void()> item)
         m_state->scheduled = true;
     }
     if (m_receiver)
-        QMetaObject::invokeMethod(m_receiver, [state = m_state] { drain(state); }, Qt::QueuedConnection);
+        WorkReceiver::post(static_cast<WorkReceiver *>(m_receiver), [state = m_state] { drain(state); });
     else
         QueuePool::instance().run(m_state);
 }
@@ -477,11 +507,11 @@ void SerialQueue::sync(const std::function<void()> &work)
     }
     if (waitsForbidden)
         reportForbiddenWait(m_label);
-    // Released once the item has run, or when it is dropped unrun.
-    QSemaphore done;
-    auto release = std::shared_ptr<QSemaphore>(&done, [](QSemaphore *semaphore) { semaphore->release(); });
-    post([&work, release = std::move(release)] { work(); });
-    done.acquire();
+    // Marked once the item has run, or when it is dropped unrun.
+    const auto finished = std::make_shared<Finished>();
+    auto mark = std::shared_ptr<void>(nullptr, [finished](void *) { finished->mark(); });
+    post([&work, mark = std::move(mark)] { work(); });
+    finished->wait();
 }
 
 void SerialQueue::abandon()
@@ -495,16 +525,11 @@ bool SerialQueue::join(std::chrono::steady_clock::time_point deadline)
         return false;
     if (m_joined)
         return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     // Whoever waited once waited long enough: later calls only look.
-    const qint64 wait = m_waited ? 0 : std::max<qint64>(left.count(), 0);
+    const auto until = m_waited ? std::chrono::steady_clock::now() : deadline;
     m_waited = true;
-    const QDeadlineTimer until(wait);
-    const QMutexLocker lock(&m_state->lock);
-    while (m_state->scheduled) {
-        if (!m_state->drained.wait(&m_state->lock, until))
-            break;
-    }
+    std::unique_lock lock(m_state->lock);
+    m_state->drained.wait_until(lock, until, [this] { return !m_state->scheduled; });
     m_joined = !m_state->scheduled;
     return m_joined;
 }
@@ -532,8 +557,8 @@ bool SerialQueue::isCurrent() const
 
 void SerialQueue::postToMainThread(std::function<void()> fn)
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        WorkReceiver::post(mainThreadReceiver(*app), std::move(fn));
 }
 
 SerialQueuePool::Counts SerialQueuePool::counts()

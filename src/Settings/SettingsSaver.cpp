@@ -6,19 +6,21 @@
 #include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
 #include "Core/AbandonableQueue.h"
+#include "Core/SerialQueue.h"
 #include "Settings/SettingsFile.h"
 #include "Settings/UserDefaults.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <QWaitCondition>
 
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace Orlicat {
@@ -28,8 +30,8 @@ namespace Orlicat {
 // outlives the store without touching it.
 struct SettingsSaver::Writer
 {
-    QMutex lock;
-    QWaitCondition ended;
+    std::mutex lock;
+    std::condition_variable ended;
     const QString path;
     std::optional<QByteArray> pending; // newer than what is being written
     quint64 pendingGeneration = 0;
@@ -47,7 +49,7 @@ struct SettingsSaver::Writer
             QByteArray bytes;
             quint64 generation = 0;
             {
-                const QMutexLocker locker(&self->lock);
+                const std::lock_guard locker(self->lock);
                 if (!self->pending) {
                     self->writing = false;
                     return;
@@ -61,16 +63,17 @@ struct SettingsSaver::Writer
                 error = QStringLiteral("cannot create the folder %1").arg(folder);
             else
                 error = SafeFile::write(self->path, bytes);
-            const QMutexLocker locker(&self->lock);
+            const std::lock_guard locker(self->lock);
             self->settled = generation;
             self->error = error;
-            self->ended.wakeAll();
-            // Posted under the lock: the store clears `owner` under it before it goes,
-            // and a store that goes drops what was posted to it.
+            self->ended.notify_all();
+            // Posted under the lock: the store (on the main thread) clears `owner`
+            // under it before it goes, and what was posted to a store gone is dropped.
             if (self->owner)
-                QMetaObject::invokeMethod(
-                    self->owner, [owner = self->owner, generation, error] { owner->written(generation, error); },
-                    Qt::QueuedConnection);
+                SerialQueue::postToMainThread([owner = QPointer<SettingsSaver>(self->owner), generation, error] {
+                    if (owner)
+                        owner->written(generation, error);
+                });
         }
     }
 };
@@ -100,7 +103,7 @@ void SettingsSaver::stop()
 {
     if (!m_writer)
         return;
-    const QMutexLocker locker(&m_writer->lock);
+    const std::lock_guard locker(m_writer->lock);
     m_writer->owner = nullptr;
     m_writer->pending.reset();
 }
@@ -123,7 +126,7 @@ std::optional<quint64> SettingsSaver::save()
     const QByteArray bytes = SettingsFile::document(*unsaved->values, unsaved->unreadable);
     bool start = false;
     {
-        const QMutexLocker locker(&m_writer->lock);
+        const std::lock_guard locker(m_writer->lock);
         m_writer->pending = bytes;
         m_writer->pendingGeneration = generation;
         start = !std::exchange(m_writer->writing, true);
@@ -218,12 +221,8 @@ bool SettingsSaver::waitForSave(std::chrono::milliseconds deadline, bool quittin
     const quint64 generation = *saved;
     std::optional<QString> error;
     {
-        const QMutexLocker locker(&m_writer->lock);
-        const QDeadlineTimer until(deadline);
-        while (m_writer->settled < generation) {
-            if (!m_writer->ended.wait(&m_writer->lock, until))
-                break;
-        }
+        std::unique_lock locker(m_writer->lock);
+        m_writer->ended.wait_for(locker, deadline, [&] { return m_writer->settled >= generation; });
         if (m_writer->settled < generation) {
             if (quitting)
                 qCWarning(lcSettings).noquote() << "settings: the last changes are lost -" << m_path

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "support/QueueGate.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,40 @@ TEST(SerialQueue, SyncFromTheQueueItselfDoesNotDeadlockAndDestructionFinishesQue
             queue.async([&] { QThread::usleep(100); ++count; });
     }
     EXPECT_EQ(count, 51);
+}
+
+// A queue with a thread of its own runs its items there, in order, and hands
+// what they make back to the main thread; its destructor finishes what was
+// queued. Both hand-overs pass through Qt's event queue, which the
+// thread-checked build sees only because the queue says so.
+TEST(SerialQueue, AQueueWithAThreadOfItsOwnRunsItemsThereAndHandsResultsBack)
+{
+    constexpr int count = 20;
+    QObject context;
+    std::vector<std::vector<int>> results;
+    std::atomic<int> finished = 0;
+    {
+        SerialQueue queue(QStringLiteral("me.orlicat.test.own"), SerialQueue::Priority::Utility,
+                          SerialQueue::Thread::Own);
+        std::vector<QThread *> threads;
+        for (int i = 0; i < count; ++i)
+            queue.async(&context, [&threads, i] {
+                threads.push_back(QThread::currentThread());
+                return std::vector<int>(size_t(i) + 1, i);
+            }, [&results](std::vector<int> made) { results.push_back(std::move(made)); });
+        ASSERT_TRUE(spinUntil([&] { return results.size() == size_t(count); }));
+        queue.waitUntilIdle();
+        ASSERT_EQ(threads.size(), size_t(count));
+        for (QThread *thread : threads)
+            EXPECT_EQ(thread, threads.front());
+        EXPECT_NE(threads.front(), QThread::currentThread());
+        EXPECT_EQ(threads.front()->objectName(), QStringLiteral("test.own"));
+        for (int i = 0; i < count; ++i)
+            queue.async([&finished] { ++finished; });
+    }
+    EXPECT_EQ(finished, count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(results[size_t(i)], std::vector<int>(size_t(i) + 1, i));
 }
 
 // Where waits are forbidden (the GUI thread), a destructor that waits for an
@@ -491,6 +526,8 @@ TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
 // with its beat, instead of being put aside once for each queue it wakes.
 TEST(SerialQueue, AnIdlePooledThreadGivenWorkDoesNotTakeThePostersProcessor)
 {
+    if (TestSupport::threadChecked)
+        GTEST_SKIP() << "ThreadSanitizer's work inside each post takes the ticks this test counts";
     SerialQueue queue(QStringLiteral("me.orlicat.handover"));
     queue.waitUntilIdle();
     const OneProcessor pinned;

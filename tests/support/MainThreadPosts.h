@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/PostedWork.h"
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+        // Installed on the application, it sees the events of every object of the main thread.
+        if ((watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            || event->type() == PostedWork::kind())
             ++m_count;
         return false;
     }

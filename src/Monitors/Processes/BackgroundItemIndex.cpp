@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Orlicat {
 
@@ -177,18 +177,18 @@ struct BackgroundItemIndex::Store
     // The clock's reading; none once the index is gone (the clock may be too).
     std::optional<double> now()
     {
-        const QMutexLocker lock(&clockLock);
+        const std::lock_guard lock(clockLock);
         return clock ? std::optional<double>(clock->monotonicSeconds()) : std::nullopt;
     }
     void forgetClock()
     {
-        const QMutexLocker lock(&clockLock);
+        const std::lock_guard lock(clockLock);
         clock = nullptr;
     }
 
     QList<BackgroundItem> items()
     {
-        const QMutexLocker lock(&cacheLock);
+        const std::lock_guard lock(cacheLock);
         const std::optional<double> uptime = now();
         if (!uptime)
             return {};
@@ -206,9 +206,9 @@ struct BackgroundItemIndex::Store
     };
     const QList<Directory> directories;
     const QStringList desktops;
-    QMutex clockLock; // guards clock, never held for a read
+    std::mutex clockLock; // guards clock, never held for a read
     const Clock *clock;
-    QMutex cacheLock; // guards cached
+    std::mutex cacheLock; // guards cached
     std::optional<Cache> cached;
 };
 

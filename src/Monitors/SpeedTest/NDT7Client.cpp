@@ -48,17 +48,14 @@ template <typename Deliver>
 void NDT7Client::post(Link &link, quint64 step, Deliver deliver)
 {
     // Runs on the worker's thread. Under the link's lock the client is either
-    // there (and Qt drops calls queued for it once it is deleted) or gone.
+    // there (and what its receiver holds is dropped once it is deleted) or gone.
     const std::lock_guard lock(link.lock);
     if (!link.client)
         return;
-    QMetaObject::invokeMethod(
-        link.client,
-        [client = link.client, step, deliver = std::move(deliver)] {
-            if (client->m_step == step)
-                deliver(*client);
-        },
-        Qt::QueuedConnection);
+    WorkReceiver::post(&link.client->m_receiver, [client = link.client, step, deliver = std::move(deliver)] {
+        if (client->m_step == step)
+            deliver(*client);
+    });
 }
 
 quint64 NDT7Client::begin()

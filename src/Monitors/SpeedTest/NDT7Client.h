@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/AbandonableQueue.h"
+#include "Core/PostedWork.h"
 #include "Monitors/SpeedTest/NDT7.h"
 
 #include <QList>
@@ -104,6 +105,9 @@ private:
     // Left behind when the client goes: the worker ends with the queue's thread.
     AbandonableQueue m_queue;
     quint64 m_step = 0;             // owner's thread
+    // On the owner's thread: runs what the worker posts back. What it holds
+    // when the client goes is dropped unrun.
+    WorkReceiver m_receiver;
 };
 
 } // namespace Orlicat
