@@ -3,7 +3,7 @@
 #include "App/AlertScriptRunner.h"
 #include "Platform/Notifications/NotificationPermission.h"
 #include "Platform/Proc/AppRegistry.h"
-#include "Monitors/Storage/SleepUnmountResult.h"
+#include "Readings/SleepUnmountResult.h"
 #include "Settings/AppLanguage.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferenceSections.h"
