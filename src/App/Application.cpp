@@ -271,6 +271,10 @@ Application::Application(Platform platform, QObject *parent)
     parts.canTerminate = p.canTerminate;
     m_heartbeat = std::make_unique<Heartbeat>(parts);
     m_settingsApplier = std::make_unique<SettingsApplier>(parts, *m_heartbeat);
+    // A battery that reports no temperature keeps the sensors' of the latest beat in its history.
+    m_monitors.battery->details().setSensorTemperature([feed = QPointer<const ReadingsFeed>(&m_heartbeat->feed())] {
+        return feed ? feed->current().thermal.batteryTemperature : std::nullopt;
+    });
 }
 
 Application::~Application()

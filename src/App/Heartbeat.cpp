@@ -58,10 +58,11 @@ void Heartbeat::tick()
 {
     const std::optional<double> dataToday = dataTodayForLimit();
     recordAppNetworkDeltas();
-    refreshBatteryEstimates();
+    refreshTypicalDrain(m_clock.now());
 
     // One reading of every pillar, taken once: the engine and the views see the same beat.
-    BeatReadings readings = takeReadings(m_monitors, m_processorCount, m_clock.now());
+    BeatReadings readings =
+        takeReadings(m_monitors, m_historyStore->processes().network().totals(), m_processorCount, m_clock.now());
     PillarStatuses statuses = evaluatePillars(readings, dataToday);
 
     // The engine's problem and transition callbacks fire from inside.
@@ -69,7 +70,7 @@ void Heartbeat::tick()
     m_monitors.alerts->detectTransitions(statuses, m_clock.now());
     m_notificationManager->revise(m_monitors.alerts->statuses());
 
-    actOnStatuses();
+    actOnStatuses(readings);
     // The tray redraws as the feed publishes; the widget's snapshot follows.
     m_feed.publish(std::move(readings));
     updateWidget();
@@ -92,66 +93,60 @@ void Heartbeat::recordAppNetworkDeltas()
     recordNetworkTotals(m_monitors.processes->network().takeAppBytes(), sessionStart, m_clock.now());
 }
 
-void Heartbeat::refreshBatteryEstimates()
-{
-    // The battery's own sensor may be missing: the thermal monitor's reading stands in.
-    m_monitors.battery->details().updateSensorTemperature(m_monitors.thermal->batteryTemperature());
-    refreshTypicalDrain(m_clock.now());
-}
-
 PillarStatuses Heartbeat::evaluatePillars(const BeatReadings &readings, const std::optional<double> &dataToday) const
 {
     const SystemDiskEvaluation systemDisk = evaluateSystemDisk(readings.disk);
     const CPUReading &cpu = readings.cpu;
-    const std::optional<ProcessUsage> &heaviestCPU = m_monitors.processes->rankings().heaviestCPU();
+    const ProcessesReading &processes = readings.processes;
+    const std::optional<ProcessUsage> &heaviestCPU = processes.heaviestCPU;
     const bool systemDominated = CPUEvaluator::systemDominated(cpu, heaviestCPU);
 
     // The pillars, in their order; one whose first reading is not in yet is measuring, not a value.
     PillarStatuses statuses;
     if (readings.network.hasPath)
-        evaluateNetwork(statuses, readings.network, dataToday);
+        evaluateNetwork(statuses, readings.network, processes, dataToday);
     else
         statuses.insert(Pillar::network, PillarStatus::measuringStatus(Pillar::network));
     // An alert names one process while it lasts, not whichever is heaviest at each beat.
-    const auto culprit = [this](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
-        return alertCulprit(m_monitors.alerts->slot(pillar)->status(), heaviest, m_monitors.processes->tracking().tracked());
+    const auto culprit = [this, &processes](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
+        return alertCulprit(m_monitors.alerts->slot(pillar)->status(), heaviest, processes.tracked);
     };
     const AlertEngine &alerts = *m_monitors.alerts;
     statuses.insert(Pillar::cpu, cpu.hasReading
                                      ? alerts.cpu().cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated)
                                      : PillarStatus::measuringStatus(Pillar::cpu));
-    const ProcessMonitor &processes = *m_monitors.processes;
     statuses.insert(Pillar::memory, readings.memory.hasReading
                                         ? alerts.memory().memoryStatus(readings.memory,
-                                                                       culprit(Pillar::memory, processes.rankings().heaviestMemory()),
+                                                                       culprit(Pillar::memory, processes.heaviestMemory),
                                                                        systemDisk.level)
                                         : PillarStatus::measuringStatus(Pillar::memory));
     evaluateDisk(statuses, systemDisk, readings.disk);
     if (readings.gpu.isAvailable && readings.gpu.hasReading)
         evaluateGPU(statuses, readings.gpu);
     if (readings.battery.hasBattery)
-        evaluateBattery(statuses, readings.battery);
+        evaluateBattery(statuses, readings.battery, processes.heaviestEnergy);
     evaluateThermal(statuses, readings.thermal, systemDominated ? std::nullopt : heaviestCPU);
 
-    addActionsAndTips(statuses, readings.peripherals);
+    addActionsAndTips(statuses, readings.peripherals, processes.unresponsive);
     return statuses;
 }
 
-void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const
+void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals,
+                                  const QList<ProcessUsage> &unresponsive) const
 {
     // A frozen application, or the processor's culprit, gets its quit action.
     const ProcessMonitor *processes = m_monitors.processes.get();
     const TerminationCheck canTerminate =
         m_canTerminate ? m_canTerminate : [processes](qint32 pid) { return processes->canTerminate(pid); };
     statuses.insert(Pillar::cpu, QuitActions::withProcessAction(statuses.value(Pillar::cpu),
-                                                                processes->unresponsive().rows(), canTerminate));
+                                                                unresponsive, canTerminate));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
         const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
         PeripheralTips::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
     }
 }
 
-void Heartbeat::actOnStatuses()
+void Heartbeat::actOnStatuses(const BeatReadings &readings)
 {
     // What waited for the statuses: the notifications a silence held back, the
     // events, the digest and the samples, in this order.
@@ -159,7 +154,7 @@ void Heartbeat::actOnStatuses()
         m_notificationManager->deliverPending(m_monitors.alerts->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
     refreshDigest(false);
-    m_samples.recordBeat();
+    m_samples.recordBeat(readings);
 }
 
 void Heartbeat::updateWidget()
@@ -279,16 +274,14 @@ Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading 
 }
 
 void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const NetworkReading &network,
-                                const std::optional<double> &dataToday) const
+                                const ProcessesReading &processes, const std::optional<double> &dataToday) const
 {
-    const AppNetworkTotals &totals = m_historyStore->processes().network().totals();
-    const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
+    const auto first = [](const QList<AppDataUsage> &top) {
         return top.isEmpty() ? std::nullopt : std::optional(top.first());
     };
-    const ProcessMonitor &processes = *m_monitors.processes;
     statuses.insert(Pillar::network, m_monitors.alerts->network().networkStatus(
-                                         network, dataToday, processes.rankings().heaviestNetwork(),
-                                         first(totals.topToday()), first(totals.topSession()), processes.tracking().tracked()));
+                                         network, dataToday, processes.heaviestNetwork, first(processes.topDataToday),
+                                         first(processes.topDataSession), processes.tracked));
 }
 
 void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
@@ -302,10 +295,10 @@ void Heartbeat::evaluateGPU(PillarStatuses &statuses, const GPUReading &gpu) con
     statuses.insert(Pillar::gpu, m_monitors.alerts->gpu().gpuStatus(gpu));
 }
 
-void Heartbeat::evaluateBattery(PillarStatuses &statuses, const BatteryReading &battery) const
+void Heartbeat::evaluateBattery(PillarStatuses &statuses, const BatteryReading &battery,
+                                const std::optional<ProcessUsage> &heaviestEnergy) const
 {
-    statuses.insert(Pillar::battery, m_monitors.alerts->battery().batteryStatus(
-                                         battery, m_monitors.processes->rankings().heaviestEnergy(), m_clock.now()));
+    statuses.insert(Pillar::battery, m_monitors.alerts->battery().batteryStatus(battery, heaviestEnergy, m_clock.now()));
 }
 
 void Heartbeat::evaluateThermal(PillarStatuses &statuses, const ThermalReading &thermal,

@@ -63,10 +63,10 @@ private:
     // The steps of a beat.
     std::optional<double> dataTodayForLimit() const;
     void recordAppNetworkDeltas();
-    void refreshBatteryEstimates();
     PillarStatuses evaluatePillars(const BeatReadings &readings, const std::optional<double> &dataToday) const;
-    void addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const;
-    void actOnStatuses();
+    void addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals,
+                           const QList<ProcessUsage> &unresponsive) const;
+    void actOnStatuses(const BeatReadings &readings);
     void updateWidget();
 
     // The calls into the history store and the pillar evaluations.
@@ -75,11 +75,12 @@ private:
                              const std::optional<QDateTime> &sessionStart, const QDateTime &now);
     void readTypicalDrain(const QDateTime &now);
     SystemDiskEvaluation evaluateSystemDisk(const DiskReading &disk) const;
-    void evaluateNetwork(PillarStatuses &statuses, const NetworkReading &network,
+    void evaluateNetwork(PillarStatuses &statuses, const NetworkReading &network, const ProcessesReading &processes,
                          const std::optional<double> &dataToday) const;
     void evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system, const DiskReading &disk) const;
     void evaluateGPU(PillarStatuses &statuses, const GPUReading &gpu) const;
-    void evaluateBattery(PillarStatuses &statuses, const BatteryReading &battery) const;
+    void evaluateBattery(PillarStatuses &statuses, const BatteryReading &battery,
+                         const std::optional<ProcessUsage> &heaviestEnergy) const;
     void evaluateThermal(PillarStatuses &statuses, const ThermalReading &thermal,
                          const std::optional<ProcessUsage> &heaviest) const;
     void advanceEvents(const QDateTime &now);

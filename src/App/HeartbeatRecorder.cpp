@@ -24,7 +24,7 @@ HeartbeatRecorder::HeartbeatRecorder(const Monitors &monitors, HistoryStore &his
 {
 }
 
-void HeartbeatRecorder::recordBeat()
+void HeartbeatRecorder::recordBeat(const BeatReadings &beat)
 {
     record(rawValue(HistoryMetric::cpu), m_monitors.cpu->totalUsage() * 100);
     record(rawValue(HistoryMetric::cpuUser), m_monitors.cpu->userUsage() * 100);
@@ -101,19 +101,17 @@ void HeartbeatRecorder::recordBeat()
         record(rawValue(HistoryMetric::gpuMemory), double(m_monitors.gpu->usedMemoryBytes()));
     }
 
-    if (m_monitors.battery->powerSource().hasBattery()) {
-        const BatteryExtras &extras = m_monitors.battery->details().extras();
-        if (m_monitors.battery->powerSource().hasPercent())
-            record(rawValue(HistoryMetric::battery), m_monitors.battery->powerSource().percent());
-        if (extras.watts)
-            record(rawValue(HistoryMetric::batteryWatts), *extras.watts);
-        if (extras.systemWatts)
-            record(rawValue(HistoryMetric::systemPower), *extras.systemWatts);
-        if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
-                                                           : m_monitors.battery->details().sensorTemperature())
-            record(rawValue(HistoryMetric::batteryTemperature), *celsius);
-        if (extras.healthPercent && extras.cycleCount)
-            recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);
+    if (const BatteryReading &battery = beat.battery; battery.hasBattery) {
+        if (battery.hasPercent)
+            record(rawValue(HistoryMetric::battery), battery.percent);
+        if (battery.watts)
+            record(rawValue(HistoryMetric::batteryWatts), *battery.watts);
+        if (battery.systemWatts)
+            record(rawValue(HistoryMetric::systemPower), *battery.systemWatts);
+        if (battery.temperatureCelsius)
+            record(rawValue(HistoryMetric::batteryTemperature), *battery.temperatureCelsius);
+        if (battery.healthPercent && battery.cycleCount)
+            recordBatteryHealth(*battery.healthPercent, *battery.cycleCount, battery.designCapacity);
     }
 
     recordTrackedProcesses();

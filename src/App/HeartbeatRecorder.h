@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/BeatReadings.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -18,7 +20,8 @@ class HeartbeatRecorder final
 public:
     HeartbeatRecorder(const Monitors &monitors, HistoryStore &history, const Clock &clock);
 
-    void recordBeat();
+    // The samples of the beat whose readings are `beat`.
+    void recordBeat(const BeatReadings &beat);
 
 private:
     void record(const QString &metric, double value);

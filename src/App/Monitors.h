@@ -8,6 +8,7 @@ namespace Orlicat {
 
 class AbstractResponsivenessProbe;
 class AlertEngine;
+class AppNetworkTotals;
 class BatteryMonitor;
 class CPUMonitor;
 class Collector;
@@ -53,8 +54,14 @@ struct Monitors
     std::unique_ptr<SilenceCenter> silence;
 };
 
+// The processes' rankings, culprits and unresponsive rows as the monitor
+// holds them now; the data users are the stored totals', which it lacks.
+ProcessesReading processesReading(const ProcessMonitor &processes);
+
 // Every pillar's reading, taken from the monitors at `takenAt`, one after
-// the other with nothing in between; `processorCount` is the machine's.
-BeatReadings takeReadings(const Monitors &monitors, int processorCount, const QDateTime &takenAt);
+// the other with nothing in between, with the processes' culprits and the
+// heaviest data users of `dataUsers`; `processorCount` is the machine's.
+BeatReadings takeReadings(const Monitors &monitors, const AppNetworkTotals &dataUsers, int processorCount,
+                          const QDateTime &takenAt);
 
 } // namespace Orlicat

@@ -83,7 +83,7 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
 
     WindowPages pages;
     pages.set(Kind::preferences, StandardPages::preferences(preferences));
-    pages.set(Kind::processes, StandardPages::processes(m.processes.get(), m.alerts.get(), defaults));
+    pages.set(Kind::processes, StandardPages::processes(&app.heartbeat().feed(), m.alerts.get(), defaults));
     pages.set(Kind::process, StandardPages::process({m.processes.get(), history, m.memory.get(), defaults, clock}));
     pages.set(Kind::machine, StandardPages::machine(machine));
     pages.set(Kind::devices,

@@ -7,6 +7,7 @@
 #include "Readings/MemoryReading.h"
 #include "Readings/NetworkReading.h"
 #include "Readings/PeripheralReading.h"
+#include "Readings/ProcessesReading.h"
 #include "Readings/ThermalReading.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@ struct BeatReadings
     ThermalReading thermal;
     NetworkReading network;
     PeripheralReading peripherals;
+    ProcessesReading processes;
 };
 
 } // namespace Orlicat

@@ -4,6 +4,7 @@
 #include "Platform/CpuMemory/MemoryPressure.h"
 
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -29,5 +30,8 @@ struct MemoryReading
 
     bool operator==(const MemoryReading &) const = default;
 };
+
+// The localised name of a pressure level: "normal", "elevated" or "critical".
+QString label(MemoryPressure pressure);
 
 } // namespace Orlicat

@@ -11,11 +11,13 @@
 #include "Core/Collector.h"
 #include "Intents/AppIntentHost.h"
 #include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Settings/SettingsKey.h"
+#include "fakes/Thermal/FakeThermalSources.h"
 #include "support/TestSupport.h"
 
 using namespace Orlicat;
@@ -362,4 +364,58 @@ TEST(Heartbeat, TheWidgetShowsThePublishedBeat)
     delegate->heartbeat().tick();
     EXPECT_EQ(cpuText(f.widgets->lastValues), QStringLiteral("75%"));
     EXPECT_EQ(cpuText(delegate->heartbeat().widgetValues()), QStringLiteral("75%"));
+}
+
+// A battery that reports no temperature has the one the thermal sensors read
+// at the beat: the beat's battery reading shows it and the store keeps it, and
+// the battery's own history takes the published beat's, not a later pass's.
+TEST(Heartbeat, TheBatteryTemperatureStandsInFromTheBeatsSensors)
+{
+    DelegateFixture f;
+    f.defaults.setValue(SettingsKey::refreshInterval, 5.0); // the beats are the test's own
+    FakeThermalSensorSource *sensors = nullptr;
+    auto delegate = f.make([&](Application::Platform &p) {
+        auto source = std::make_unique<FakeThermalSensorSource>();
+        source->set = ThermalSensorSet{{}, {}, {SensorKey{QStringLiteral("bat0")}}, {}};
+        source->setValue(QStringLiteral("bat0"), 30.5);
+        sensors = source.get();
+        p.thermalSensors = std::move(source);
+        f.powerSupplies->supplies = {PowerSupply{"BAT0", {{"type", "Battery"}, {"present", "1"},
+                                                          {"status", "Discharging"}, {"capacity", "80"}}}};
+    });
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(f.sampled(*delegate));
+    ASSERT_TRUE(TestSupport::drainEvents()); // the launch's own application of the settings
+    ThermalMonitor &thermal = *delegate->monitors().thermal;
+    BatteryMonitor &battery = *delegate->monitors().battery;
+    const auto passThermal = [&] {
+        thermal.start(3600);
+        return TestSupport::spinUntil([&] { return !thermal.isReadingSensors(); });
+    };
+    const auto sampleBattery = [&] {
+        battery.start(3600);
+        return TestSupport::sampled(battery);
+    };
+    const auto beatShows = [&] { return delegate->heartbeat().readings().battery.temperatureCelsius; };
+
+    ASSERT_TRUE(passThermal());
+    delegate->heartbeat().tick();
+    EXPECT_EQ(beatShows(), 30.5);
+    ASSERT_TRUE(sampleBattery());
+    EXPECT_EQ(battery.histories().temperatureHistory().lastValue(), 30.5);
+    delegate->historyStore().flushNow(); // a stored period of its own
+
+    sensors->setValue(QStringLiteral("bat0"), 33.0); // between two beats
+    ASSERT_TRUE(passThermal());
+    ASSERT_EQ(thermal.batteryTemperature(), 33.0);
+    ASSERT_TRUE(sampleBattery());
+    EXPECT_EQ(battery.histories().temperatureHistory().lastValue(), 30.5);
+    EXPECT_EQ(beatShows(), 30.5);
+
+    delegate->heartbeat().tick();
+    EXPECT_EQ(beatShows(), 33.0);
+    ASSERT_TRUE(sampleBattery());
+    EXPECT_EQ(battery.histories().temperatureHistory().lastValue(), 33.0);
+    delegate->historyStore().flushNow();
+    EXPECT_EQ(f.storedValues(QStringLiteral("batteryTemperature")), (QList<double>{30.5, 33.0}));
 }

@@ -2,6 +2,7 @@
 #include "Flows/ProgramFixture.h"
 
 #include "Alerts/PillarStatus.h"
+#include "App/Heartbeat.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -146,6 +147,8 @@ void Program::sampleProcesses()
     }
     ProcessMonitor &monitor = *delegate->monitors().processes;
     TestSupport::sampleProcesses(monitor, 5000);
+    // As in the program, the beat that ran the round publishes what it ranked.
+    delegate->heartbeat().tick();
     settle();
 }
 

@@ -13,7 +13,7 @@
 #include "Alerts/SilenceCenter.h"
 #include "Core/Format.h"
 #include "Readings/NetworkMonitorTypes.h"
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/BatteryExtras.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
 #include "Kit/ButtonStyles.h"

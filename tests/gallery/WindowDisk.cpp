@@ -105,7 +105,7 @@ QWidget *diskPage()
         ejection.defaults = &f.defaults;
         return std::make_unique<PageEjectControls>(*f.disk, ejection);
     };
-    auto *page = new DiskPage(*frame, *f.disk, f.feed, *f.alerts, *f.history, *f.processes, *f.scanner, f.defaults, f.clock,
+    auto *page = new DiskPage(*frame, *f.disk, f.feed, *f.alerts, *f.history, *f.scanner, f.defaults, f.clock,
                               services);
     f.disk->externalVolumes().beginListing();
     f.settle();

@@ -6,8 +6,10 @@
 #include "Gallery.h"
 
 #include "Alerts/AlertEngine.h"
+#include "App/Monitors.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -65,6 +67,13 @@ public:
             TestSupport::sampleProcesses(*monitor);
         }
     }
+    // The monitor's processes as the next beat's.
+    void publish()
+    {
+        BeatReadings beat;
+        beat.processes = processesReading(*monitor);
+        feed.publish(beat);
+    }
     void populate()
     {
         source->add(301, 11, 1, QStringLiteral("firefox-esr")).sample.footprint = 1610612736;
@@ -78,6 +87,7 @@ public:
     UserDefaults defaults;
     std::shared_ptr<FakeProcessSource> source = std::make_shared<FakeProcessSource>();
     std::unique_ptr<ProcessMonitor> monitor;
+    ReadingsFeed feed;
     std::unique_ptr<AlertEngine> engine;
     std::unique_ptr<HistoryStore> history;
 };
@@ -101,11 +111,13 @@ QWidget *processTableViews()
     stage->monitor->unresponsive().set({{302, 12}});
     stage->run(1);
     stage->engine->setHighlightedPID(303);
-    auto *full = new ProcessTable(*stage->monitor, *stage->engine, stage->defaults);
-    auto *overview = new ProcessTable(*stage->monitor, *stage->engine, stage->defaults, 2, true);
+    stage->publish();
+    auto *full = new ProcessTable(stage->feed, *stage->engine, stage->defaults);
+    auto *overview = new ProcessTable(stage->feed, *stage->engine, stage->defaults, 2, true);
     auto *emptyStage = new ProcessesStage(nullptr);
     emptyStage->defaults.setValue(SettingsKey::processSort, rawValue(ProcessSort::network));
-    auto *empty = new ProcessTable(*emptyStage->monitor, *emptyStage->engine, emptyStage->defaults);
+    emptyStage->publish();
+    auto *empty = new ProcessTable(emptyStage->feed, *emptyStage->engine, emptyStage->defaults);
     auto *column = Gallery::stacked({
         Gallery::captioned(QStringLiteral("Processes section (limit 60%: one red, one orange; highlighted; not responding)"), full),
         Gallery::captioned(QStringLiteral("Overview: two rows, caption and Show all"), overview),

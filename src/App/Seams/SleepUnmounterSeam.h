@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Storage/SleepUnmountResult.h"
+#include "Readings/SleepUnmountResult.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/AbandonableQueue.h"
-#include "Monitors/Processes/ProcessDetails.h"
+#include "Readings/ProcessDetails.h"
 
 #include <QObject>
 #include <QPointer>

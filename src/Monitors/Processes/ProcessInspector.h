@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Processes/ProcessDetails.h"
+#include "Readings/ProcessDetails.h"
 #include "Platform/SysRoot.h"
 
 #include <QList>

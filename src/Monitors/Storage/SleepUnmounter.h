@@ -3,8 +3,8 @@
 #include "Core/AbandonableQueue.h"
 #include "Core/UniqueFd.h"
 #include "Monitors/Storage/DiskArbiter.h"
-#include "Monitors/Storage/SleepUnmountResult.h"
-#include "Monitors/System/Mounts.h"
+#include "Readings/SleepUnmountResult.h"
+#include "Readings/Mounts.h"
 
 #include <QDBusConnection>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/AbandonableQueue.h"
-#include "Monitors/System/Mounts.h"
+#include "Readings/Mounts.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Storage/StorageSources.h"
 #include "Platform/Storage/UDisksStorage.h"

@@ -1,11 +1,15 @@
 #include "Monitors/System/BatteryDetails.h"
 
+#include <utility>
 
 namespace Orlicat {
 
 std::optional<double> BatteryDetails::temperatureCelsius() const
 {
-    return m_extras.temperatureCelsius ? m_extras.temperatureCelsius : m_sensorTemperature;
+    if (m_extras.temperatureCelsius || !m_sensorTemperature)
+        return m_extras.temperatureCelsius;
+    const std::optional<double> sensor = m_sensorTemperature();
+    return sensor ? std::optional(roundedToOneDecimal(*sensor)) : std::nullopt;
 }
 
 void BatteryDetails::setExtras(const BatteryExtras &extras)
@@ -13,11 +17,9 @@ void BatteryDetails::setExtras(const BatteryExtras &extras)
     m_extras = extras;
 }
 
-void BatteryDetails::updateSensorTemperature(std::optional<double> celsius)
+void BatteryDetails::setSensorTemperature(SensorTemperature read)
 {
-    if (celsius)
-        celsius = roundedToOneDecimal(*celsius);
-    m_sensorTemperature = celsius;
+    m_sensorTemperature = std::move(read);
 }
 
 void BatteryDetails::updateTypicalDrain(std::optional<double> watts)

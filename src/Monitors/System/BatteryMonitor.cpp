@@ -291,7 +291,8 @@ BatteryReading BatteryMonitor::reading() const
             .healthPercent = details().extras().healthPercent,
             .cycleCount = details().extras().cycleCount,
             .designCycleCount = details().extras().designCycleCount,
-            .temperatureCelsius = details().temperatureCelsius(),
+            // The battery's own: the beat adds the sensors' where it reports none.
+            .temperatureCelsius = details().extras().temperatureCelsius,
             .percentHistory = newest(histories().percentHistory(), 180),
             .accessories = accessories().batteries(),
             .wattsHistory = newest(histories().wattsHistory(), 30),

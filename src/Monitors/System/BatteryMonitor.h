@@ -4,7 +4,7 @@
 #include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "Monitors/System/AccessoryBatteryList.h"
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/BatteryExtras.h"
 #include "Monitors/System/BatteryDetails.h"
 #include "Monitors/System/BatteryHistories.h"
 #include "Monitors/System/PowerSourceState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/System/Mounts.h"
+#include "Readings/Mounts.h"
 #include "Platform/Storage/StorageSources.h"
 
 #include <QList>

@@ -97,7 +97,4 @@ private:
     CollectedReads m_reads{this};
 };
 
-// The localised name of a pressure level: "normal", "elevated" or "critical".
-QString label(MemoryPressure pressure);
-
 } // namespace Orlicat

@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Core/Observable.h"
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/BatteryExtras.h"
 #include "Platform/Thermal/ThermalSensorEvents.h"
 
 

@@ -435,7 +435,9 @@ QWidget *AdvancedBlocks::makeSection(DashboardSection section)
     QWidget *widget = nullptr;
     switch (section) {
     case DashboardSection::processes:
-        widget = new ProcessSection(m_monitors.processes, m_sources.engine, m_sources.defaults, m_actions.openSection);
+        // The beat's ranking, while the program ranks processes.
+        widget = new ProcessSection(m_monitors.processes ? m_sources.readings : nullptr, m_sources.engine,
+                                    m_sources.defaults, m_actions.openSection);
         break;
     case DashboardSection::events:
         widget = new EventsSection(m_monitors.history, m_sources.clock ? *m_sources.clock : Clock::system(),

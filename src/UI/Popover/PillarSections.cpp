@@ -6,7 +6,6 @@
 #include "History/HistoryStore.h"
 #include "Readings/BeatReadings.h"
 #include "Readings/WiFiQuality.h"
-#include "Monitors/System/MemoryMonitor.h" // the pressure's label
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Theme.h"

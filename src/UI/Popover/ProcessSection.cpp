@@ -3,7 +3,7 @@
 #include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "Monitors/Processes/ProcessMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SectionBlocks.h"
@@ -241,10 +241,10 @@ private:
     HoverHighlight *m_highlight;
 };
 
-ProcessSection::ProcessSection(ProcessMonitor *monitor, AlertEngine *engine, UserDefaults *defaults,
+ProcessSection::ProcessSection(const ReadingsFeed *readings, AlertEngine *engine, UserDefaults *defaults,
                                std::function<void(const WindowSection &)> openSection, QWidget *parent)
     : ListSection(tr("Processes"), parent)
-    , m_monitor(monitor)
+    , m_readings(readings)
     , m_engine(engine)
     , m_defaults(defaults)
     , m_openSection(std::move(openSection))
@@ -260,8 +260,8 @@ ProcessSection::ProcessSection(ProcessMonitor *monitor, AlertEngine *engine, Use
 
     addHeaderControl(m_picker);
 
-    if (m_monitor)
-        connect(&m_monitor->rankings(), &ProcessRankings::topProcessesChanged, m_refresh, &ViewRefresh::schedule);
+    if (m_readings)
+        connect(m_readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     if (m_engine)
         connect(m_engine, &AlertEngine::highlightedPIDChanged, m_refresh, &ViewRefresh::schedule);
     if (m_defaults)
@@ -279,8 +279,8 @@ ProcessSection::~ProcessSection() = default;
 ProcessSection::Inputs ProcessSection::read() const
 {
     Inputs in;
-    if (m_monitor)
-        in.top = m_monitor->rankings().topProcesses();
+    if (m_readings)
+        in.top = m_readings->current().processes.topProcesses;
     if (m_defaults) {
         in.sort = fromRaw<ProcessSort>(m_defaults->stringValue(SettingsKey::processSort).value_or(QString()))
                       .value_or(ProcessSort::cpu);

@@ -21,7 +21,7 @@ namespace Orlicat {
 class AlertEngine;
 class DetailText;
 class MenuPicker;
-class ProcessMonitor;
+class ReadingsFeed;
 class UserDefaults;
 class ViewRefresh;
 
@@ -85,8 +85,8 @@ public:
         std::optional<qint32> highlighted;
     };
 
-    // Any pointer may be null.
-    ProcessSection(ProcessMonitor *monitor, AlertEngine *engine, UserDefaults *defaults,
+    // Any pointer may be null; the rows are each beat's ranking.
+    ProcessSection(const ReadingsFeed *readings, AlertEngine *engine, UserDefaults *defaults,
                    std::function<void(const WindowSection &)> openSection, QWidget *parent = nullptr);
     ~ProcessSection() override;
 
@@ -103,7 +103,7 @@ private:
     void refresh();
     void choose(int index);
 
-    ProcessMonitor *m_monitor;
+    const ReadingsFeed *m_readings;
     AlertEngine *m_engine;
     UserDefaults *m_defaults;
     std::function<void(const WindowSection &)> m_openSection;

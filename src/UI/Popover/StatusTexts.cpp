@@ -2,7 +2,7 @@
 
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/BatteryExtras.h"
 #include "Readings/BatteryReading.h"
 #include "Readings/NetworkReading.h"
 #include "Kit/Palette.h"

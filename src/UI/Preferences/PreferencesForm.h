@@ -4,7 +4,7 @@
 #include "Core/OwnedWork.h"
 #include "Platform/Notifications/NotificationPermission.h"
 #include "Platform/Proc/AppRegistry.h"
-#include "Monitors/Storage/SleepUnmountResult.h"
+#include "Readings/SleepUnmountResult.h"
 #include "Settings/AppLanguage.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferenceSections.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/NotificationPolicy.h"
-#include "Monitors/Storage/SleepUnmountResult.h"
+#include "Readings/SleepUnmountResult.h"
 #include "Platform/Notifications/NotificationPermission.h"
 
 #include <QLocale>

@@ -2,9 +2,9 @@
 
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
-#include "Monitors/System/BatteryExtras.h"
-#include "Monitors/System/MemoryMonitor.h" // the pressure's label
+#include "Readings/BatteryExtras.h"
 #include "Readings/BatteryReading.h"
+#include "Readings/MemoryReading.h" // the pressure's label
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Theme.h"

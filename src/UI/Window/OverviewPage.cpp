@@ -281,8 +281,8 @@ OverviewPage::OverviewPage(Sources sources, std::function<void(const WindowSecti
         if (m_onSelect)
             m_onSelect(section);
     };
-    if (m_sources.processes && m_sources.alerts && m_sources.defaults) {
-        m_processes = new ProcessTable(*m_sources.processes, *m_sources.alerts, *m_sources.defaults, 5, true);
+    if (m_sources.processes && m_sources.readings && m_sources.alerts && m_sources.defaults) {
+        m_processes = new ProcessTable(*m_sources.readings, *m_sources.alerts, *m_sources.defaults, 5, true);
         auto *padded = new QWidget;
         auto *box = new QVBoxLayout(padded);
         box->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);

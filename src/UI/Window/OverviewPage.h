@@ -99,8 +99,8 @@ class OverviewPage final : public QScrollArea
 
 public:
     // What the cells and the process table read; a pillar whose monitor is
-    // none has no cell, and without processes, alerts and defaults there is
-    // no process table. `alerts` and `clock` are required.
+    // none has no cell, and without processes, readings, alerts and defaults
+    // there is no process table. `alerts` and `clock` are required.
     struct Sources
     {
         CPUMonitor *cpu = nullptr;

@@ -33,10 +33,10 @@ WindowPages::Factory preferences(const PreferencesContext &preferences)
     return [preferences](const PageContext &) { return new PreferencesPage(preferences); };
 }
 
-WindowPages::Factory processes(ProcessMonitor *processes, AlertEngine *alerts, UserDefaults *defaults)
+WindowPages::Factory processes(const ReadingsFeed *readings, AlertEngine *alerts, UserDefaults *defaults)
 {
-    return [processes, alerts, defaults](const PageContext &context) -> QWidget * {
-        auto *table = new ProcessTable(*processes, *alerts, *defaults);
+    return [readings, alerts, defaults](const PageContext &context) -> QWidget * {
+        auto *table = new ProcessTable(*readings, *alerts, *defaults);
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);

@@ -25,8 +25,8 @@ namespace StandardPages {
 
 WindowPages::Factory preferences(const PreferencesContext &preferences);
 
-// The process table; a process picked opens its page.
-WindowPages::Factory processes(ProcessMonitor *processes, AlertEngine *alerts, UserDefaults *defaults);
+// The process table, of each beat's ranking; a process picked opens its page.
+WindowPages::Factory processes(const ReadingsFeed *readings, AlertEngine *alerts, UserDefaults *defaults);
 
 // One process's page, with its toolbar items.
 struct ProcessSources

@@ -1,4 +1,4 @@
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/BatteryExtras.h"
 
 #include "Monitors/System/BatteryMonitor.h"
 #include "Platform/Power/PowerSupplies.h"

@@ -327,15 +327,17 @@ TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
     EXPECT_EQ(f.accessoryReads, 6);
 }
 
+// A battery that reports no temperature keeps the sensors' in its history, as
+// the beat read them when it samples; its own reading leaves the stand-in to the beat.
 TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
 {
     BatteryFixture f;
     f.supplies->supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}})};
-    f.monitor.details().updateSensorTemperature(31.26);
-    EXPECT_EQ(f.monitor.details().sensorTemperature(), 31.3);
+    std::optional<double> sensor = 31.26;
+    f.monitor.details().setSensorTemperature([&sensor] { return sensor; });
     f.tick();
     EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 31.3);
-    EXPECT_EQ(f.monitor.reading().temperatureCelsius, 31.3);
+    EXPECT_EQ(f.monitor.reading().temperatureCelsius, std::nullopt);
 
     f.supplies->supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"temp", "287"}})};
     f.tick();

@@ -126,7 +126,7 @@ TEST(DiskPage, ListsExternalDisksWhileShownWithEjectLinksForEjectableOnes)
     };
     DiskPage *page = nullptr;
     auto frame = std::make_unique<PillarPage>(Pillar::disk, f.defaults, [&](PillarPage &p) {
-        page = new DiskPage(p, *f.disk, f.feed, *f.alerts, *f.history, *f.processes, *f.scanner, f.defaults, f.clock,
+        page = new DiskPage(p, *f.disk, f.feed, *f.alerts, *f.history, *f.scanner, f.defaults, f.clock,
                             services);
         return page;
     });

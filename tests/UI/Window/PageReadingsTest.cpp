@@ -183,7 +183,7 @@ PageUnderTest diskPage()
     f.settle();
     DiskPage *page = nullptr;
     kept->frame = std::make_unique<PillarPage>(Pillar::disk, f.defaults, [&](PillarPage &frame) {
-        page = new DiskPage(frame, *f.disk, f.feed, *f.alerts, *f.history, *f.processes, *f.scanner, f.defaults,
+        page = new DiskPage(frame, *f.disk, f.feed, *f.alerts, *f.history, *f.scanner, f.defaults,
                             f.clock, DiskPageServices{});
         return page;
     });

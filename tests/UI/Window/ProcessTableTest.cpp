@@ -5,7 +5,9 @@
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
 #include "UI/Window/Pillars/ProcessTable.h"
 
+#include "App/Monitors.h"
 #include "Monitors/Processes/ProcessMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsKey.h"
 #include "UI/Popover/ProcessActions.h"
 #include "UI/Popover/ProcessSection.h"
@@ -120,7 +122,8 @@ TEST(ProcessTable, HeadersWriteTheSortAndRowsOpenTheirProcess)
     deps.clock = &fixture.clock;
     deps.sessionUid = 1000;
     ProcessMonitor monitor(deps);
-    ProcessTable table(monitor, *fixture.engine, *fixture.defaults, std::nullopt, true);
+    ReadingsFeed feed;
+    ProcessTable table(feed, *fixture.engine, *fixture.defaults, std::nullopt, true);
     ASSERT_TRUE(table.showAllButton());
 
     int writes = 0;
@@ -140,6 +143,13 @@ TEST(ProcessTable, HeadersWriteTheSortAndRowsOpenTheirProcess)
     fixture.clock.advance(2);
     source->addCpu(4242, 1);
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
+    // The table draws the beat's ranking: a cycle ranked since shows with the next beat.
+    table.refresher().schedule();
+    table.refresher().flush();
+    EXPECT_TRUE(table.table()->model().rows.isEmpty());
+    BeatReadings beat;
+    beat.processes = processesReading(monitor);
+    feed.publish(beat);
     table.refresher().flush();
     ASSERT_EQ(table.table()->model().rows.size(), 1);
     std::optional<ProcessUsage> selected;
@@ -147,6 +157,64 @@ TEST(ProcessTable, HeadersWriteTheSortAndRowsOpenTheirProcess)
     table.table()->activateRow(0);
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->id, 4242);
+}
+
+// The window's table and the popover's section list the published beat's
+// ranking: a process ranked between two beats shows in neither until the next
+// beat, which brings it to both at once.
+TEST(ProcessViews, ListThePublishedBeatsRanking)
+{
+    EngineFixture fixture;
+    ProcessMonitor::Dependencies deps;
+    auto source = std::make_shared<FakeProcessSource>();
+    source->add(4242, 5, 1, QStringLiteral("worker"), 1);
+    deps.source = source;
+    deps.apps = std::make_shared<FakeAppRegistry>();
+    deps.clock = &fixture.clock;
+    deps.sessionUid = 1000;
+    ProcessMonitor monitor(deps);
+    ReadingsFeed feed;
+    const auto publish = [&] {
+        BeatReadings beat;
+        beat.processes = processesReading(monitor);
+        feed.publish(beat);
+    };
+    const auto cycle = [&](const QList<qint32> &busy) {
+        fixture.clock.advance(2);
+        for (const qint32 pid : busy)
+            source->addCpu(pid, 1);
+        return TestSupport::sampleProcesses(monitor);
+    };
+    ProcessTable table(feed, *fixture.engine, *fixture.defaults);
+    ProcessSection section(&feed, fixture.engine.get(), fixture.defaults.get(), {});
+    // The names each view lists, redrawn now.
+    const auto shown = [&] {
+        table.refresher().schedule();
+        table.refresher().flush();
+        section.refreshNow();
+        QStringList window, popover;
+        for (const TableRow &row : table.table()->model().rows)
+            window.append(row.cells.at(name).text);
+        for (const ProcessRowModel &row : section.shown().rows)
+            popover.append(row.name);
+        return std::pair{window.join(u','), popover.join(u',')};
+    };
+
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
+    ASSERT_TRUE(cycle({4242}));
+    publish();
+    EXPECT_EQ(shown(), std::pair(QStringLiteral("worker"), QStringLiteral("worker")));
+
+    source->add(4343, 6, 1, QStringLiteral("builder"), 1);
+    ASSERT_TRUE(cycle({4242, 4343}));
+    ASSERT_TRUE(cycle({4242, 4343}));
+    ASSERT_EQ(monitor.rankings().topProcesses().size(), 2);
+    EXPECT_EQ(shown(), std::pair(QStringLiteral("worker"), QStringLiteral("worker")));
+
+    publish();
+    const auto [window, popover] = shown();
+    EXPECT_EQ(window.split(u',').size(), 2) << window.toStdString();
+    EXPECT_EQ(popover, window);
 }
 
 TEST(ActiveProcessesBlock, ColumnsRowsAndEmptyList)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
+#include "App/Monitors.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/Storage/FolderScanner.h"
@@ -124,6 +125,7 @@ struct DiskPageFixture
         BeatReadings readings;
         readings.takenAt = clock.now();
         readings.disk = disk->reading();
+        readings.processes = processesReading(*processes);
         feed.publish(readings);
     }
 

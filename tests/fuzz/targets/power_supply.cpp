@@ -2,7 +2,7 @@
 // and turned into the battery monitor's reading.
 #include "FuzzRoot.h"
 #include "FuzzTarget.h"
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/BatteryExtras.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Platform/Power/PowerSupplies.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Monitors/System/AccessoryBattery.h"
-#include "Monitors/System/DisplayMonitor.h"
-#include "Monitors/System/Mounts.h"
-#include "Monitors/System/USBDriveWatcher.h"
+#include "Readings/AccessoryBattery.h"
+#include "Readings/DisplayInfo.h"
+#include "Readings/Mounts.h"
+#include "Readings/USBDrive.h"
 #include "Platform/Devices/AudioInventory.h"
 #include "Platform/Devices/BluetoothInventory.h"
 #include "Platform/Devices/USBInventory.h"

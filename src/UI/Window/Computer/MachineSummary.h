@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/Network/NetworkDetails.h"
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/BatteryExtras.h"
 #include "Monitors/System/MachineInfo.h"
 #include "Monitors/System/SSDHealth.h"
 #include "Platform/Devices/WiFiLinkInventory.h"

@@ -4,7 +4,6 @@
 #include "Alerts/PillarSlot.h"
 #include "Core/Format.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
@@ -112,10 +111,6 @@ BatteryPage::BatteryPage(BatteryMonitor &battery, const PillarPageSources &sourc
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
     }
-    if (ProcessMonitor *processes = sources.processes) {
-        connect(&processes->rankings(), &ProcessRankings::topEnergyChanged, this, schedule);
-        connect(&processes->rankings(), &ProcessRankings::topProcessesChanged, this, schedule);
-    }
     connect(&sources.history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
@@ -151,9 +146,12 @@ void BatteryPage::refresh()
         m_healthDays = days;
         connect(days.get(), &StoredSeriesNotifier::valueChanged, m_refresh, &ViewRefresh::schedule);
     }
+    // The beat's processes, while the program ranks them.
+    const BeatReadings &beat = m_sources.readings->current();
     const BatteryPageInputs in
-        = BatteryPageInputs::read(m_sources.readings->current().battery, m_battery, m_sources.alerts,
-                                  *m_sources.history, m_sources.processes, m_frame.inputs(), m_healthDays->value());
+        = BatteryPageInputs::read(beat.battery, m_battery, m_sources.alerts, *m_sources.history,
+                                  m_sources.processes ? &beat.processes : nullptr, m_frame.inputs(),
+                                  m_healthDays->value());
     m_model = batteryPageModel(in, palette);
     const TimeRange range = in.range;
 

@@ -4,9 +4,9 @@
 #include "Core/Format.h"
 #include "History/BatteryHealthTrend.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Readings/BatteryReading.h"
+#include "Readings/ProcessesReading.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Theme.h"
@@ -28,7 +28,7 @@ const QString emDash = QStringLiteral("—");
 
 BatteryPageInputs BatteryPageInputs::read(const BatteryReading &reading, const BatteryMonitor &battery,
                                           const AlertEngine *engine, HistoryStore &history,
-                                          const ProcessMonitor *processes, const PillarPageInputs &frame,
+                                          const ProcessesReading *processes, const PillarPageInputs &frame,
                                           const QList<Sample> &healthDays)
 {
     BatteryPageInputs in;
@@ -59,8 +59,8 @@ BatteryPageInputs BatteryPageInputs::read(const BatteryReading &reading, const B
         chartSamples(history, QStringLiteral("batteryTemperature"), battery.histories().temperatureHistory(), frame.range, 1);
     in.healthDays = healthDays;
     if (processes) {
-        in.topEnergy = processes->rankings().topEnergy();
-        const QList<ProcessUsage> &all = processes->rankings().topProcesses();
+        in.topEnergy = processes->topEnergy;
+        const QList<ProcessUsage> &all = processes->topProcesses;
         in.reportsProcessEnergy = std::any_of(all.cbegin(), all.cend(),
                                               [](const ProcessUsage &p) { return p.energyWatts.has_value(); });
     }

@@ -3,8 +3,8 @@
 #include "Alerts/PillarStatus.h"
 #include "Core/TimeSeries.h"
 #include "Readings/ProcessRecords.h"
-#include "Monitors/System/AccessoryBattery.h"
-#include "Monitors/System/BatteryExtras.h"
+#include "Readings/AccessoryBattery.h"
+#include "Readings/BatteryExtras.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Charts/CanvasChart.h"
 #include "UI/Charts/TrendChart.h"
@@ -21,8 +21,8 @@ namespace Orlicat {
 class AlertEngine;
 class BatteryMonitor;
 class HistoryStore;
-class ProcessMonitor;
 struct BatteryReading;
+struct ProcessesReading;
 
 // What the battery page reads of the beat's reading, the monitors, the engine and the history.
 struct BatteryPageInputs
@@ -47,10 +47,10 @@ struct BatteryPageInputs
     // Whether any process reports its energy; Linux has no such counter.
     bool reportsProcessEnergy = false;
 
-    // The figures of `reading`, the charts of `battery`'s kept samples; `engine`
-    // and `processes` may be null.
+    // The figures of `reading` and `processes` (the beat's), the charts of
+    // `battery`'s kept samples; `engine` and `processes` may be null.
     static BatteryPageInputs read(const BatteryReading &reading, const BatteryMonitor &battery,
-                                  const AlertEngine *engine, HistoryStore &history, const ProcessMonitor *processes,
+                                  const AlertEngine *engine, HistoryStore &history, const ProcessesReading *processes,
                                   const PillarPageInputs &frame, const QList<Sample> &healthDays);
 };
 

@@ -251,7 +251,7 @@ QList<QWidget *> ExternalVolumesBlock::ejectButtons() const
 }
 
 DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, const ReadingsFeed &readings, AlertEngine &alerts,
-                   HistoryStore &history, ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults,
+                   HistoryStore &history, FolderScanner &scanner, UserDefaults &defaults,
                    const Clock &clock, DiskPageServices services, QWidget *parent)
     : QWidget(parent)
     , m_frame(frame)
@@ -259,7 +259,6 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, const ReadingsFeed &rea
     , m_readings(readings)
     , m_alerts(alerts)
     , m_history(history)
-    , m_processMonitor(processes)
     , m_ejection(services.ejectControls ? services.ejectControls() : nullptr)
     , m_hero(new PageHero(services.actions, defaults))
     , m_spaceBlock(new DiskCapacityBlock)
@@ -314,7 +313,6 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, const ReadingsFeed &rea
             m_ejection->prune(m_disk.externalVolumes().volumes());
     });
     connect(&alerts, &AlertEngine::pillarsChanged, this, schedule);
-    connect(&processes.rankings(), &ProcessRankings::topDiskChanged, this, schedule);
     connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
@@ -343,7 +341,7 @@ QWidget *DiskPage::make(const Sources &m, const PageContext &context)
         return std::make_unique<PageEjectControls>(*disk, EjectionServices::system(processes, *defaults));
     };
     auto *frame = new PillarPage(Pillar::disk, *m.defaults, [&](PillarPage &page) {
-        return new DiskPage(page, *m.disk, *m.readings, *m.alerts, *m.history, *m.processes, scanner, *m.defaults,
+        return new DiskPage(page, *m.disk, *m.readings, *m.alerts, *m.history, scanner, *m.defaults,
                             *m.clock, services);
     });
     QObject::connect(frame, &PillarPage::processSelected, frame,
@@ -413,7 +411,7 @@ void DiskPage::refresh()
     processes.empty = QCoreApplication::translate("DiskPage", "No app is reading or writing to the disk right now.");
     processes.firstLabel = QCoreApplication::translate("DiskPage", "Read");
     processes.secondLabel = QCoreApplication::translate("DiskPage", "Write");
-    processes.processes = m_processMonitor.rankings().topDisk();
+    processes.processes = m_readings.current().processes.topDisk;
     m_processes->setInputs(processes);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "Monitors/System/Mounts.h"
-#include "Monitors/System/SSDHealth.h"
+#include "Readings/Mounts.h"
+#include "Readings/SSDHealth.h"
 #include "UI/Popover/ProcessActions.h"
 #include "UI/Theme/MemoryCompositionBar.h"
 #include "Kit/Palette.h"
@@ -147,9 +147,10 @@ class DiskPage final : public QWidget
     Q_OBJECT
 
 public:
-    // The figures come from `readings`; the chart and the volume listing from `disk`.
+    // The figures and the processes using the disk come from `readings`; the
+    // chart and the volume listing from `disk`.
     DiskPage(PillarPage &frame, DiskMonitor &disk, const ReadingsFeed &readings, AlertEngine &alerts,
-             HistoryStore &history, ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults,
+             HistoryStore &history, FolderScanner &scanner, UserDefaults &defaults,
              const Clock &clock, DiskPageServices services, QWidget *parent = nullptr);
     ~DiskPage() override;
 
@@ -197,7 +198,6 @@ private:
     const ReadingsFeed &m_readings;
     AlertEngine &m_alerts;
     HistoryStore &m_history;
-    ProcessMonitor &m_processMonitor;
     std::unique_ptr<VolumeEjectControls> m_ejection;
     bool m_listing = false;
     DiskPageModel m_model;

@@ -2,7 +2,7 @@
 
 #include "Core/TimeSeries.h"
 #include "History/ProcessHistory.h"
-#include "Monitors/Processes/ProcessDetails.h"
+#include "Readings/ProcessDetails.h"
 #include "Readings/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Window/InfoItem.h"

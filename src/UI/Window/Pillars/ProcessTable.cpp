@@ -3,7 +3,7 @@
 #include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "Monitors/Processes/ProcessMonitor.h"
+#include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SectionBlocks.h"
@@ -113,10 +113,10 @@ TableModel processTableModel(const ProcessTableInputs &inputs, const Palette &pa
     return model;
 }
 
-ProcessTable::ProcessTable(ProcessMonitor &monitor, AlertEngine &alerts, UserDefaults &defaults,
+ProcessTable::ProcessTable(const ReadingsFeed &readings, AlertEngine &alerts, UserDefaults &defaults,
                            std::optional<int> limit, bool showsAll, QWidget *parent)
     : QWidget(parent)
-    , m_monitor(monitor)
+    , m_readings(readings)
     , m_alerts(alerts)
     , m_defaults(defaults)
     , m_limit(limit)
@@ -147,7 +147,7 @@ ProcessTable::ProcessTable(ProcessMonitor &monitor, AlertEngine &alerts, UserDef
         if (const auto sort = sortOfColumn(column))
             chooseSort(*sort);
     });
-    connect(&monitor.rankings(), &ProcessRankings::topProcessesChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
     connect(&alerts, &AlertEngine::highlightedPIDChanged, m_refresh, &ViewRefresh::schedule);
     connect(&defaults, &UserDefaults::changed, this, [this](const QString &key) {
         if (key == SettingsKey::processSort || key == SettingsKey::cpuLimit)
@@ -167,7 +167,7 @@ void ProcessTable::chooseSort(ProcessSort sort)
 ProcessTableInputs ProcessTable::inputs() const
 {
     ProcessTableInputs inputs;
-    inputs.rows = m_monitor.rankings().topProcesses();
+    inputs.rows = m_readings.current().processes.topProcesses;
     inputs.sort = fromRaw<ProcessSort>(m_defaults.stringValue(SettingsKey::processSort).value_or(QString()))
                       .value_or(ProcessSort::cpu);
     const QVariant limit = m_defaults.value(SettingsKey::cpuLimit);

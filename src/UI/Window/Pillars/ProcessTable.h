@@ -13,7 +13,7 @@ namespace Orlicat {
 
 class AlertEngine;
 class PaintedTable;
-class ProcessMonitor;
+class ReadingsFeed;
 class TextLinkButton;
 class UserDefaults;
 class ViewRefresh;
@@ -36,7 +36,7 @@ std::optional<ProcessSort> sortOfColumn(int column);
 // The rows, columns and texts of the process table.
 TableModel processTableModel(const ProcessTableInputs &inputs, const Palette &palette);
 
-// The heaviest processes as the process monitor ranks them: name, processor,
+// The heaviest processes as the beat ranks them: name, processor,
 // memory, network, disk and energy, each figure header choosing the ranking
 // (setting "processSort"). A row click asks for that process's page.
 class ProcessTable final : public QWidget
@@ -46,7 +46,7 @@ class ProcessTable final : public QWidget
 public:
     // `limit`: the most rows shown (none: all); `showsAll`: the caption row
     // with the "Show all" link, as the overview has it.
-    ProcessTable(ProcessMonitor &monitor, AlertEngine &alerts, UserDefaults &defaults,
+    ProcessTable(const ReadingsFeed &readings, AlertEngine &alerts, UserDefaults &defaults,
                  std::optional<int> limit = std::nullopt, bool showsAll = false, QWidget *parent = nullptr);
 
     PaintedTable *table() const { return m_table; }
@@ -64,7 +64,7 @@ private:
     ProcessTableInputs inputs() const;
     void refresh();
 
-    ProcessMonitor &m_monitor;
+    const ReadingsFeed &m_readings;
     AlertEngine &m_alerts;
     UserDefaults &m_defaults;
     std::optional<int> m_limit;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/Storage/VolumeEjector.h"
-#include "Monitors/System/Mounts.h"
+#include "Readings/Mounts.h"
 #include "UI/Popover/ProcessActions.h"
 #include "UI/Theme/Dialogs.h"
 #include "UI/Window/VolumeEjectControls.h"

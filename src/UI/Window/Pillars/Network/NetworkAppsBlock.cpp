@@ -16,12 +16,12 @@
 
 namespace Orlicat {
 
-QString dataUsedText(const AppNetworkTotals::Usage &usage)
+QString dataUsedText(const AppDataUsage &usage)
 {
     return Format::bytes(double(usage.total()));
 }
 
-TableModel dataTotalsModel(const QList<AppNetworkTotals::Usage> &usages)
+TableModel dataTotalsModel(const QList<AppDataUsage> &usages)
 {
     TableModel model;
     const Qt::Alignment trailing = Qt::AlignTrailing | Qt::AlignVCenter;
@@ -31,7 +31,7 @@ TableModel dataTotalsModel(const QList<AppNetworkTotals::Usage> &usages)
         {QString(), 20, trailing, TextStyle::subheadline},
     };
     model.clickableRows = false;
-    for (const AppNetworkTotals::Usage &usage : usages) {
+    for (const AppDataUsage &usage : usages) {
         TableRow row;
         row.key = usage.key;
         row.cells = {textCell(outsideName(usage.name)), textCell(dataUsedText(usage)), TableCell()};
@@ -62,7 +62,7 @@ DataTotalsBlock::DataTotalsBlock(QWidget *parent)
 }
 
 void DataTotalsBlock::setContent(const QString &title, const QString &empty,
-                                 const QList<AppNetworkTotals::Usage> &usages)
+                                 const QList<AppDataUsage> &usages)
 {
     m_title->setText(title);
     m_empty->setText(empty);

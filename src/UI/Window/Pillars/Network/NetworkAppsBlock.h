@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Processes/AppNetworkUsage.h"
+#include "Readings/AppDataUsage.h"
 #include "Readings/ProcessRecords.h"
 #include "UI/Theme/PaintedTable.h"
 
@@ -21,10 +21,10 @@ class WrappingLabel;
 struct Palette;
 
 // As Format::bytes: an application's bytes in and out together.
-QString dataUsedText(const AppNetworkTotals::Usage &usage);
+QString dataUsedText(const AppDataUsage &usage);
 
 // The table of the applications that used the most data, heaviest first.
-TableModel dataTotalsModel(const QList<AppNetworkTotals::Usage> &usages);
+TableModel dataTotalsModel(const QList<AppDataUsage> &usages);
 
 // The applications that used the most data over a period: a titled table
 // with a footnote, or the empty text alone. Rows do not open anything.
@@ -35,7 +35,7 @@ class DataTotalsBlock final : public QWidget
 public:
     explicit DataTotalsBlock(QWidget *parent = nullptr);
 
-    void setContent(const QString &title, const QString &empty, const QList<AppNetworkTotals::Usage> &usages);
+    void setContent(const QString &title, const QString &empty, const QList<AppDataUsage> &usages);
 
     SectionLabel *titleLabel() const { return m_title; }
     DetailText *emptyLabel() const { return m_empty; }
@@ -65,8 +65,8 @@ public:
     struct Inputs
     {
         QList<ProcessUsage> topNetwork;
-        QList<AppNetworkTotals::Usage> topToday;
-        QList<AppNetworkTotals::Usage> topSession;
+        QList<AppDataUsage> topToday;
+        QList<AppDataUsage> topSession;
         bool hasMeteredSession = false;
     };
 

@@ -3,10 +3,8 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
-#include "History/ProcessHistory.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PublicIPLookup.h"
-#include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DeviceMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsDefault.h"
@@ -50,9 +48,10 @@ NetworkPage::NetworkPage(Sources sources, DeviceMonitor *devices, const PillarPa
     , m_devices(devices)
     , m_inputs(inputs)
     , m_read([this] {
-        const NetworkReading *reading = m_sources.readings ? &m_sources.readings->current().network : nullptr;
-        return NetworkPageState::read(
-            {reading, m_sources.network, m_sources.alerts, m_sources.processes, m_sources.history}, m_devices);
+        const BeatReadings *beat = m_sources.readings ? &m_sources.readings->current() : nullptr;
+        return NetworkPageState::read({beat ? &beat->network : nullptr, m_sources.network, m_sources.alerts,
+                                       beat ? &beat->processes : nullptr, m_sources.history},
+                                      m_devices);
     })
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
 {
@@ -147,14 +146,8 @@ void NetworkPage::connectSources()
         connect(alerts, &AlertEngine::pillarsChanged, this, schedule);
     if (m_devices)
         connect(m_devices, &DeviceMonitor::wifiChanged, this, schedule);
-    if (ProcessMonitor *processes = m_sources.processes)
-        connect(&processes->rankings(), &ProcessRankings::topNetworkChanged, this, schedule);
-    if (HistoryStore *history = m_sources.history) {
+    if (HistoryStore *history = m_sources.history)
         connect(&history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
-        AppNetworkTotals &totals = history->processes().network().totals();
-        connect(&totals, &AppNetworkTotals::topTodayChanged, this, schedule);
-        connect(&totals, &AppNetworkTotals::topSessionChanged, this, schedule);
-    }
 }
 
 void NetworkPage::setInputs(const PillarPageInputs &inputs)

@@ -4,11 +4,10 @@
 #include "Core/Format.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
-#include "History/ProcessHistory.h"
-#include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/System/DeviceMonitor.h"
+#include "Readings/ProcessesReading.h"
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Palette.h"
 #include "Kit/Theme.h"
@@ -65,14 +64,14 @@ NetworkPageState NetworkPageState::read(const Sources &sources, const DeviceMoni
     }
     if (devices)
         s.wifi = devices->wifi();
-    if (const ProcessMonitor *processes = sources.processes)
-        s.topNetwork = processes->rankings().topNetwork();
+    if (const ProcessesReading *processes = sources.processes) {
+        s.topNetwork = processes->topNetwork;
+        s.topToday = processes->topDataToday;
+        s.topSession = processes->topDataSession;
+    }
     if (HistoryStore *history = sources.history) {
         s.dailyDownload = history->reads().dailyTotals(HistoryMetric::networkDown, 7)->value();
         s.dailyUpload = history->reads().dailyTotals(HistoryMetric::networkUp, 7)->value();
-        const AppNetworkTotals &totals = history->processes().network().totals();
-        s.topToday = totals.topToday();
-        s.topSession = totals.topSession();
     }
     return s;
 }

@@ -7,7 +7,7 @@
 #include "Readings/NetworkMonitorTypes.h"
 #include "Readings/NetworkReading.h"
 #include "Readings/OfflineReason.h"
-#include "Monitors/Processes/AppNetworkUsage.h"
+#include "Readings/AppDataUsage.h"
 #include "Readings/ProcessRecords.h"
 #include "Platform/Devices/WiFiLinkInventory.h"
 #include "UI/Charts/TrendChart.h"
@@ -28,8 +28,8 @@ class AlertEngine;
 class DeviceMonitor;
 class HistoryStore;
 class NetworkMonitor;
-class ProcessMonitor;
 struct Palette;
+struct ProcessesReading;
 
 // What the public-address lookup shows at one moment.
 struct PublicIPState
@@ -74,8 +74,8 @@ struct NetworkPageState
     QList<Sample> dailyUpload;
     PublicIPState publicIP;
     QList<ProcessUsage> topNetwork; // using the network now, heaviest first
-    QList<AppNetworkTotals::Usage> topToday;
-    QList<AppNetworkTotals::Usage> topSession;
+    QList<AppDataUsage> topToday;
+    QList<AppDataUsage> topSession;
 
     // What the page's state is read from; any may be none.
     struct Sources
@@ -83,7 +83,7 @@ struct NetworkPageState
         const NetworkReading *reading = nullptr; // the beat's figures
         const NetworkMonitor *network = nullptr;
         const AlertEngine *alerts = nullptr;
-        const ProcessMonitor *processes = nullptr;
+        const ProcessesReading *processes = nullptr; // the beat's processes and data users
         HistoryStore *history = nullptr;
     };
 
