@@ -1,5 +1,7 @@
 #include "Kit/ClampedText.h"
 
+#include "Kit/TextRepaint.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -60,6 +62,9 @@ void ClampedText::setText(const QString &text)
     if (accessibleName().isEmpty() || accessibleName() == m_text)
         setAccessibleName(text);
     const QSize hint = sizeHint();
+    // Hidden, it repaints nothing: its lines need not be known.
+    const bool visible = isVisible();
+    const QStringList shownBefore = visible ? linesAt(width()) : QStringList();
     const QHash<int, QStringList> before = std::exchange(m_lines, {});
     m_text = text;
     // A layout pass costs the whole window: a text that keeps its size at every
@@ -67,11 +72,28 @@ void ClampedText::setText(const QString &text)
     bool sameSize = !m_widthsDropped && sizeHint() == hint;
     for (auto it = before.cbegin(); sameSize && it != before.cend(); ++it)
         sameSize = linesAt(it.key()).size() == it.value().size();
+    // A layout that gives it a new size repaints it whole; else the characters
+    // that changed are what is repainted.
     if (!sameSize) {
         m_widthsDropped = false;
         updateGeometry();
     }
-    update();
+    if (visible)
+        update(changedArea(shownBefore, linesAt(width())));
+}
+
+QRegion ClampedText::changedArea(const QStringList &before, const QStringList &after) const
+{
+    if (before.size() != after.size())
+        return rect();
+    const QFontMetricsF metrics(font());
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), m_alignment) & Qt::AlignHorizontal_Mask;
+    QRegion changed;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QRectF box(0, metrics.lineSpacing() * qreal(i), width(), metrics.lineSpacing());
+        changed += TextRepaint::changedArea(before.at(i), after.at(i), font(), horizontal, box);
+    }
+    return changed;
 }
 
 void ClampedText::setAlignment(Qt::Alignment alignment)

@@ -48,6 +48,8 @@ protected:
 
 private:
     const QStringList &linesAt(int width) const;
+    // What to repaint when the lines shown change from `before` to `after`.
+    QRegion changedArea(const QStringList &before, const QStringList &after) const;
 
     QString m_text;
     mutable QHash<int, QStringList> m_lines; // by width, for this text and font

@@ -28,6 +28,39 @@ QList<Sample> lastMinute(const TimeSeries &series, const QDateTime &now)
     return series.window(Sparkline::windowSeconds, Sparkline::maxPoints, now);
 }
 
+// The pixels where `after` differs from `before`, in the widget's
+// coordinates: only they are repainted (the line's flat stretches stay).
+// Everything when the sizes differ; nothing when both are empty.
+QRect changedPixels(const QImage &before, const QImage &after)
+{
+    if (before.isNull() && after.isNull())
+        return {};
+    const QImage &shown = after.isNull() ? before : after;
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect all(QPoint(0, 0), shown.deviceIndependentSize().toSize());
+    if (before.isNull() || after.isNull() || before.size() != after.size() || before.format() != after.format()
+        || before.devicePixelRatio() != after.devicePixelRatio())
+        return all;
+    int left = after.width(), top = after.height(), right = -1, bottom = -1;
+    for (int y = 0; y < after.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    // Device pixels to the widget's, rounded outwards.
+    const QRectF device(QPointF(left, top), QPointF(right + 1, bottom + 1));
+    return QRectF(device.topLeft() / ratio, device.bottomRight() / ratio).toAlignedRect().intersected(all);
+}
+
 } // namespace
 
 ChartSpec Sparkline::chart(const QDateTime &now) const
@@ -173,9 +206,28 @@ void PillarSparkline::refresh()
     // The minute slides with each new sample, so the time counts only when there is a line.
     if (next == m_shown && (!next || now == m_drawnAt))
         return;
+    // Yet a line that keeps its shape (flat, or not moved by a whole pixel's
+    // worth) draws the same pixels: only one that looks different repaints.
+    QImage drawn = render(next, now);
     m_shown = std::move(next);
     m_drawnAt = now;
-    update();
+    const QRect changed = changedPixels(m_drawn, drawn);
+    m_drawn = std::move(drawn);
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+QImage PillarSparkline::render(const std::optional<Sparkline> &line, const QDateTime &at) const
+{
+    if (!line)
+        return {};
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    ChartEngine::draw(painter, line->chart(at), size(), ThemeState::shared().palette());
+    return image;
 }
 
 void PillarSparkline::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 #include "UI/Charts/CanvasChart.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -95,6 +96,8 @@ protected:
 
 private:
     void refresh();
+    // The line as it draws, on a clear image.
+    QImage render(const std::optional<Sparkline> &line, const QDateTime &at) const;
 
     Pillar m_pillar;
     SparklineSources m_sources;
@@ -102,6 +105,7 @@ private:
     AlertLevel m_level = AlertLevel::normal;
     std::optional<Sparkline> m_shown;
     QDateTime m_drawnAt;
+    QImage m_drawn;
     ViewRefresh *m_refresh;
 };
 

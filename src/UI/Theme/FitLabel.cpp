@@ -1,11 +1,14 @@
 #include "UI/Theme/FitLabel.h"
 
+#include "Kit/TextRepaint.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 
 #include <cmath>
+#include <optional>
 
 namespace Orlicat {
 
@@ -46,11 +49,24 @@ void FitLabel::setText(const QString &text)
     if (accessibleName().isEmpty() || accessibleName() == m_text)
         setAccessibleName(text);
     const QSize hint = sizeHint();
+    // Hidden, it repaints nothing: what it drew need not be known.
+    const std::optional<FittedText> before = isVisible() ? std::optional(fitted()) : std::nullopt;
     m_text = text;
-    // A layout pass costs the whole window: only a new size asks for one.
+    // A layout pass costs the whole window: only a new size asks for one. One
+    // that gives the label a new size repaints it whole.
     if (sizeHint() != hint)
         updateGeometry();
-    update();
+    if (!before)
+        return;
+    // Else the characters that changed are what is repainted.
+    const FittedText after = fitted();
+    if (after.scale != before->scale) {
+        update();
+        return;
+    }
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), m_alignment) & Qt::AlignHorizontal_Mask;
+    update(TextRepaint::changedArea(before->text, after.text, FittedText::scaled(font(), after.scale), horizontal,
+                                    contentsRect()));
 }
 
 void FitLabel::setColor(const QColor &color)
