@@ -6,6 +6,7 @@
 #include "Settings/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
+#include "support/LoadedAfresh.h"
 #include "fakes/FakeClock.h"
 
 #include <QFileInfo>
@@ -67,7 +68,8 @@ void chartWindow(benchmark::State &state, bool secondRows)
                        clock);
     qsizetype points = 0;
     for (auto _ : state) {
-        const QList<Sample> samples = store.reads().readSamples(QStringLiteral("cpu"), TimeRange::week, 300);
+        const QList<Sample> samples = Bench::loadedAfresh(
+            store.reads(), [](HistoryReads &reads) { return reads.storedSeries(QStringLiteral("cpu"), TimeRange::week, 300); });
         points = samples.size();
         benchmark::DoNotOptimize(samples);
     }

@@ -11,6 +11,7 @@
 #include "History/SampleTable.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
+#include "support/LoadedAfresh.h"
 
 #include <QTemporaryDir>
 
@@ -89,7 +90,8 @@ void BM_DailyTotalsWeek(benchmark::State &state)
     HistoryStore store(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults,
                        clock);
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.reads().readDailyTotals(HistoryMetric::networkDown, 7));
+        benchmark::DoNotOptimize(Bench::loadedAfresh(
+            store.reads(), [](HistoryReads &reads) { return reads.dailyTotals(HistoryMetric::networkDown, 7); }));
 }
 BENCHMARK(BM_DailyTotalsWeek)->Unit(benchmark::kMillisecond);
 

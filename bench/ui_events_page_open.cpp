@@ -64,10 +64,8 @@ void openAndPaint(EventStore &store, MainWindowModel &model, const Clock &clock,
 {
     EventsPage page(store, model, clock, {});
     page.resize(image.size() / 2);
-    while (!store.recent(EventRows::eventLimit).isLoaded) {
-        store.queue().waitUntilIdle();
-        QCoreApplication::processEvents();
-    }
+    while (!store.recent(EventRows::eventLimit).isLoaded)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     page.refreshNow();
     QPainter painter(&image);
     page.render(&painter);
