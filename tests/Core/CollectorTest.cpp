@@ -123,8 +123,10 @@ TEST(Collector, OneBeatReadsEverySourceInTurnOnOneThreadAndAppliesThemInOneTurn)
     // when the others are applied.
     bool turnOver = false;
     std::vector<bool> turnOverAt;
+    // The marker's post goes with the test: it must not land in a later one.
+    QObject turn;
     sources[0]->onApply = [&] {
-        QMetaObject::invokeMethod(qApp, [&] { turnOver = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&turn, [&] { turnOver = true; }, Qt::QueuedConnection);
     };
     sources[1]->onApply = sources[2]->onApply = [&] { turnOverAt.push_back(turnOver); };
 
