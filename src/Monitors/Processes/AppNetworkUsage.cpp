@@ -128,7 +128,7 @@ QList<AppNetworkTotals::Usage> AppNetworkTotals::top(const QHash<QString, Usage>
 void AppNetworkTotals::publish(bool inSession)
 {
     assignIfChanged(m_topToday, top(m_today), [&] { Q_EMIT topTodayChanged(); });
-    assignIfChanged(m_topSession, inSession ? top(m_session) : QList<Usage>{}, [&] { Q_EMIT topSessionChanged(); });
+    m_topSession = inSession ? top(m_session) : QList<Usage>{};
 }
 
 } // namespace Orlicat

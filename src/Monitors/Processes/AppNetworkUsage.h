@@ -68,7 +68,6 @@ public:
 
 Q_SIGNALS:
     void topTodayChanged();
-    void topSessionChanged();
 
 private:
     void publish(bool inSession);

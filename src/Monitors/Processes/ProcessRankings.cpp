@@ -44,13 +44,11 @@ void ProcessRankings::publish(const std::vector<ProcessCycleFigures> &rows, cons
     m_heaviestMemory =
         heaviest([](const ProcessCycleFigures &a, const ProcessCycleFigures &b) { return a.memoryBytes > b.memoryBytes; });
 
-    m_topNetwork.set(topOf(ProcessSort::network, 5), [this] { Q_EMIT topNetworkChanged(); });
-    m_topDisk.set(topOf(ProcessSort::disk, 5), [this] { Q_EMIT topDiskChanged(); });
-    m_topEnergy.set(topOf(ProcessSort::energy, 5), [this] { Q_EMIT topEnergyChanged(); });
-    m_heaviestNetwork = m_topNetwork.get().isEmpty() ? std::nullopt
-                                                     : std::optional<ProcessUsage>(m_topNetwork.get().first());
-    m_heaviestEnergy = m_topEnergy.get().isEmpty() ? std::nullopt
-                                                   : std::optional<ProcessUsage>(m_topEnergy.get().first());
+    m_topNetwork = topOf(ProcessSort::network, 5);
+    m_topDisk = topOf(ProcessSort::disk, 5);
+    m_topEnergy = topOf(ProcessSort::energy, 5);
+    m_heaviestNetwork = m_topNetwork.isEmpty() ? std::nullopt : std::optional<ProcessUsage>(m_topNetwork.first());
+    m_heaviestEnergy = m_topEnergy.isEmpty() ? std::nullopt : std::optional<ProcessUsage>(m_topEnergy.first());
 }
 
 } // namespace Orlicat

@@ -81,9 +81,9 @@ public:
     const std::optional<ProcessUsage> &heaviestNetwork() const { return m_heaviestNetwork; }
     const std::optional<ProcessUsage> &heaviestEnergy() const { return m_heaviestEnergy; }
     std::optional<double> visibleCPUSum() const { return m_visibleCPUSum; }
-    const QList<ProcessUsage> &topNetwork() const { return m_topNetwork.get(); }
-    const QList<ProcessUsage> &topDisk() const { return m_topDisk.get(); }
-    const QList<ProcessUsage> &topEnergy() const { return m_topEnergy.get(); }
+    const QList<ProcessUsage> &topNetwork() const { return m_topNetwork; }
+    const QList<ProcessUsage> &topDisk() const { return m_topDisk; }
+    const QList<ProcessUsage> &topEnergy() const { return m_topEnergy; }
 
     ProcessSort sort() const { return m_sort; }
     void setSort(ProcessSort sort);
@@ -92,9 +92,6 @@ public:
 
 Q_SIGNALS:
     void topProcessesChanged();
-    void topNetworkChanged();
-    void topDiskChanged();
-    void topEnergyChanged();
     void limitChanged();
 
 private:
@@ -104,9 +101,9 @@ private:
     std::optional<ProcessUsage> m_heaviestNetwork;
     std::optional<ProcessUsage> m_heaviestEnergy;
     std::optional<double> m_visibleCPUSum;
-    Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topNetwork;
-    Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topDisk;
-    Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topEnergy;
+    QList<ProcessUsage> m_topNetwork;
+    QList<ProcessUsage> m_topDisk;
+    QList<ProcessUsage> m_topEnergy;
     ProcessSort m_sort = ProcessSort::cpu;
     Observed<int, NotifyPolicy::OnChange> m_limit{5};
 };
