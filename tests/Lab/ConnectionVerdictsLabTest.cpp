@@ -1141,28 +1141,28 @@ TEST_F(LabCaseAtFiveSeconds, SteadyLossIsOneFaultThatEndsWithinSeconds)
     report("5-s pings, 30 % lost beyond the router for 2 min: loss ended", "Stable", stable);
     // Past the calm that ends the fault (a minute), so that it is stored ended.
     watchFor(*m_orlicat, back, 80'000);
-    const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true).mid(notesBefore);
-    QStringList summaries;
-    for (const ServerCall &note : notes)
-        summaries.append(note.summary);
+    const QList<ServerCall> posted = serverCalls(m_bus, QStringLiteral("Notify"), true).mid(notesBefore);
+    const Bubbles notes = bubblesOf(posted, began);
     const std::optional<int> events = endedConnectionEvents(*m_orlicat, began);
     qsizetype troubled = 0;
     for (const auto &[at, line] : std::as_const(watch.changes))
         troubled += !isStable(line);
     std::printf("[lab] 5-s pings, 30 %% lost beyond the router: %lld of %lld status changes troubled, %s event(s), "
-                "%lld bubble(s): %s\n",
+                "%d bubble(s) updated %d times: %s\n",
                 qlonglong(troubled), qlonglong(watch.changes.size()),
-                events ? QByteArray::number(*events).constData() : "no ended", qlonglong(notes.size()),
-                qPrintable(summaries.join(QStringLiteral(" | "))));
+                events ? QByteArray::number(*events).constData() : "no ended", notes.bubbles, notes.updates,
+                qPrintable(notes.seen.join(QStringLiteral(" | "))));
     EXPECT_LE(stable.value_or(1e9), 20.0 * TestSupport::slowdown) << trail(watch) << "\nafter:\n" << trail(back);
     EXPECT_EQ(events, 1);
-    EXPECT_EQ(notes.size(), 1) << summaries.join(" | ").toStdString();
+    // One bubble, updated in place when the level rises or the place is named.
+    EXPECT_EQ(notes.bubbles, 1) << notes.seen.join(" | ").toStdString();
+    EXPECT_EQ(notes.unruly, 0) << notes.seen.join(" | ").toStdString();
     for (const Watch *seen : {&watch, &back}) {
         for (const auto &[at, line] : std::as_const(seen->changes))
             EXPECT_FALSE(says(line, "websites") || says(line, "DNS")) << trail(*seen);
     }
-    for (const QString &summary : std::as_const(summaries))
-        EXPECT_FALSE(summary.contains(QLatin1String("Websites"))) << summary.toStdString();
+    for (const ServerCall &note : posted)
+        EXPECT_FALSE(note.summary.contains(QLatin1String("Websites"))) << note.summary.toStdString();
 }
 
 namespace {
