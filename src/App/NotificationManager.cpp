@@ -160,6 +160,11 @@ void NotificationManager::handle(const PillarStatus &status, NotificationKind ki
                 qCInfo(lcNotifications, "keep %s: the bubble shown stands", qPrintable(rawValue(p)));
                 return;
             }
+        } else if (m_withdrawnInCalm && m_withdrawnInCalm->faultNumber == m_faults.value(p)
+                   && status.level <= m_withdrawnInCalm->level) {
+            // Random loss has calms a loss window long inside one fault.
+            qCInfo(lcNotifications, "keep %s: its fault's bubble went in a calm", qPrintable(rawValue(p)));
+            return;
         }
     }
     if (decision.isDeliver() && kind != NotificationKind::recovery && isHeld && isHeld()) {
@@ -309,7 +314,9 @@ void NotificationManager::revise(const PillarStatuses &statuses)
         const QDateTime now = m_clock.now();
         if (!m_connectionCalmSince || m_connectionCalmSince->secsTo(now) < 0)
             m_connectionCalmSince = now;
-        if (shownConnectionAlert() && m_connectionCalmSince->secsTo(now) >= withdrawAfterCalmSeconds) {
+        if (const Posted *shown = shownConnectionAlert();
+            shown && m_connectionCalmSince->secsTo(now) >= withdrawAfterCalmSeconds) {
+            m_withdrawnInCalm = Withdrawn{shown->faultNumber, shown->level};
             const quint32 id = m_ids.take(p);
             m_posted.remove(id);
             m_server.close(id);

@@ -113,6 +113,14 @@ private:
     QHash<Pillar, int> m_posting;
     // Since when the connection, alerted, reads calm (see revise).
     std::optional<QDateTime> m_connectionCalmSince;
+    // The connection bubble a calm withdrew while its fault went on: the
+    // fault's return at that level or lower is the same bubble's, not a new one.
+    struct Withdrawn
+    {
+        int faultNumber = 0;
+        AlertLevel level = AlertLevel::normal;
+    };
+    std::optional<Withdrawn> m_withdrawnInCalm;
     // Raised when a pillar's fault ends: posts of an earlier fault still under way are dropped.
     QHash<Pillar, int> m_faults;
 

@@ -882,3 +882,63 @@ TEST(NotificationManager, TheConnectionBubbleCountsDropsAndGoesWhenTheLineIsCalm
     EXPECT_EQ(closeCalls(server), QList<quint32>{1});
     EXPECT_FALSE(rig.manager->alerted().contains(Pillar::network));
 }
+
+// Random loss has calms a whole loss window long inside one fault: the calm
+// withdraws the bubble, and the fault's trouble coming back (an eased level
+// rising again is a new alert of the same fault) is that bubble's, not a
+// second one, unless it rises above what the bubble said. A new fault posts.
+TEST(NotificationManager, AFaultWhoseBubbleWentInACalmPostsNoSecondBubbleAtItsLevel)
+{
+    struct Case
+    {
+        const char *name;
+        AlertLevel shown;
+        AlertLevel back;
+        bool posts;
+    };
+    const Case cases[] = {
+        {"critical, back critical", AlertLevel::critical, AlertLevel::critical, false},
+        {"critical, back as a warning", AlertLevel::critical, AlertLevel::warning, false},
+        {"warning, back a warning", AlertLevel::warning, AlertLevel::warning, false},
+        {"warning, back critical", AlertLevel::warning, AlertLevel::critical, true},
+    };
+    const QString slow = QStringLiteral("Internet is slow");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MockServer server;
+        START_OR_SKIP(server, "body actions")
+        Rig rig(server.bus);
+        rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+        rig.defaults->setValue(SettingsKey::notifyRecovery, false);
+        const auto connectionPosts = [&] { return int(rig.posted.count(QStringLiteral("network"))); };
+        // A processor alert after each step: once it is in, the step's posts and closes are too.
+        int processorAlerts = 0;
+        const auto settled = [&] {
+            rig.manager->handle(status(Pillar::cpu, AlertLevel::warning), NotificationKind::alert, rig.clock.now());
+            ++processorAlerts;
+            return spinUntil([&] { return rig.posted.count(QStringLiteral("cpu")) == processorAlerts; });
+        };
+
+        rig.manager->handle(connection(c.shown, std::nullopt, slow), NotificationKind::alert, rig.clock.now());
+        ASSERT_TRUE(spinUntil([&] { return connectionPosts() == 1; }));
+        for (int second = 0; second < 40 && closeCalls(server).isEmpty(); ++second) {
+            rig.clock.advance(1);
+            rig.manager->revise({{Pillar::network, connection(AlertLevel::normal, std::nullopt, slow)}});
+            ASSERT_TRUE(settled());
+        }
+        ASSERT_EQ(closeCalls(server), QList<quint32>{1}) << "the calm withdrew the bubble";
+
+        rig.clock.advance(5);
+        rig.manager->handle(connection(c.back, std::nullopt, slow), NotificationKind::alert, rig.clock.now());
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(connectionPosts(), c.posts ? 2 : 1);
+
+        // The fault ends; the next one has a bubble of its own.
+        rig.manager->handle(connection(AlertLevel::normal, std::nullopt, slow), NotificationKind::recovery,
+                            rig.clock.now());
+        rig.manager->handle(connection(AlertLevel::warning, std::nullopt, slow), NotificationKind::alert,
+                            rig.clock.now());
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(connectionPosts(), c.posts ? 3 : 2);
+    }
+}
