@@ -1,6 +1,5 @@
 #include "Monitors/Processes/AppNetworkUsage.h"
 
-
 #include <algorithm>
 #include <atomic>
 
