@@ -1,7 +1,5 @@
 #include "App/UpdateCenter.h"
 
-#include "Core/Observable.h"
-
 namespace Orlicat {
 
 UpdateCenter::UpdateCenter(bool packaged, UpdaterFactory makeUpdater, QObject *parent)
@@ -20,28 +18,23 @@ void UpdateCenter::start()
         return;
     m_controller = m_makeUpdater();
     if (m_controller)
-        mirror(m_controller->automaticallyChecks());
+        m_checksAutomatically = m_controller->automaticallyChecks();
 }
 
 void UpdateCenter::setChecksAutomatically(bool on)
 {
     if (!m_controller) {
-        mirror(false);
+        m_checksAutomatically = false;
         return;
     }
     m_controller->setAutomaticallyChecks(on);
-    mirror(m_controller->automaticallyChecks());
+    m_checksAutomatically = m_controller->automaticallyChecks();
 }
 
 void UpdateCenter::checkForUpdates()
 {
     if (m_controller)
         m_controller->checkForUpdates();
-}
-
-void UpdateCenter::mirror(bool value)
-{
-    assignIfChanged(m_checksAutomatically, value, [this] { Q_EMIT checksAutomaticallyChanged(); });
 }
 
 } // namespace Orlicat

@@ -43,12 +43,7 @@ public:
     void setChecksAutomatically(bool on) override;
     void checkForUpdates() override;
 
-Q_SIGNALS:
-    void checksAutomaticallyChanged();
-
 private:
-    void mirror(bool value);
-
     const bool m_packaged;
     const UpdaterFactory m_makeUpdater;
     std::unique_ptr<Updater> m_controller; // kept for the life of the process once made

@@ -157,13 +157,6 @@ std::pair<double, double> HistoryReads::dataToday()
     return {last(HistoryMetric::networkDown), last(HistoryMetric::networkUp)};
 }
 
-double HistoryReads::readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
-{
-    double total = 0;
-    m_queue.sync([&] { total = totalOnQueue(*m_writer, metric, from, to); });
-    return total;
-}
-
 double HistoryReads::totalOnQueue(HistoryWriter &writer, HistoryMetric metric, const QDateTime &from, const QDateTime &to)
 {
     double total = 0;
@@ -172,13 +165,6 @@ double HistoryReads::totalOnQueue(HistoryWriter &writer, HistoryMetric metric, c
                  "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3",
                  rawValue(metric), from, to, [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
     return total + writer.unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
-}
-
-std::optional<double> HistoryReads::readMedian(const QString &metric, const QDateTime &from, const QDateTime &to)
-{
-    std::optional<double> median;
-    m_queue.sync([&] { median = medianOnQueue(*m_writer, metric, from, to); });
-    return median;
 }
 
 std::optional<double> HistoryReads::medianOnQueue(HistoryWriter &writer, const QString &metric, const QDateTime &from,
@@ -192,13 +178,6 @@ std::optional<double> HistoryReads::medianOnQueue(HistoryWriter &writer, const Q
                  "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3)",
                  metric, from, to, [&](sqlite3_stmt *s) { median = sqlite3_column_double(s, 0); });
     return median;
-}
-
-bool HistoryReads::readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
-{
-    bool found = false;
-    m_queue.sync([&] { found = hasSamplesOnQueue(*m_writer, metric, from, to); });
-    return found;
 }
 
 bool HistoryReads::hasSamplesOnQueue(HistoryWriter &writer, HistoryMetric metric, const QDateTime &from,

@@ -29,10 +29,8 @@ class UserDefaults;
 struct ProblemEvent;
 
 // The read side of the stored history: the charts' cached series, daily
-// totals and the plain reads over the stored samples. Main thread; the
-// cached entries and the typical drain load on the store's queue. The
-// read… operations are the weekly summary's parts, read synchronously
-// there, each checked alone; they answer empty without a connection.
+// totals and the weekly summary. Main thread; the cached entries and the
+// typical drain load on the store's queue.
 class HistoryReads final
 {
 public:
@@ -56,9 +54,6 @@ public:
     StoredSeriesCache<QList<Sample>>::Entry dailyTotals(HistoryMetric metric, int days);
     // Today's stored network bytes; (0, 0) until the day's totals have loaded.
     std::pair<double, double> dataToday();
-    double readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
-    std::optional<double> readMedian(const QString &metric, const QDateTime &from, const QDateTime &to);
-    bool readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
     // The median battery drain in watts (positive) over the last days, from
     // rows below the threshold (none with fewer than minimumRows such rows),
     // read on the queue: `done` has it on the main thread unless `context`

@@ -59,18 +59,16 @@ TEST(UpdateCenter, MirrorsTheUpdatersFlag)
         updater = made_.get();
         return made_;
     });
-    int changes = 0;
-    QObject::connect(&center, &UpdateCenter::checksAutomaticallyChanged, [&] { ++changes; });
     center.start();
     center.start();
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(center.canCheckForUpdates());
     EXPECT_TRUE(center.checksAutomatically());
-    EXPECT_EQ(changes, 1);
     center.setChecksAutomatically(false);
     EXPECT_FALSE(center.checksAutomatically());
+    EXPECT_FALSE(updater->automaticallyChecks());
     center.setChecksAutomatically(false);
-    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(center.checksAutomatically());
     center.checkForUpdates();
     EXPECT_EQ(updater->checks, 1);
 

@@ -2,6 +2,7 @@
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
+#include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
@@ -125,23 +126,40 @@ TEST_F(HistoryReadsTest, DataTodayComesFromTheStoredRows)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return store->reads().dataToday() == std::make_pair(1000.0, 100.0); }));
 }
 
-TEST_F(HistoryReadsTest, MediansTotalsAndPresence)
+// The weekly summary's figures come from the stored rows of each week: the
+// median latency (TCP only where ICMP measured nothing), the data in both
+// directions, and the week before only when rows show the history reaches it.
+TEST_F(HistoryReadsTest, TheWeeklySummaryTakesMediansTotalsAndPresenceFromTheRows)
 {
-    const QDateTime from = clock.now().addSecs(-3600);
-    const QDateTime to = clock.now();
-    EXPECT_EQ(store->reads().readMedian(QStringLiteral("cpu"), from, to), std::nullopt);
-    EXPECT_FALSE(store->reads().readHasSamples(HistoryMetric::cpu, from, to));
-    EXPECT_EQ(store->reads().readTotal(HistoryMetric::cpu, from, to), 0);
+    defaults.setValue(SettingsKey::historyRetentionDays, 14);
+    const QDateTime weekStart = WeeklySummary::weekStart(clock.now());
+    const QDateTime end = clock.now().addSecs(1);
 
-    insert(HistoryMetric::gpu, from, 4);
-    EXPECT_EQ(store->reads().readMedian(QStringLiteral("gpu"), from, to), 4);
+    WeeklySummary summary = HistoryTest::weeklySummary(store->reads());
+    EXPECT_EQ(summary.current.typicalLatencyMs, std::nullopt);
+    EXPECT_EQ(summary.current.dataBytes, 0);
+    EXPECT_FALSE(summary.previous);
+
     int i = 0;
     for (double value : {5, 1, 3, 7})
-        insert(HistoryMetric::cpu, from.addSecs(++i), value);
-    insert(HistoryMetric::cpu, to, 1000); // outside [from, to)
-    EXPECT_EQ(store->reads().readMedian(QStringLiteral("cpu"), from, to), 5);
-    EXPECT_TRUE(store->reads().readHasSamples(HistoryMetric::cpu, from, to));
-    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::cpu, from, to), 160);
+        insert(HistoryMetric::latency, weekStart.addSecs(++i), value);
+    insert(HistoryMetric::latency, end, -1000); // after the summary's end
+    insert(HistoryMetric::latencyTCP, weekStart.addSecs(10), 99);
+    insert(HistoryMetric::networkDown, weekStart.addSecs(1), 10);
+    insert(HistoryMetric::networkUp, weekStart.addSecs(2), 6);
+    insert(HistoryMetric::latencyTCP, weekStart.addSecs(-10), 40);
+    insert(HistoryMetric::networkDown, weekStart.addSecs(-10), 2);
+    insert(HistoryMetric::cpu, weekStart, 3); // this week's: says nothing of the week before
+    summary = HistoryTest::weeklySummary(store->reads());
+    EXPECT_EQ(summary.current.typicalLatencyMs, 5);
+    EXPECT_DOUBLE_EQ(summary.current.dataBytes, (10 + 6) * 10);
+    EXPECT_FALSE(summary.previous);
+
+    insert(HistoryMetric::cpu, weekStart.addSecs(-1), 3);
+    summary = HistoryTest::weeklySummary(store->reads());
+    ASSERT_TRUE(summary.previous);
+    EXPECT_EQ(summary.previous->typicalLatencyMs, 40);
+    EXPECT_DOUBLE_EQ(summary.previous->dataBytes, 2 * 10);
 }
 
 TEST_F(HistoryReadsTest, TypicalDrainIsTheMedianOfDischargeRows)

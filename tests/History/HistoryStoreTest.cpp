@@ -162,7 +162,8 @@ TEST_F(HistoryStoreTest, TwoFlushesInOneSecondKeepBothRows)
     store->recorder().record(QStringLiteral("networkDown"), 300);
     store->flushNow();
     EXPECT_EQ(count(), 2);
-    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::networkDown, start, start.addSecs(1)), (100 + 300) * 10);
+    EXPECT_DOUBLE_EQ(HistoryTest::dailyTotals(store->reads(), HistoryMetric::networkDown, 1).constLast().value,
+                     (100 + 300) * 10);
     const QList<Sample> minute = HistoryTest::storedSamples(store->reads(), QStringLiteral("networkDown"), TimeRange::oneMinute, 60);
     ASSERT_EQ(minute.size(), 1);
     EXPECT_DOUBLE_EQ(minute.first().value, 200);
@@ -178,7 +179,6 @@ TEST_F(HistoryStoreTest, PeriodsWaitingForTheirBatchAreReadAtOnce)
 
     // Amounts count the waiting rows without writing them (the heartbeat asks every second).
     EXPECT_DOUBLE_EQ(HistoryTest::dailyTotals(store->reads(), HistoryMetric::networkDown, 1).constLast().value, 100 * 10);
-    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::networkDown, start, clock.now().addSecs(1)), 100 * 10);
     EXPECT_EQ(count(), 0);
 
     // A chart writes them first and shows every closed period.

@@ -50,6 +50,12 @@ auto loadedAfresh(HistoryReads &reads, Ask ask)
     return entry->value();
 }
 
+// The weekly summary as the digest reads it, once loaded afresh.
+inline WeeklySummary weeklySummary(HistoryReads &reads)
+{
+    return loadedAfresh(reads, [](HistoryReads &r) { return r.weeklySummary(60); });
+}
+
 // The cached reads the charts and the heartbeat make, once loaded afresh.
 inline QList<Sample> storedSamples(HistoryReads &reads, const QString &metric, TimeRange range, int maxPoints)
 {

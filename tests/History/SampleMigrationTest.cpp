@@ -158,9 +158,16 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
               0);
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'samples_compact'"), 0);
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM metrics"), 4);
-    // The store reads and writes the rewritten rows: both rows of the busy second count.
-    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::cpu, now, now.addSecs(1)), (99.5 + 99.5 + 0) * 10);
-    EXPECT_EQ(store->reads().readMedian(QStringLiteral("latencyTCP:ñandú.example:443"), now.addSecs(-60), now), 12.25);
+    // The store reads and writes the rewritten rows, as a chart reads them:
+    // both rows of the busy second count, and the per-target key is found.
+    const QList<Sample> cpu = HistoryTest::storedSamples(store->reads(), QStringLiteral("cpu"), TimeRange::oneMinute, 6);
+    ASSERT_FALSE(cpu.isEmpty());
+    EXPECT_EQ(cpu.constLast().date, now);
+    EXPECT_DOUBLE_EQ(cpu.constLast().value, (99.5 + 99.5 + 0) / 3);
+    const QList<Sample> latency = HistoryTest::storedSamples(
+        store->reads(), QStringLiteral("latencyTCP:ñandú.example:443"), TimeRange::oneMinute, 6);
+    ASSERT_EQ(latency.size(), 1);
+    EXPECT_EQ(latency.constFirst().value, 12.25);
     store->recorder().record(QStringLiteral("cpu"), 4);
     clock.advance(10);
     store->flushNow();

@@ -292,9 +292,7 @@ TEST(SegmentedPicker, ChoosesOneSegment)
 {
     SegmentedPicker picker;
     QList<int> activated;
-    QList<int> changed;
     QObject::connect(&picker, &SegmentedPicker::activated, [&](int index) { activated.append(index); });
-    QObject::connect(&picker, &SegmentedPicker::currentIndexChanged, [&](int index) { changed.append(index); });
     EXPECT_EQ(picker.currentIndex(), -1);
     picker.setOptions({QStringLiteral("1m"), QStringLiteral("5m"), QStringLiteral("1h")});
     EXPECT_EQ(picker.currentIndex(), 0);
@@ -308,7 +306,6 @@ TEST(SegmentedPicker, ChoosesOneSegment)
     picker.segment(1)->click();
     EXPECT_EQ(picker.currentIndex(), 1);
     EXPECT_EQ(activated, QList<int>{1});
-    EXPECT_EQ(changed.last(), 1);
     // Choosing the chosen segment again still tells the owner.
     picker.segment(1)->click();
     EXPECT_EQ(activated.count(), 2);

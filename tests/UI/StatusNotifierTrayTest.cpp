@@ -192,13 +192,42 @@ TEST(DBusMenuExporter, ShowsTheMenuAndTriggersItsEntries)
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(opened, 0) << "only a click triggers";
 
-    // The next show rebuilds the entries: the old ids are gone, the host hears of it.
-    uint announced = 0;
-    QObject::connect(&exporter, &DBusMenuExporter::layoutUpdated, [&](uint revision, int) { announced = revision; });
+    // The next show rebuilds the entries: the old ids are gone, under a new revision.
+    const uint revision = exporter.revision();
     exporter.aboutToShow(0);
-    EXPECT_TRUE(spinUntil([&] { return announced == exporter.revision(); }));
+    EXPECT_TRUE(spinUntil([&] { return exporter.revision() > revision; }));
     EXPECT_FALSE(exporter.event(ids.first(), QStringLiteral("clicked")));
     EXPECT_FALSE(exporter.knows(ids.first()));
+}
+
+// A host on the bus hears that the menu was rebuilt, with the revision it then reads.
+TEST(DBusMenuExporter, TellsTheHostOfARebuiltMenu)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    ContextMenu::Actions actions;
+    actions.openPopover = [] {};
+    actions.openWindow = [] {};
+    actions.quit = [] {};
+    ContextMenu menu(std::move(actions));
+    DBusMenuExporter exporter(&menu);
+    const QString path = QStringLiteral("/MenuBar");
+    ASSERT_TRUE(exporter.exportOn(bus.connection(), path));
+    const QString hostName = QStringLiteral("orlicat-test-menu-host");
+    QDBusConnection host = QDBusConnection::connectToBus(bus.address(), hostName);
+    TestSupport::BusSignalRecorder heard;
+    ASSERT_TRUE(host.connect(bus.connection().baseService(), path, QStringLiteral("com.canonical.dbusmenu"),
+                             QStringLiteral("LayoutUpdated"), &heard, SLOT(record(QDBusMessage))));
+
+    const uint revision = exporter.revision();
+    EXPECT_TRUE(exporter.aboutToShow(0));
+    ASSERT_TRUE(spinUntil([&] {
+        return !heard.heard.isEmpty() && heard.heard.last().arguments().value(0).toUInt() == exporter.revision();
+    }));
+    EXPECT_GT(exporter.revision(), revision);
+    EXPECT_EQ(heard.heard.last().arguments(), (QVariantList{exporter.revision(), 0}));
+    QDBusConnection::disconnectFromBus(hostName);
 }
 
 TEST(DBusMenuExporter, LabelsKeepTheirMnemonicsAndUnderscores)

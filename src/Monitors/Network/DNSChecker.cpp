@@ -1,7 +1,6 @@
 #include "Monitors/Network/DNSChecker.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 #include "Core/AbandonableQueue.h"
 #include "Monitors/Network/DNSCheck.h"
 #include "Monitors/Network/NetworkDetailsReader.h"
@@ -59,7 +58,7 @@ void DNSChecker::check(bool force)
         return;
     const QStringList servers = m_details.details().dnsServers;
     if (servers.isEmpty()) {
-        assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
+        m_dns.reset();
         return;
     }
     const QDateTime now = m_clock.now();
@@ -87,7 +86,7 @@ void DNSChecker::checkAfterOutage()
     m_lastProbe.reset();
     m_answers.clear();
     m_silentOnce = false;
-    assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
+    m_dns.reset();
     check(false);
 }
 
@@ -101,7 +100,7 @@ void DNSChecker::forget()
 
 void DNSChecker::clear()
 {
-    assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
+    m_dns.reset();
 }
 
 void DNSChecker::apply(const DNSMeasurement &measured, int epoch)
@@ -130,7 +129,7 @@ void DNSChecker::apply(const DNSMeasurement &measured, int epoch)
     std::optional<DNSCheck> check;
     if (const std::optional<DNSProbe::Outcome> outcome = m_answers.judged(measured.outcome))
         check = DNSCheck{*outcome, now};
-    assignIfChanged(m_dns, std::move(check), [&] { Q_EMIT dnsChanged(); });
+    m_dns = std::move(check);
 }
 
 } // namespace Orlicat

@@ -44,9 +44,6 @@ public:
                                                    const std::optional<DNSProbe::Outcome> &b);
     AbandonableQueue &queue() const { return *m_queue; }
 
-Q_SIGNALS:
-    void dnsChanged();
-
 private:
     void apply(const DNSMeasurement &measured, int epoch);
 

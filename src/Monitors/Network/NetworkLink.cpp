@@ -50,8 +50,8 @@ void NetworkLink::publish(const ConnectionPath &path)
     m_hasPath = true;
     assignIfChanged(m_isConnected, path.isConnected, [&] { Q_EMIT isConnectedChanged(); });
     m_isWired = path.isWired;
-    assignIfChanged(m_interfaceName, path.interfaceName, [&] { Q_EMIT interfaceNameChanged(); });
-    assignIfChanged(m_interfaceType, label(path.interfaceType), [&] { Q_EMIT interfaceTypeChanged(); });
+    m_interfaceName = path.interfaceName;
+    m_interfaceType = label(path.interfaceType);
     m_pathOfflineReason = path.offlineReason;
     updateOfflineReason();
 }

@@ -46,8 +46,6 @@ public:
 
 Q_SIGNALS:
     void isConnectedChanged();
-    void interfaceNameChanged();
-    void interfaceTypeChanged();
     void meteredKindChanged();
 
 private:

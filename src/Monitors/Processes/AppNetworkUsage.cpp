@@ -1,7 +1,5 @@
 #include "Monitors/Processes/AppNetworkUsage.h"
 
-#include "Core/Observable.h"
-
 #include <algorithm>
 #include <atomic>
 
@@ -93,7 +91,7 @@ void AppNetworkTotals::addStored(const QList<Usage> &usages, const QString &day)
             // The name seen in this run is the newer one.
             add(*it, Usage{usage.key, it->name, usage.bytesIn, usage.bytesOut});
     }
-    assignIfChanged(m_topToday, top(m_today), [&] { Q_EMIT topTodayChanged(); });
+    m_topToday = top(m_today);
 }
 
 QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> AppNetworkTotals::takePending()
@@ -127,7 +125,7 @@ QList<AppNetworkTotals::Usage> AppNetworkTotals::top(const QHash<QString, Usage>
 
 void AppNetworkTotals::publish(bool inSession)
 {
-    assignIfChanged(m_topToday, top(m_today), [&] { Q_EMIT topTodayChanged(); });
+    m_topToday = top(m_today);
     m_topSession = inSession ? top(m_session) : QList<Usage>{};
 }
 

@@ -66,9 +66,6 @@ public:
     // Adds `usage`'s bytes to `into` (wrapping) and takes its name.
     static void add(Usage &into, const Usage &usage);
 
-Q_SIGNALS:
-    void topTodayChanged();
-
 private:
     void publish(bool inSession);
     // The key of `now`'s local day, made again only when the day ends, after

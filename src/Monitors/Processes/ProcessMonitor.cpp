@@ -56,19 +56,13 @@ ProcessMonitor::~ProcessMonitor() = default;
 void ProcessMonitor::start(double interval)
 {
     // A second start without a stop replaces the schedule: never two samples per interval.
-    const bool wasRunning = m_reads.isRunning();
     m_reads.start(interval, [this] { refresh(); });
-    if (!wasRunning)
-        Q_EMIT runningChanged();
     refresh();
 }
 
 void ProcessMonitor::stop()
 {
-    if (m_reads.isRunning()) {
-        m_reads.stop();
-        Q_EMIT runningChanged();
-    }
+    m_reads.stop();
     // The previous counters stay: the first sample after a restart measures the whole pause.
     m_network.reset();
 }
@@ -137,7 +131,6 @@ void ProcessMonitor::apply(quint64 now, ProcessWalk walk)
     const CompleteRow complete = [this](const ProcessCycleFigures &figures) { return completed(figures); };
     m_rankings.publish(grouped, complete);
     m_tracking.track(grouped, m_live, complete);
-    Q_EMIT refreshed();
 }
 
 // Every process's figures against the last cycle, and the processor use of

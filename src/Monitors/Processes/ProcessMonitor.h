@@ -91,11 +91,6 @@ public:
     ProcessOwnership &ownership() { return m_ownership; }
     ProcessNetworkUse &network() { return m_network; }
 
-Q_SIGNALS:
-    void runningChanged();
-    // A cycle was published.
-    void refreshed();
-
 private:
     // The cycle's main-thread half, in the order each step needs the last.
     void apply(quint64 now, ProcessWalk walk);

@@ -14,7 +14,7 @@ void ProcessRankings::setSort(ProcessSort sort)
 
 void ProcessRankings::setLimit(int limit)
 {
-    m_limit.set(std::max(0, limit), [this] { Q_EMIT limitChanged(); });
+    m_limit = std::max(0, limit);
 }
 
 void ProcessRankings::setVisibleCPUSum(std::optional<double> sum)
@@ -30,7 +30,7 @@ void ProcessRankings::publish(const std::vector<ProcessCycleFigures> &rows, cons
             list.append(complete(rows[size_t(index)]));
         return list;
     };
-    m_topProcesses.set(topOf(m_sort, m_limit.get()), [this] { Q_EMIT topProcessesChanged(); });
+    m_topProcesses = topOf(m_sort, m_limit);
 
     auto heaviest = [&](auto greater) -> std::optional<ProcessUsage> {
         const ProcessCycleFigures *best = nullptr;

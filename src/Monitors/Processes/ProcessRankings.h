@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Monitors/Processes/LiveProcesses.h"
-#include "Monitors/Processes/Observed.h"
 #include "Readings/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
 
@@ -75,7 +74,7 @@ public:
     void publish(const std::vector<ProcessCycleFigures> &rows, const CompleteRow &complete);
     void setVisibleCPUSum(std::optional<double> sum);
 
-    const QList<ProcessUsage> &topProcesses() const { return m_topProcesses.get(); }
+    const QList<ProcessUsage> &topProcesses() const { return m_topProcesses; }
     const std::optional<ProcessUsage> &heaviestCPU() const { return m_heaviestCPU; }
     const std::optional<ProcessUsage> &heaviestMemory() const { return m_heaviestMemory; }
     const std::optional<ProcessUsage> &heaviestNetwork() const { return m_heaviestNetwork; }
@@ -87,15 +86,11 @@ public:
 
     ProcessSort sort() const { return m_sort; }
     void setSort(ProcessSort sort);
-    int limit() const { return m_limit.get(); }
+    int limit() const { return m_limit; }
     void setLimit(int limit);
 
-Q_SIGNALS:
-    void topProcessesChanged();
-    void limitChanged();
-
 private:
-    Observed<QList<ProcessUsage>, NotifyPolicy::Always> m_topProcesses;
+    QList<ProcessUsage> m_topProcesses;
     std::optional<ProcessUsage> m_heaviestCPU;
     std::optional<ProcessUsage> m_heaviestMemory;
     std::optional<ProcessUsage> m_heaviestNetwork;
@@ -105,7 +100,7 @@ private:
     QList<ProcessUsage> m_topDisk;
     QList<ProcessUsage> m_topEnergy;
     ProcessSort m_sort = ProcessSort::cpu;
-    Observed<int, NotifyPolicy::OnChange> m_limit{5};
+    int m_limit = 5;
 };
 
 } // namespace Orlicat

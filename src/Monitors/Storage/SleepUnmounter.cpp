@@ -265,11 +265,7 @@ void SleepUnmounter::finish(const std::shared_ptr<Run> &run)
             stayed.append(name);
     }
     const Clock &clock = m_setup.clock ? *m_setup.clock : Clock::system();
-    SleepUnmountResult result{clock.now(), run->unmountedNames, stayed};
-    if (m_lastResult != result) {
-        m_lastResult = std::move(result);
-        Q_EMIT lastResultChanged();
-    }
+    m_lastResult = SleepUnmountResult{clock.now(), run->unmountedNames, stayed};
     if (run->done)
         run->done();
 }

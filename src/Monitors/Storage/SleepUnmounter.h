@@ -93,9 +93,6 @@ public:
                                      const std::function<std::optional<QString>(const QString &)> &wholeDisk,
                                      const Describe &describe);
 
-Q_SIGNALS:
-    void lastResultChanged();
-
 private Q_SLOTS:
     void logindPrepareForSleep(bool sleeping);
 

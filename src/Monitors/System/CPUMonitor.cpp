@@ -1,7 +1,6 @@
 #include "Monitors/System/CPUMonitor.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 #include "Platform/CpuMemory/CpuLoadSource.h"
 
 #include <algorithm>
@@ -61,13 +60,12 @@ void CPUMonitor::refreshTotal(const std::optional<CpuTicks> &current)
         const CpuStateDeltas d = cpuStatesBetween(*current, *m_previousInfo);
         const double total = d.sum();
         if (total > 0) {
-            assignIfChanged(m_userUsage, (d.user + d.nice) / total, [&] { Q_EMIT userUsageChanged(); });
+            m_userUsage = (d.user + d.nice) / total;
             m_systemUsage = d.system / total;
-            assignIfChanged(m_totalUsage, m_userUsage + m_systemUsage, [&] { Q_EMIT totalUsageChanged(); });
+            m_totalUsage = m_userUsage + m_systemUsage;
             m_hasReading = true;
             const QDateTime now = m_clock.now();
             m_userHistory.append(m_userUsage, now);
-            Q_EMIT userHistoryChanged();
             m_systemHistory.append(m_systemUsage, now);
         }
     }
@@ -91,7 +89,7 @@ void CPUMonitor::refreshPerCore(const std::optional<QList<CoreTicks>> &current)
             const double sum = d.sum();
             usage.append(sum > 0 ? (sum - d.idle) / sum : 0.0);
         }
-        assignIfChanged(m_perCoreUsage, std::move(usage), [&] { Q_EMIT perCoreUsageChanged(); });
+        m_perCoreUsage = std::move(usage);
     }
     m_previousCoreTicks = *current;
 }

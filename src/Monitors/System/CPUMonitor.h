@@ -54,12 +54,6 @@ public:
     // The latest sample as one value; the core count and the processes' sum are not the monitor's.
     CPUReading reading() const;
 
-Q_SIGNALS:
-    void totalUsageChanged();
-    void userUsageChanged();
-    void perCoreUsageChanged();
-    void userHistoryChanged();
-
 private:
     void refreshTotal(const std::optional<CpuTicks> &current);
     void refreshPerCore(const std::optional<QList<CoreTicks>> &current);

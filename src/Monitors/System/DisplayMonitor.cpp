@@ -1,6 +1,5 @@
 #include "Monitors/System/DisplayMonitor.h"
 
-#include "Core/Observable.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -81,7 +80,7 @@ void DisplayMonitor::stop()
         return;
     disconnect(m_connection);
     m_registered = false;
-    assignIfChanged(m_displays, QList<DisplayInfo>(), [this] { Q_EMIT displaysChanged(); });
+    m_displays.clear();
 }
 
 void DisplayMonitor::scheduleScan(double delay)
@@ -100,7 +99,7 @@ void DisplayMonitor::scheduleScan(double delay)
             },
             [this](QList<DisplayInfo> displays) {
                 if (m_registered)
-                    assignIfChanged(m_displays, std::move(displays), [this] { Q_EMIT displaysChanged(); });
+                    m_displays = std::move(displays);
             },
             screens, m_root);
     });

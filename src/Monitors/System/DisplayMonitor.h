@@ -44,9 +44,6 @@ public:
     // The native size of a panel from its modes; none when it cannot be told.
     static std::optional<QSize> nativeSize(const QList<DisplayModeInfo> &modes);
 
-Q_SIGNALS:
-    void displaysChanged();
-
 private:
     void scheduleScan(double delay);
 

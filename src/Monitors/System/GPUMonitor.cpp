@@ -1,7 +1,6 @@
 #include "Monitors/System/GPUMonitor.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 #include "Platform/Graphics/GPUStatistics.h"
 
 #include <algorithm>
@@ -125,7 +124,7 @@ void GPUMonitor::apply(const std::optional<Measurement> &measurement)
     m_absentAt.reset();
     m_isAvailable = true;
     m_usage = measurement->usage;
-    assignIfChanged(m_usedMemoryBytes, measurement->usedMemoryBytes, [&] { Q_EMIT usedMemoryBytesChanged(); });
+    m_usedMemoryBytes = measurement->usedMemoryBytes;
     m_allocatedMemoryBytes = measurement->allocatedMemoryBytes;
     m_name = measurement->name;
     const QDateTime now = m_clock.now();

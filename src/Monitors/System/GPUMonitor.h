@@ -53,9 +53,6 @@ public:
     // A read of the devices is under way.
     bool isSampling() const { return m_sampling; }
 
-Q_SIGNALS:
-    void usedMemoryBytesChanged();
-
 private:
     // What one read of the devices found; none of it when no device publishes a busy figure.
     struct Measurement

@@ -1,7 +1,6 @@
 #include "Monitors/System/MemoryMonitor.h"
 
 #include "Core/Clock.h"
-#include "Core/Observable.h"
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 
@@ -72,7 +71,7 @@ void MemoryMonitor::apply(const MemorySnapshot &snapshot)
     m_appBytes = c.appBytes;
     m_wiredBytes = c.wiredBytes;
     m_compressedBytes = c.compressedBytes;
-    assignIfChanged(m_usedBytes, m_appBytes + m_wiredBytes + m_compressedBytes, [&] { Q_EMIT usedBytesChanged(); });
+    m_usedBytes = m_appBytes + m_wiredBytes + m_compressedBytes;
     m_freeBytes = m_usedBytes < m_totalBytes ? m_totalBytes - m_usedBytes : 0;
 
     const QDateTime now = m_clock.now();

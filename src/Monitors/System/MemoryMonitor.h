@@ -65,9 +65,6 @@ public:
     // The latest sample's figures as one value.
     MemoryReading reading() const;
 
-Q_SIGNALS:
-    void usedBytesChanged();
-
 private:
     // The first look: what a sample needs before it can be told apart.
     struct FirstLook

@@ -1,6 +1,5 @@
 #include "Monitors/System/ThermalStateWatch.h"
 
-#include "Core/Observable.h"
 #include "Core/Collector.h"
 
 #include <QCoreApplication>
@@ -26,7 +25,7 @@ void ThermalStateWatch::refresh()
         this, m_source, [](ThermalStateSource &state) { return state.current(); },
         [this](ThermalState state) {
             m_refreshing = false;
-            assignIfChanged(m_thermalState, state, [&] { Q_EMIT thermalStateChanged(); });
+            m_thermalState = state;
             if (m_refreshAgain)
                 refresh();
         });

@@ -30,9 +30,6 @@ public:
     // while a look is under way, it looks once more after it.
     void refresh();
 
-Q_SIGNALS:
-    void thermalStateChanged();
-
 private:
     const std::shared_ptr<ThermalStateSource> m_source;
     CollectedReads &m_reads;

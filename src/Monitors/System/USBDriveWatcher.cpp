@@ -1,6 +1,5 @@
 #include "Monitors/System/USBDriveWatcher.h"
 
-#include "Core/Observable.h"
 #include "Platform/Usb/UsbDeviceId.h"
 #include "Platform/Usb/UsbEventSource.h"
 
@@ -59,7 +58,7 @@ void USBDriveWatcher::stop()
         return;
     m_source->stop();
     m_running = false;
-    assignIfChanged(m_drives, QList<USBDrive>(), [this] { Q_EMIT drivesChanged(); });
+    m_drives.clear();
 }
 
 void USBDriveWatcher::scheduleScan(double delay)
@@ -74,7 +73,7 @@ void USBDriveWatcher::scheduleScan(double delay)
             this, [](const Scanner &scan) { return scan(); },
             [this](QList<USBDrive> drives) {
                 if (m_running)
-                    assignIfChanged(m_drives, std::move(drives), [this] { Q_EMIT drivesChanged(); });
+                    m_drives = std::move(drives);
             },
             m_scanner);
     });

@@ -45,9 +45,6 @@ public:
     // Mb/s for a sysfs "speed" text; none for a value outside the USB speeds.
     static std::optional<double> linkSpeed(const QByteArray &text);
 
-Q_SIGNALS:
-    void drivesChanged();
-
 private:
     void scheduleScan(double delay);
 

@@ -17,9 +17,7 @@ LogindSleepWatcher::LogindSleepWatcher(QDBusConnection bus, QObject *parent)
 
 void LogindSleepWatcher::prepareForSleep(bool sleeping)
 {
-    if (sleeping)
-        Q_EMIT willSleep();
-    else
+    if (!sleeping)
         Q_EMIT didWake();
 }
 

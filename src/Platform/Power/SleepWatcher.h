@@ -5,7 +5,8 @@
 
 namespace Orlicat {
 
-// Tells when the machine goes to sleep and when it wakes.
+// Tells when the machine wakes. What must be done before a sleep holds
+// logind's delay lock itself (see SleepUnmounter).
 class SleepWatcher : public QObject
 {
     Q_OBJECT
@@ -18,12 +19,11 @@ public:
     virtual bool isWatching() const = 0;
 
 Q_SIGNALS:
-    void willSleep();
     void didWake();
 };
 
-// logind's PrepareForSleep signal on the system bus: true before sleep,
-// false after wake. Signals from any other sender are ignored. Without a bus
+// logind's PrepareForSleep signal on the system bus: false after wake (true,
+// before sleep, is not a wake). Signals from any other sender are ignored. Without a bus
 // or logind nothing is ever reported.
 class LogindSleepWatcher final : public SleepWatcher
 {

@@ -123,10 +123,6 @@ SegmentedPicker::SegmentedPicker(QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_group.setExclusive(true);
     connect(&m_group, &QButtonGroup::idClicked, this, &SegmentedPicker::activated);
-    connect(&m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            Q_EMIT currentIndexChanged(id);
-    });
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
         update();
         for (QAbstractButton *segment : std::as_const(m_segments))

@@ -49,8 +49,6 @@ public:
 Q_SIGNALS:
     // The person chose segment `index` (also when it was chosen already).
     void activated(int index);
-    // The choice changed, by the person or by `setCurrentIndex`.
-    void currentIndexChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -277,7 +277,6 @@ void DBusMenuExporter::scheduleLayoutUpdate()
     QTimer::singleShot(0, this, [this] {
         m_updateScheduled = false;
         ++m_revision;
-        Q_EMIT layoutUpdated(m_revision, 0);
         if (m_object)
             m_object->broadcast(menuInterface, QStringLiteral("LayoutUpdated"), {m_revision, 0});
     });

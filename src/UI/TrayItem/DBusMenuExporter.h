@@ -86,9 +86,6 @@ public:
     // Qt's "&Open" mnemonic as DBusMenu's "_Open".
     static QString dbusMenuLabel(const QString &text);
 
-Q_SIGNALS:
-    void layoutUpdated(uint revision, int parent);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Orlicat;
 using TestNet::ProbedMonitor;
 using TestNet::TestNetwork;
@@ -206,23 +208,30 @@ TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
     EXPECT_FALSE(probed.monitor->dnsChecker().dns());
     EXPECT_EQ(probed.fakes.probes->lookups(), 1);
 
-    // A check under way when the path changes belongs to the old connection.
+    // A check under way when the path changes belongs to the old connection:
+    // its result is never what the checker holds, between any two turns.
     probed.connect();
     probed.fakes.probes->queueLookups({dnsAnswer(10), dnsAnswer(99)});
     QList<std::optional<DNSCheck>> seen;
-    QObject::connect(&probed.monitor->dnsChecker(), &DNSChecker::dnsChanged, [&] { seen.append(probed.monitor->dnsChecker().dns()); });
+    const auto look = [&] { seen.append(probed.monitor->dnsChecker().dns()); };
     probed.monitor->dnsChecker().check(true);
     probed.report(true, "eth1");
-    // The next check starts once the old result was applied.
+    // The next check starts once the old result was in.
     ASSERT_TRUE(TestSupport::spinUntil([&] {
+        look();
         if (probed.fakes.probes->lookups() < 3)
             probed.monitor->dnsChecker().check(true);
         return probed.fakes.probes->lookups() >= 3;
     }));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        look();
+        return probed.monitor->dnsChecker().dns().has_value();
+    }));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *dnsAnswer(99));
-    for (const std::optional<DNSCheck> &check : seen)
-        EXPECT_NE(check ? std::optional(check->outcome) : std::nullopt, dnsAnswer(10));
+    const auto stale = std::count_if(seen.cbegin(), seen.cend(), [](const std::optional<DNSCheck> &check) {
+        return check && std::optional(check->outcome) == dnsAnswer(10);
+    });
+    EXPECT_EQ(stale, 0) << "the old connection's result was held";
 }
 
 namespace {
@@ -321,13 +330,17 @@ TEST(DNSCheckTest, ACheckFromAnOutageIsDroppedWhenTheLineComesBack)
     ASSERT_TRUE(checked(probed, 6));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *noAnswer);
 
-    QList<std::optional<DNSCheck>> seen;
-    QObject::connect(&probed.monitor->dnsChecker(), &DNSChecker::dnsChanged, [&] { seen.append(probed.monitor->dnsChecker().dns()); });
+    // What the checker holds when the round that brings the line back is in.
+    std::optional<std::optional<DNSCheck>> atComeback;
+    QObject::connect(&probed.monitor->pings(), &PingRounds::targetsChanged, [&] {
+        if (!atComeback && !PingRounds::allDown(probed.monitor->pings().targets()))
+            atComeback = probed.monitor->dnsChecker().dns();
+    });
     probes.queueEcho(probed.monitor->pings().targets().first().host, {ICMPPing::Outcome::reply(12)});
     probed.monitor->pings().send(1, false);
     ASSERT_TRUE(probed.settle());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return probes.lookups() == 7 && probed.monitor->dnsChecker().dns().has_value(); }));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *dnsAnswer(20));
-    ASSERT_FALSE(seen.isEmpty());
-    EXPECT_EQ(seen.first(), std::nullopt) << "the outage's check is gone at the first answer";
+    ASSERT_TRUE(atComeback);
+    EXPECT_EQ(*atComeback, std::nullopt) << "the outage's check is gone at the first answer";
 }

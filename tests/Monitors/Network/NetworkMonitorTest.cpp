@@ -153,7 +153,6 @@ TEST_F(NetworkMonitorTest, ChangeOfInterfaceClearsRouterDnsAndCounters)
     EXPECT_EQ(monitor->throughput().downloadBytesPerSecond(), 1000);
 
     // A new interface starts afresh: its first reading gives no rate (eth0's counters are far above).
-    SignalCount dnsSpy(&monitor->dnsChecker(), &DNSChecker::dnsChanged);
     report(path(true, {ethernet}));
     EXPECT_FALSE(monitor->routerProber().router());
     EXPECT_FALSE(monitor->dnsChecker().dns());
@@ -303,16 +302,13 @@ TEST_F(NetworkMonitorTest, EqualWritesNotifyNobody)
     report(path(true, {ethernet}));
     settleDetails();
     SignalCount connected(&monitor->link(), &NetworkLink::isConnectedChanged);
-    SignalCount name(&monitor->link(), &NetworkLink::interfaceNameChanged);
-    SignalCount type(&monitor->link(), &NetworkLink::interfaceTypeChanged);
     SignalCount details(&monitor->detailsReader(), &NetworkDetailsReader::detailsChanged);
     report(path(true, {ethernet}));
     settleDetails();
     EXPECT_EQ(connected.count(), 0);
-    EXPECT_EQ(name.count(), 0);
-    EXPECT_EQ(type.count(), 0);
     EXPECT_EQ(details.count(), 0);
+    EXPECT_EQ(monitor->link().interfaceName(), QString("eth0"));
     report(path(true, {{"wwan0", InterfaceType::cellular}}));
-    EXPECT_EQ(name.count(), 1);
+    EXPECT_EQ(monitor->link().interfaceName(), QString("wwan0"));
     EXPECT_EQ(monitor->link().interfaceType(), QString("Cellular"));
 }

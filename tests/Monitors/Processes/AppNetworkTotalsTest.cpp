@@ -29,17 +29,15 @@ QStringList keys(const QList<Usage> &list)
 TEST(AppNetworkTotals, TopFiveHeaviestFirstThenByName)
 {
     AppNetworkTotals totals;
-    int changed = 0;
-    QObject::connect(&totals, &AppNetworkTotals::topTodayChanged, [&] { ++changed; });
     totals.record({usage("f", 10), usage("b", 50), usage("a", 30, 20), usage("c", 40), usage("d", 30), usage("e", 20)},
                   std::nullopt, noon);
     EXPECT_EQ(keys(totals.topToday()), (QStringList{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(changed, 1);
 
-    // Zero bytes change nothing, not even the name; an equal list notifies nobody.
+    // Zero bytes change nothing, not even the name.
+    const QList<Usage> before = totals.topToday();
     totals.record({{QStringLiteral("a"), QStringLiteral("Renamed"), 0, 0}}, std::nullopt, noon);
     EXPECT_EQ(totals.topToday().first().name, QLatin1String("A"));
-    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(totals.topToday(), before);
     EXPECT_TRUE(totals.takePending().size() == 6);
     EXPECT_TRUE(totals.takePending().isEmpty());
 }

@@ -328,20 +328,19 @@ TEST(ProcessMonitor, RankingsAndLimit)
     EXPECT_EQ(idsOf(h.monitor->rankings().topProcesses()).mid(0, 2), (QList<qint32>{103, 105}));
     EXPECT_EQ(h.monitor->rankings().topProcesses().size(), 5);
 
-    ProcessSignalCount limitSpy(&h.monitor->rankings(), &ProcessRankings::limitChanged);
-    h.monitor->rankings().setLimit(5);
-    EXPECT_EQ(limitSpy.count, 0);
+    // A longer list from the next cycle on; a negative length lists none.
     h.monitor->rankings().setLimit(30);
-    EXPECT_EQ(limitSpy.count, 1);
+    EXPECT_EQ(h.monitor->rankings().topProcesses().size(), 5);
+    h.cycle();
+    EXPECT_EQ(h.monitor->rankings().topProcesses().size(), 8);
+    h.monitor->rankings().setLimit(-1);
+    EXPECT_EQ(h.monitor->rankings().limit(), 0);
 
     // No traffic at all: nothing ranks by network, disk or energy.
+    h.monitor->rankings().setLimit(30);
     h.monitor->rankings().setSort(ProcessSort::network);
-    ProcessSignalCount topSpy(&h.monitor->rankings(), &ProcessRankings::topProcessesChanged);
     h.cycle();
     EXPECT_TRUE(h.monitor->rankings().topProcesses().isEmpty());
-    EXPECT_EQ(topSpy.count, 1);
-    h.cycle();
-    EXPECT_EQ(topSpy.count, 2); // an equal list still notifies
     EXPECT_TRUE(h.monitor->rankings().topDisk().isEmpty());
     EXPECT_TRUE(h.monitor->rankings().topEnergy().isEmpty());
     EXPECT_FALSE(h.monitor->rankings().heaviestEnergy());
@@ -915,20 +914,16 @@ TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
 {
     Harness h;
     h.source->add(10, 1, 1, QStringLiteral("worker"));
-    int running = 0;
-    QObject::connect(h.monitor.get(), &ProcessMonitor::runningChanged, [&] { ++running; });
     h.monitor->start(2.0);
     EXPECT_TRUE(h.monitor->isRunning());
-    EXPECT_EQ(running, 1);
     EXPECT_TRUE(h.monitor->isWalking()); // started at once, not waited for
     spinUntil([&] { return !h.monitor->isWalking() && !h.monitor->network().sampler().isRunning(); });
     EXPECT_EQ(h.apps->scans, 1); // the first cycle ran at once
 
     h.monitor->stop();
     EXPECT_FALSE(h.monitor->isRunning());
-    EXPECT_EQ(running, 2);
     h.monitor->stop();
-    EXPECT_EQ(running, 2); // already stopped: nobody told
+    EXPECT_FALSE(h.monitor->isRunning());
 
     // A minute later: the first cycle's figures are averages over that minute.
     h.clock.advance(60);

@@ -44,19 +44,18 @@ TEST(ProcessMonitor, AProcessWhoseMemoryCannotBeReadHoldsUpNeitherTheEventLoopNo
     deps.networkUptime = [] { return 100.0; };
     ProcessMonitor monitor(std::move(deps));
 
-    bool published = false;
-    QObject::connect(&monitor, &ProcessMonitor::refreshed, [&] { published = true; });
+    // A walk is published once it is no longer under way.
     int turnsWhileStuck = 0;
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (stuck->enteredSoFar() > 0 && !published)
+        if (stuck->enteredSoFar() > 0 && monitor.isWalking())
             ++turnsWhileStuck;
     });
     ticker.start();
 
     monitor.refresh();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return published; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isWalking(); }));
     EXPECT_GT(turnsWhileStuck, 0);
     EXPECT_TRUE(reader->isSkipped(3010, 30100));
     // The rest was walked: the browser's helper folds into the browser; the
@@ -67,10 +66,10 @@ TEST(ProcessMonitor, AProcessWhoseMemoryCannotBeReadHoldsUpNeitherTheEventLoopNo
 
     // The next look at the applications does not wait for it again.
     monitor.ownership().applicationsChanged();
-    published = false;
     clock.advance(2);
     monitor.refresh();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return published; }));
+    ASSERT_TRUE(monitor.isWalking());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isWalking(); }));
     EXPECT_EQ(stuck->enteredSoFar(), 1);
     stuck->release();
 }

@@ -198,13 +198,10 @@ TEST(SleepUnmounter, UnmountsBeforeSleepAndMountsAgainByUUIDAfterWake)
     f.arbiter->descriptions = {{"/dev/sdb1", external("B1")}, {"/dev/sdb2", external("B2")},
                                {"/dev/sdc1", external("C1")}, {"/dev/sdd1", external(nullptr)}};
     f.arbiter->unmountAnswers = {{"/dev/sdc1", false}};
-    int changes = 0;
-    QObject::connect(f.unmounter.get(), &SleepUnmounter::lastResultChanged, [&] { ++changes; });
     ASSERT_TRUE(f.sleep());
     EXPECT_EQ(f.arbiter->unmountCalls(), (QStringList{"/dev/sdb1", "/dev/sdb2", "/dev/sdc1", "/dev/sdd1"}));
     EXPECT_EQ(f.unmounter->lastResult(),
               (SleepUnmountResult{f.clock.now(), {"One", "Two", "NoId"}, {"Busy"}}));
-    EXPECT_EQ(changes, 1);
 
     // After wake: each file system is found again by its UUID, wherever its device went;
     // one whose UUID is gone, or that had none, stays unmounted.

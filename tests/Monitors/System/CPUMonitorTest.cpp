@@ -1,7 +1,6 @@
 #include "Monitors/System/CPUMonitor.h"
 
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
-#include "fakes/CpuMemory/SignalCounter.h"
 #include "fakes/FakeClock.h"
 #include "support/SystemSampling.h"
 
@@ -59,13 +58,10 @@ struct CpuMonitorTest : ::testing::Test
 
 TEST_F(CpuMonitorTest, FirstTickOnlyRecordsTheSecondPublishes)
 {
-    SignalCounter total(monitor.get(), &CPUMonitor::totalUsageChanged);
-    SignalCounter userHistory(monitor.get(), &CPUMonitor::userHistoryChanged);
-
     tick(ticks(100, 40, 780, 30));
+    EXPECT_FALSE(monitor->reading().hasReading);
     EXPECT_EQ(monitor->totalUsage(), 0.0);
     EXPECT_TRUE(monitor->userHistory().isEmpty());
-    EXPECT_EQ(total.count(), 0);
 
     clock.advance(1);
     tick(ticks(110, 50, 800, 40));
@@ -78,13 +74,13 @@ TEST_F(CpuMonitorTest, FirstTickOnlyRecordsTheSecondPublishes)
     EXPECT_EQ(monitor->userHistory().samples()[0].date, clock.now());
     EXPECT_EQ(monitor->systemHistory().samples()[0].date, clock.now());
     EXPECT_DOUBLE_EQ(monitor->systemHistory().samples()[0].value, 0.2);
-    EXPECT_EQ(total.count(), 1);
-    EXPECT_EQ(userHistory.count(), 1);
+    EXPECT_TRUE(monitor->reading().hasReading);
 
-    // The same load again: the values do not notify, the histories do.
+    // The same load again: the reading stays, the histories take a sample.
     tick(ticks(120, 60, 820, 50));
-    EXPECT_EQ(total.count(), 1);
-    EXPECT_EQ(userHistory.count(), 2);
+    EXPECT_NEAR(monitor->reading().totalUsage, 0.6, 1e-12);
+    EXPECT_EQ(monitor->userHistory().samples().size(), 2);
+    EXPECT_EQ(monitor->systemHistory().samples().size(), 2);
 }
 
 TEST_F(CpuMonitorTest, CounterGoingBackwardsCountsAsNoTicks)
@@ -102,11 +98,10 @@ TEST_F(CpuMonitorTest, NoElapsedTicksChangesOnlyTheStoredCounters)
 {
     tick(ticks(100, 40, 780, 30));
     tick(ticks(110, 50, 800, 40));
-    SignalCounter user(monitor.get(), &CPUMonitor::userUsageChanged);
     tick(ticks(110, 50, 800, 40));
     EXPECT_DOUBLE_EQ(monitor->userUsage(), 0.4);
+    EXPECT_DOUBLE_EQ(monitor->systemUsage(), 0.2);
     EXPECT_EQ(monitor->userHistory().samples().size(), 1);
-    EXPECT_EQ(user.count(), 0);
 }
 
 TEST_F(CpuMonitorTest, FailedReadsKeepValuesAndCompareWithTheLastGoodOne)
@@ -146,10 +141,9 @@ TEST_F(CpuMonitorTest, ChangedProcessorSetSkipsOneUpdateAndRebases)
     tick(ticks(2, 2, 2, 2), cores(8, busy(10)));
     ASSERT_EQ(monitor->reading().perCore.size(), 8);
 
-    SignalCounter changed(monitor.get(), &CPUMonitor::perCoreUsageChanged);
+    const QList<double> eight = monitor->reading().perCore;
     tick(ticks(3, 3, 3, 3), cores(10, busy(20)));
-    EXPECT_EQ(monitor->reading().perCore.size(), 8);
-    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(monitor->reading().perCore, eight);
     tick(ticks(4, 4, 4, 4), cores(10, busy(40)));
     EXPECT_EQ(monitor->reading().perCore, QList<double>(10, 0.5));
 

@@ -73,8 +73,6 @@ TEST(GPUMonitor, WithoutUtilisationTurnsUnavailableAndKeepsLastValues)
     FakeClock clock;
     GPUMonitor monitor(TestSupport::borrowed(source), clock);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
-    int usedChanges = 0;
-    QObject::connect(&monitor, &GPUMonitor::usedMemoryBytesChanged, [&] { ++usedChanges; });
 
     // Memory but no utilisation: the sums are discarded.
     source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), std::nullopt, 999, 999),
@@ -84,7 +82,7 @@ TEST(GPUMonitor, WithoutUtilisationTurnsUnavailableAndKeepsLastValues)
     EXPECT_EQ(monitor.usedMemoryBytes(), 10u);
     EXPECT_DOUBLE_EQ(monitor.usage(), 0.2);
     EXPECT_EQ(monitor.usageHistory().samples().size(), 1);
-    EXPECT_EQ(usedChanges, 0);
+    EXPECT_EQ(monitor.memoryHistory().samples().size(), 1);
 
     // A failed lookup likewise; a later utilisation makes it available again
     // at the next look, a minute on.

@@ -56,7 +56,6 @@ TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
     EXPECT_EQ(monitor->usedBytes(), 0u);
 
     source->next = memorySnapshot(1'310'720'000, 491'520'000, 163'840'000);
-    SignalCounter used(monitor.get(), &MemoryMonitor::usedBytesChanged);
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->reading().appBytes, 1'310'720'000u);
     EXPECT_EQ(monitor->reading().wiredBytes, 491'520'000u);
@@ -72,11 +71,12 @@ TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
     }
     EXPECT_EQ(monitor->histories().usedHistory().samples()[0].value, 1'966'080'000.0);
     EXPECT_EQ(monitor->histories().pressureHistory().samples()[0].value, 60.0);
-    EXPECT_EQ(used.count(), 1);
 
-    // Equal values store without notifying; the histories still grow.
+    // Equal values: the reading stays, the histories still grow.
+    const MemoryReading first = monitor->reading();
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-    EXPECT_EQ(used.count(), 1);
+    EXPECT_EQ(monitor->reading().usedBytes, first.usedBytes);
+    EXPECT_EQ(monitor->reading().freeBytes, first.freeBytes);
     EXPECT_EQ(monitor->histories().usedHistory().samples().size(), 2);
 }
 

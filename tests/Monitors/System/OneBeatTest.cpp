@@ -1,6 +1,6 @@
 // The figures of one beat come from one pass: the processor's and the
-// memory's readings are applied together, in one turn of the event loop,
-// even when the processor's read is slow.
+// memory's readings are both in when the beat's pass is, even when the
+// processor's read is slow.
 
 #include "Core/Collector.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -11,12 +11,11 @@
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Orlicat;
@@ -59,30 +58,38 @@ private:
 
 } // namespace
 
-TEST(OneBeat, TheProcessorsAndTheMemorysReadingsOfABeatAreAppliedInOneTurn)
+TEST(OneBeat, TheProcessorsAndTheMemorysReadingsOfABeatAreAppliedInOnePass)
 {
     Collector collector(Collector::Role::Shared);
     FakeClock clock;
     CPUMonitor cpu(std::make_unique<SlowCpu>(), clock);
     MemoryMonitor memory(std::make_unique<GrowingMemory>(), std::make_unique<FakeMemoryPressureEventSource>(), clock);
 
-    // Whether the processor's reading was applied in the turn that applies the memory's.
-    bool cpuThisTurn = false;
-    std::vector<bool> together;
-    QObject::connect(&cpu, &CPUMonitor::userHistoryChanged, [&] {
-        cpuThisTurn = true;
-        QMetaObject::invokeMethod(qApp, [&] { cpuThisTurn = false; }, Qt::QueuedConnection);
-    });
-    QObject::connect(&memory, &MemoryMonitor::usedBytesChanged, [&] { together.push_back(cpuThisTurn); });
-
     cpu.start(3600);
     memory.start(3600);
     ASSERT_TRUE(spinUntil([&] { return !cpu.isSampling() && !memory.isSampling(); }));
-    together.clear();
+
+    // What the readings were when the last pass was in, as the beat's steps read them.
+    struct Seen
+    {
+        qsizetype cpuSamples = 0;
+        std::uint64_t usedBytes = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    const auto seenNow = [&] { return Seen{cpu.userHistory().samples().size(), memory.reading().usedBytes}; };
+    Seen last = seenNow();
+    // Per beat: whether the processor's and the memory's readings each moved on by one sample in its pass.
+    std::vector<std::pair<bool, bool>> passes;
+    QObject::connect(&collector, &Collector::passApplied, [&] {
+        const Seen now = seenNow();
+        passes.emplace_back(now.cpuSamples == last.cpuSamples + 1, now.usedBytes == last.usedBytes + 4096);
+        last = now;
+    });
 
     for (int beat = 0; beat < 2; ++beat) {
+        EXPECT_EQ(seenNow(), last) << "a reading came in outside a beat's pass";
         collector.beat();
         ASSERT_TRUE(spinUntil([&] { return !collector.isPassUnderWay(); }));
     }
-    EXPECT_EQ(together, (std::vector<bool>{true, true}));
+    EXPECT_EQ(passes, (std::vector<std::pair<bool, bool>>{{true, true}, {true, true}}));
 }

@@ -215,8 +215,6 @@ TEST(ThermalMonitor, RefreshTakesTheStateOffTheMainThreadWithoutReadingSensors)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == ThermalState::fair; }));
     EXPECT_NE(state.readOn.load(), QThread::currentThread());
 
-    int changes = 0;
-    QObject::connect(&monitor.state(), &ThermalStateWatch::thermalStateChanged, [&] { ++changes; });
     state.state = ThermalState::critical;
     const int before = state.reads;
     monitor.state().refresh();
@@ -226,7 +224,7 @@ TEST(ThermalMonitor, RefreshTakesTheStateOffTheMainThreadWithoutReadingSensors)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == ThermalState::critical; }));
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(state.reads, before + 2);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(monitor.reading().state, ThermalState::critical);
     EXPECT_NE(state.readOn.load(), QThread::currentThread());
     EXPECT_EQ(source.discoveries, 0);
 }
