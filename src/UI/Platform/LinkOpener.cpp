@@ -2,7 +2,9 @@
 
 #include "App/NotificationManager.h"
 #include "App/SystemMonitorLookup.h"
+#include "Core/LeftWork.h"
 #include "Core/Logging.h"
+#include "Core/SerialQueue.h"
 #include "Core/UserHomes.h"
 
 #include <QApplication>
@@ -81,14 +83,15 @@ void openSystemMonitor(std::function<void()> showProcesses, std::function<QStrin
     SystemMonitorLookup::lookUpJudged(qApp, start, std::move(look));
 }
 
-void open(const QUrl &url)
+namespace {
+
+void start(const QUrl &url, const QString &opener)
 {
     const auto failed = [url] {
         tellCannotOpen(QCoreApplication::translate("LinkOpener", "No browser opened the link. You can copy it and "
                                                                  "open it yourself:"),
                        url);
     };
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         qCWarning(lcApp) << "Orlicat: no xdg-open to open a link";
         failed();
@@ -115,6 +118,18 @@ void open(const QUrl &url)
             finish(false);
     });
     process->start();
+}
+
+} // namespace
+
+void open(const QUrl &url)
+{
+    // Never destroyed: a look the folders of PATH never answer may outlive everything.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.linkopener"));
+    // PATH holds folders of the home (~/.local/bin), which may not answer: looked through off the event loop.
+    LeftWork::runOn(
+        *queue, qApp, [] { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); },
+        [url](const QString &opener) { start(url, opener); });
 }
 
 } // namespace Orlicat::LinkOpener
