@@ -242,11 +242,13 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
     m_refresh->schedule();
     // The boot time does not move while the program runs: read once, off the event loop.
     m_liveQueue.async(
-        this, [] { return MachineInfo::bootDate(); },
+        this,
+        [](const MachinePageSources::BootDateReader &read) { return read ? read() : MachineInfo::bootDate(); },
         [this](std::optional<QDateTime> bootDate) {
             m_bootDate = std::move(bootDate);
             m_refresh->schedule();
-        });
+        },
+        m_sources.readBootDate);
 }
 
 MachinePage::~MachinePage()
