@@ -119,6 +119,33 @@ struct Case
     std::function<Look(const StoppedMount &mount, UserDefaults &defaults)> make;
 };
 
+// The desktop's opener, alone in PATH, on the stopped folder: it writes down
+// what it was asked to open.
+struct Opener
+{
+    std::shared_ptr<void> keep; // PATH and the note, while the look lasts
+    QString note;
+
+    QByteArray opened() const
+    {
+        QFile said(note);
+        return said.open(QIODevice::ReadOnly) ? said.readAll().trimmed() : QByteArray();
+    }
+};
+
+Opener openerIn(const StoppedMount &mount)
+{
+    auto notes = std::make_shared<QTemporaryDir>();
+    const QString note = notes->filePath(QStringLiteral("opened"));
+    QFile opener(mount.backing() + QStringLiteral("/xdg-open"));
+    EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"$1\" > '" + QFile::encodeName(note) + "'\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    auto path = std::make_shared<TestSupport::ScopedEnv>("PATH", QFile::encodeName(mount.path()));
+    return {std::make_shared<std::pair<decltype(notes), decltype(path)>>(notes, path), note};
+}
+
 ProtectedPlaces placesWithHome(const QString &home)
 {
     ProtectedPlaces places;
@@ -187,20 +214,21 @@ TEST(FolderLooksOffTheEventLoop, ReturnAtOnceAndAnswerOnceTheFolderAnswers)
          }},
         {"the link opener, looked for in PATH (~/.local/bin is in the home)", "linkopener",
          [](const StoppedMount &mount, UserDefaults &) {
-             auto marks = std::make_shared<QTemporaryDir>();
-             const QString opened = marks->filePath(QStringLiteral("opened"));
-             QFile opener(mount.backing() + QStringLiteral("/xdg-open"));
-             EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
-             opener.write("#!/bin/sh\necho \"$1\" > '" + QFile::encodeName(opened) + "'\n");
-             opener.close();
-             opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-             auto path = std::make_shared<TestSupport::ScopedEnv>("PATH", QFile::encodeName(mount.path()));
-             return Look{[] { LinkOpener::open(QUrl(QStringLiteral("https://example.org/"))); },
+             const QUrl link(QStringLiteral("https://example.org/"));
+             const Opener opener = openerIn(mount);
+             return Look{[link] { LinkOpener::open(link); },
                          // Opened, and the opener's end taken (it goes with it).
-                         [opened] {
-                             return QFile::exists(opened) && qApp->findChildren<QProcess *>().isEmpty();
+                         [opener, link] {
+                             return opener.opened() == link.toEncoded() && qApp->findChildren<QProcess *>().isEmpty();
                          },
-                         std::make_shared<std::pair<decltype(marks), decltype(path)>>(marks, path)};
+                         opener.keep};
+         }},
+        {"the folder opener where no file manager answers, looked for in PATH", "linkopener",
+         [](const StoppedMount &mount, UserDefaults &) {
+             const QUrl folder = QUrl::fromLocalFile(QDir::tempPath());
+             const Opener opener = openerIn(mount);
+             return Look{[folder] { LinkOpener::openQuietly(folder); },
+                         [opener, folder] { return opener.opened() == folder.toEncoded(); }, opener.keep};
          }},
     };
     for (const Case &c : cases) {

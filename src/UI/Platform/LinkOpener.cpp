@@ -47,10 +47,11 @@ void tellCannotOpen(const QString &message, const QUrl &url, const Offer &offer)
 namespace {
 
 // Programs Orlicat starts get the user's homes, also where this run looks elsewhere.
-bool startDetached(const QString &program)
+bool startDetached(const QString &program, const QStringList &arguments = {})
 {
     QProcess process;
     process.setProgram(program);
+    process.setArguments(arguments);
     process.setProcessEnvironment(UserHomes::forChildren(QProcessEnvironment::systemEnvironment()));
     return process.startDetached();
 }
@@ -120,16 +121,30 @@ void start(const QUrl &url, const QString &opener)
     process->start();
 }
 
+// Hands the desktop's opener to `then` on the event loop, empty when there is
+// none. PATH holds folders of the home (~/.local/bin), which may not answer:
+// looked through off the event loop.
+void withOpener(std::function<void(const QString &opener)> then)
+{
+    // Never destroyed: a look the folders of PATH never answer may outlive everything.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.linkopener"));
+    LeftWork::runOn(
+        *queue, qApp, [] { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }, std::move(then));
+}
+
 } // namespace
 
 void open(const QUrl &url)
 {
-    // Never destroyed: a look the folders of PATH never answer may outlive everything.
-    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.linkopener"));
-    // PATH holds folders of the home (~/.local/bin), which may not answer: looked through off the event loop.
-    LeftWork::runOn(
-        *queue, qApp, [] { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); },
-        [url](const QString &opener) { start(url, opener); });
+    withOpener([url](const QString &opener) { start(url, opener); });
+}
+
+void openQuietly(const QUrl &url)
+{
+    withOpener([url](const QString &opener) {
+        if (opener.isEmpty() || !startDetached(opener, {url.toString(QUrl::FullyEncoded)}))
+            qCWarning(lcApp) << "Orlicat: nothing opened" << url.scheme() << "link";
+    });
 }
 
 } // namespace Orlicat::LinkOpener
