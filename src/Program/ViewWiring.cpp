@@ -18,6 +18,7 @@
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
+#include "UI/Platform/LinkOpener.h"
 #include "UI/SpeedTest/SpeedTestFlow.h"
 #include "UI/Window/EventsPage.h"
 #include "UI/Window/OverviewPage.h"
@@ -32,7 +33,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDesktopServices>
 #include <QPointer>
 
 namespace Orlicat {
@@ -183,7 +183,7 @@ PreferencesContext preferencesContext(Application &app)
     context.loginItem = std::make_shared<AutostartEntry>(AutostartEntry::user());
     context.revealFile = [](const QString &path) {
         FileManager::showItem(QDBusConnection::sessionBus(), path,
-                              [](const QUrl &folder) { QDesktopServices::openUrl(folder); });
+                              [](const QUrl &folder) { LinkOpener::openQuietly(folder); });
     };
     context.startNewInstance = [] { return Relaunch::startNewInstance(QCoreApplication::applicationFilePath()); };
     context.quit = [] { QCoreApplication::quit(); };

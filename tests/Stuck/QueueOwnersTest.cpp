@@ -23,6 +23,7 @@
 #include "support/QueueGate.h"
 #include "support/QueueThreads.h"
 #include "support/TestSupport.h"
+#include "StoppedMount.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,76 +44,10 @@
 
 using namespace Orlicat;
 using TestSupport::QueueGate;
+using TestSupport::StoppedMount;
 using TestSupport::spinUntil;
 
 namespace {
-
-// A folder on a FUSE file system that passes every call on to a folder of
-// the test's, its server stopped (SIGSTOP) from the start: nothing reads the
-// calls, as with the server of a dead NFS or sshfs share, and every call on
-// the folder waits in the kernel until resume(). Everything is released when
-// it goes.
-class StoppedMount
-{
-public:
-    StoppedMount()
-    {
-#ifndef ORLICAT_STUCK_FS_PROGRAM
-        m_why = QStringLiteral("built without libfuse3");
-#else
-        if (const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); fd >= 0)
-            ::close(fd);
-        else
-            m_why = QStringLiteral("/dev/fuse cannot be opened: ") + QString::fromLocal8Bit(std::strerror(errno));
-        if (m_why.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("fusermount3")).isEmpty())
-            m_why = QStringLiteral("no fusermount3 to unmount with");
-        if (!m_why.isEmpty())
-            return;
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), {QStringLiteral("pass"), m_backing.path(), path()});
-        QByteArray said;
-        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
-        m_mounted = said.contains("mounted\n");
-        if (m_mounted)
-            signalServer(SIGSTOP);
-        else
-            m_why = QStringLiteral("the folder could not be mounted here");
-#endif
-    }
-
-    ~StoppedMount()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            resume();
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), path()});
-    }
-
-    StoppedMount(const StoppedMount &) = delete;
-    StoppedMount &operator=(const StoppedMount &) = delete;
-
-    // Why it could not be stopped here; empty when it is.
-    QString whyNot() const { return m_why; }
-    QString path() const { return m_mountPoint.path(); }
-    void resume() { signalServer(SIGCONT); }
-
-private:
-    void signalServer(int signal)
-    {
-        if (const pid_t pid = pid_t(m_server.processId()); pid > 0)
-            ::kill(pid, signal);
-    }
-
-    QTemporaryDir m_backing;
-    QTemporaryDir m_mountPoint;
-    QProcess m_server;
-    bool m_mounted = false;
-    QString m_why;
-};
 
 // An arbiter with nothing to unmount: the unmounter's plan is held before it asks.
 class NothingToUnmount final : public DiskArbiter

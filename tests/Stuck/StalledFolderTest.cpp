@@ -13,6 +13,7 @@
 #include "support/ProcessEnd.h"
 #include "support/QueueThreads.h"
 #include "support/TestSupport.h"
+#include "support/TrashVerdicts.h"
 #include "support/HistoryStoreQueue.h"
 
 #include <QDBusConnection>
@@ -670,7 +671,7 @@ TEST(UserHomes, TheUsersFolderNamesComeFromAReplacedSettingsHomeOnceItAnswers)
         listed.name = QFileInfo(path).fileName();
         return listed;
     };
-    EXPECT_FALSE(listing.canMoveToTrash(entry(item)));
+    EXPECT_EQ(TestSupport::trashVerdict(listing, entry(item)), false);
 
     home.resume();
     ASSERT_TRUE(spinUntil([] { return UserHomes::userFolderNamesKnown(); })) << "the names were not read";
@@ -681,8 +682,8 @@ TEST(UserHomes, TheUsersFolderNamesComeFromAReplacedSettingsHomeOnceItAnswers)
     for (const QString &path : {desktop, downloads})
         EXPECT_TRUE(FolderTrash::isProtected(path, answered)) << path.toStdString();
     EXPECT_FALSE(FolderTrash::isProtected(item, answered));
-    EXPECT_TRUE(listing.canMoveToTrash(entry(item)));
-    EXPECT_FALSE(listing.canMoveToTrash(entry(desktop)));
+    EXPECT_EQ(TestSupport::trashVerdict(listing, entry(item)), true);
+    EXPECT_EQ(TestSupport::trashVerdict(listing, entry(desktop)), false);
     // The user's own file, also for the programs Orlicat starts, is as it was.
     EXPECT_TRUE(home.stored(QStringLiteral("user-dirs.dirs")).contains("Schreibtisch"));
 }

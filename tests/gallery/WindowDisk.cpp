@@ -125,12 +125,14 @@ QWidget *folderStates()
     intro->fixture.defaults.setValue(FolderBookmark::bookmarkKey, intro->fixture.home());
     auto *introBlock = new DiskSpaceBlock(*intro->fixture.scanner, [](const QString &) {});
     intro->fixture.scanner->loadRemembered();
+    TestSupport::spinUntil([intro] { return intro->fixture.scanner->bookmark().remembered().has_value(); });
     introBlock->refreshNow();
 
     auto *gone = new DiskStage;
     gone->fixture.defaults.setValue(FolderBookmark::bookmarkKey, gone->fixture.home(QStringLiteral("gone")));
     auto *goneBlock = new DiskSpaceBlock(*gone->fixture.scanner, [](const QString &) {});
     gone->fixture.scanner->loadRemembered();
+    TestSupport::spinUntil([gone] { return gone->fixture.scanner->bookmark().rememberedIsUnavailable(); });
     goneBlock->refreshNow();
 
     auto *list = new DiskStage;

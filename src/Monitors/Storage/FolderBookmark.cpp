@@ -1,5 +1,6 @@
 #include "Monitors/Storage/FolderBookmark.h"
 
+#include "Core/LeftWork.h"
 #include "Core/Observable.h"
 #include "Settings/UserDefaults.h"
 
@@ -19,12 +20,17 @@ FolderBookmark::FolderBookmark(UserDefaults &defaults, QObject *parent)
 {
 }
 
+FolderBookmark::~FolderBookmark()
+{
+    m_queue.abandon();
+}
+
 void FolderBookmark::remember(const QString &folder)
 {
     m_defaults.setValue(bookmarkKey, folder);
 }
 
-std::optional<RememberedFolder> FolderBookmark::resolve() const
+std::optional<QString> FolderBookmark::candidate() const
 {
     const auto stored = m_defaults.stringValue(bookmarkKey);
     if (!stored || stored->isEmpty() || !QDir::isAbsolutePath(*stored))
@@ -38,27 +44,42 @@ std::optional<RememberedFolder> FolderBookmark::resolve() const
     }
     if (path.contains(QLatin1String("/.local/share/Trash/")))
         return std::nullopt;
-    if (!QFileInfo(path).isDir())
-        return std::nullopt;
-    return RememberedFolder{path, folderDisplayName(path)};
+    return path;
+}
+
+void FolderBookmark::resolve(Found found)
+{
+    // A folder that never answers must not hold the program's end.
+    LeftWork::runOn(
+        m_queue, this,
+        [](const std::optional<QString> &path) -> std::optional<RememberedFolder> {
+            if (!path || !QFileInfo(*path).isDir())
+                return std::nullopt;
+            return RememberedFolder{*path, folderDisplayName(*path)};
+        },
+        [this, found = std::move(found)](const std::optional<RememberedFolder> &folder) {
+            assignIfChanged(m_remembered, folder, [this] { Q_EMIT rememberedChanged(); });
+            found(folder);
+        },
+        candidate());
 }
 
 void FolderBookmark::load()
 {
-    const auto found = resolve();
-    assignIfChanged(m_remembered, found, [this] { Q_EMIT rememberedChanged(); });
     // A folder stored but no longer found is said so, rather than silently forgotten.
     const auto stored = m_defaults.stringValue(bookmarkKey);
-    setUnavailable(!found && stored && !stored->isEmpty());
+    const bool storedOne = stored && !stored->isEmpty();
+    resolve([this, storedOne](const std::optional<RememberedFolder> &found) { setUnavailable(!found && storedOne); });
 }
 
-std::optional<RememberedFolder> FolderBookmark::find()
+void FolderBookmark::find(Found found)
 {
-    const auto found = resolve();
-    assignIfChanged(m_remembered, found, [this] { Q_EMIT rememberedChanged(); });
-    if (!found)
-        setUnavailable(true);
-    return found;
+    resolve([this, found = std::move(found)](const std::optional<RememberedFolder> &folder) {
+        if (!folder)
+            setUnavailable(true);
+        if (found)
+            found(folder);
+    });
 }
 
 void FolderBookmark::markAvailable()

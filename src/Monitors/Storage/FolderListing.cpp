@@ -1,6 +1,7 @@
 #include "Monitors/Storage/FolderListing.h"
 
 #include "Core/ConcurrentQueue.h"
+#include "Core/LeftWork.h"
 #include "Core/Observable.h"
 #include "Core/UserHomes.h"
 
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <vector>
 
@@ -307,6 +309,7 @@ FolderListing::~FolderListing()
     // read still waiting in the kernel is left to end by itself.
     m_token->cancel();
     m_queue.abandon();
+    m_judgeQueue.abandon();
 }
 
 void FolderListing::scan(const QString &folder)
@@ -320,6 +323,7 @@ void FolderListing::scan(const QString &folder)
     assignIfChanged(m_unreadableCount, 0, [this] { Q_EMIT unreadableCountChanged(); });
     assignIfChanged(m_isPartial, false, [this] { Q_EMIT isPartialChanged(); });
     setTrashError(std::nullopt);
+    forgetVerdicts();
     assignIfChanged(m_isScanning, true, [this] { Q_EMIT isScanningChanged(); });
 
     m_queue.async(
@@ -362,9 +366,15 @@ void FolderListing::cancel()
 
 bool FolderListing::canMoveToTrash(const FolderEntry &entry) const
 {
-    if (m_isScanning || places().home.isEmpty())
+    if (m_isScanning || m_places.home.isEmpty())
         return false;
-    return !FolderTrash::isProtected(entry.path, places());
+    // The user's names for their folders came since: judged again with them.
+    if (!m_places.userFoldersKnown && !m_verdicts.isEmpty() && UserHomes::userFolderNamesKnown())
+        m_verdicts.clear();
+    if (const auto judged = m_verdicts.constFind(entry.path); judged != m_verdicts.cend())
+        return *judged;
+    askVerdict(entry.path);
+    return false;
 }
 
 void FolderListing::moveToTrash(const FolderEntry &entry)
@@ -386,14 +396,77 @@ void FolderListing::moveToTrash(const FolderEntry &entry)
                 scan(*m_folder);
             setTrashError(outcome.message);
         },
-        entry, places());
+        entry, m_places);
 }
 
-const ProtectedPlaces &FolderListing::places() const
+void FolderListing::setPlaces(ProtectedPlaces places)
 {
-    if (!m_places.userFoldersKnown && UserHomes::userFolderNamesKnown())
-        m_places = ProtectedPlaces::current(m_places.dataFolder);
-    return m_places;
+    m_places = std::move(places);
+    forgetVerdicts();
+    Q_EMIT trashVerdictsChanged();
+}
+
+void FolderListing::forgetVerdicts()
+{
+    ++m_verdictRound;
+    m_verdicts.clear();
+    m_judging.clear();
+    m_asked.clear();
+}
+
+// The judgements are a cache the views fill by asking through a const
+// listing: asking changes nothing they can see but when the answer comes.
+void FolderListing::askVerdict(const QString &path) const
+{
+    if (m_judging.contains(path))
+        return;
+    m_judging.insert(path);
+    m_asked.append(path);
+    if (m_asked.size() == 1)
+        QMetaObject::invokeMethod(const_cast<FolderListing *>(this), [this] { judgeAsked(); }, Qt::QueuedConnection);
+}
+
+void FolderListing::judgeAsked() const
+{
+    if (m_asked.isEmpty())
+        return;
+    // A path a folder never answers for must not hold the program's end.
+    LeftWork::runOn(
+        m_judgeQueue, const_cast<FolderListing *>(this),
+        [](ProtectedPlaces places, const QStringList &paths) {
+            // Read here, not on the event loop: the names live in the settings home.
+            if (!places.userFoldersKnown && UserHomes::userFolderNamesKnown())
+                places = ProtectedPlaces::current(places.dataFolder);
+            Verdicts verdicts{places, {}};
+            for (const QString &path : paths)
+                verdicts.trashable.insert(path, !FolderTrash::isProtected(path, places));
+            return verdicts;
+        },
+        [self = const_cast<FolderListing *>(this), round = m_verdictRound](Verdicts verdicts) {
+            self->takeVerdicts(round, std::move(verdicts));
+        },
+        m_places, std::exchange(m_asked, {}));
+}
+
+void FolderListing::takeVerdicts(quint64 round, Verdicts verdicts)
+{
+    if (round != m_verdictRound)
+        return;
+    if (verdicts.places.userFoldersKnown != m_places.userFoldersKnown) {
+        // Judged by the user's names for their folders: what was judged without them goes.
+        m_places = verdicts.places;
+        const QSet<QString> judging = std::exchange(m_judging, {});
+        forgetVerdicts();
+        for (const QString &path : judging) {
+            if (!verdicts.trashable.contains(path))
+                askVerdict(path);
+        }
+    }
+    for (auto it = verdicts.trashable.cbegin(); it != verdicts.trashable.cend(); ++it) {
+        m_judging.remove(it.key());
+        m_verdicts.insert(it.key(), it.value());
+    }
+    Q_EMIT trashVerdictsChanged();
 }
 
 void FolderListing::forget(const QString &path)

@@ -3,8 +3,10 @@
 #include "Core/AbandonableQueue.h"
 #include "Monitors/Storage/FolderTrash.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -51,8 +53,14 @@ public:
     void scan(const QString &folder);
     void cancel();
 
+    // Whether `entry` may go to the Trash, as judged off the event loop (the
+    // judgement resolves its path and asks whether it is a mount, which a
+    // folder that stopped answering would hold): false until judged, then
+    // trashVerdictsChanged().
     bool canMoveToTrash(const FolderEntry &entry) const;
     void moveToTrash(const FolderEntry &entry);
+    // The places a move must never take, once looked up; judged again with them.
+    void setPlaces(ProtectedPlaces places);
 
     // The cancel flag of one measurement; never reused.
     class Token
@@ -87,15 +95,26 @@ Q_SIGNALS:
     void unreadableCountChanged();
     void isPartialChanged();
     void trashErrorChanged();
+    void trashVerdictsChanged();
 
 private:
+    struct Verdicts
+    {
+        ProtectedPlaces places; // as judged with: the user's folder names may have come meanwhile
+        QHash<QString, bool> trashable;
+    };
+
     void forget(const QString &path);
     void apply(const std::shared_ptr<Token> &token, Report report);
     void setTrashError(std::optional<QString> error);
-    const ProtectedPlaces &places() const;
+    void forgetVerdicts();
+    // Asks for a judgement of `path`; the paths asked within one turn of the
+    // event loop go to the queue together.
+    void askVerdict(const QString &path) const;
+    void judgeAsked() const;
+    void takeVerdicts(quint64 round, Verdicts verdicts);
 
-    // Taken again once the user's names for their folders are known.
-    mutable ProtectedPlaces m_places;
+    ProtectedPlaces m_places;
     std::optional<QString> m_folder;
     QList<FolderEntry> m_entries;
     bool m_isScanning = false;
@@ -107,6 +126,14 @@ private:
     // A folder that stops answering holds its measurement in the kernel:
     // the listing going away leaves it behind.
     AbandonableQueue m_queue{QStringLiteral("me.orlicat.folderscan"), SerialQueue::Priority::Utility};
+    // What the view asks is judged when asked, a cache of what it asked, and
+    // forgotten with the folder or the places it was judged by.
+    mutable QHash<QString, bool> m_verdicts;
+    mutable QSet<QString> m_judging; // asked, not yet answered
+    mutable QStringList m_asked;      // not yet sent to the queue
+    quint64 m_verdictRound = 0;
+    // Its own queue: a judgement a folder holds holds no scan, and no scan a judgement.
+    mutable AbandonableQueue m_judgeQueue{QStringLiteral("me.orlicat.trashcheck"), SerialQueue::Priority::UserInitiated};
 };
 
 } // namespace Orlicat

@@ -1,5 +1,6 @@
 #include "Monitors/Storage/FolderScanner.h"
 
+#include "Core/LeftWork.h"
 #include "Core/Observable.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,24 @@ QString title(FolderShortcut shortcut)
 FolderScanner::FolderScanner(UserDefaults &defaults, ProtectedPlaces places, QObject *parent)
     : QObject(parent), m_places(places), m_bookmark(defaults), m_listing(std::move(places))
 {
+}
+
+FolderScanner::~FolderScanner()
+{
+    m_queue.abandon();
+}
+
+void FolderScanner::lookUpPlaces(const QString &dataFolder)
+{
+    LeftWork::runOn(
+        m_queue, this, [](const QString &dataFolder) { return ProtectedPlaces::current(dataFolder); },
+        [this](ProtectedPlaces places) { setPlaces(std::move(places)); }, dataFolder);
+}
+
+void FolderScanner::setPlaces(ProtectedPlaces places)
+{
+    m_places = places;
+    m_listing.setPlaces(std::move(places));
 }
 
 QString FolderScanner::choosePrompt()
@@ -95,9 +114,15 @@ void FolderScanner::analyze(FolderShortcut shortcut)
         break;
     }
     begin(folder);
-    // A folder that is not there is not worth remembering.
-    if (QFileInfo(folder).isDir())
-        m_bookmark.remember(folder);
+    // A folder that is not there is not worth remembering; asked off the event
+    // loop, and taken only while the person has not gone elsewhere meanwhile.
+    LeftWork::runOn(
+        m_queue, this, [](const QString &folder) { return QFileInfo(folder).isDir(); },
+        [this, folder](bool isFolder) {
+            if (isFolder && m_root == folder)
+                m_bookmark.remember(folder);
+        },
+        folder);
 }
 
 void FolderScanner::goUp()
@@ -132,8 +157,10 @@ void FolderScanner::loadRemembered()
 
 void FolderScanner::analyzeRemembered()
 {
-    if (const auto found = m_bookmark.find())
-        begin(found->path);
+    m_bookmark.find([this](const std::optional<RememberedFolder> &found) {
+        if (found)
+            begin(found->path);
+    });
 }
 
 void FolderScanner::begin(const QString &folder)

@@ -36,6 +36,7 @@ public:
     using FolderChooser = std::function<std::optional<QString>(const QString &startFolder)>;
 
     FolderScanner(UserDefaults &defaults, ProtectedPlaces places, QObject *parent = nullptr);
+    ~FolderScanner() override;
 
     std::optional<QString> root() const { return m_root; }
     FolderListing &listing() { return m_listing; }
@@ -62,6 +63,13 @@ public:
     bool canGoUp() const;
     QString pathLabel() const;
 
+    // Looks this user's places up off the event loop (the names of the
+    // user's folders are read from the settings home, which may not answer)
+    // and takes them once found; until then no shortcut opens and nothing
+    // goes to the Trash.
+    void lookUpPlaces(const QString &dataFolder);
+    void setPlaces(ProtectedPlaces places);
+
 Q_SIGNALS:
     void rootChanged();
 
@@ -72,6 +80,9 @@ private:
     std::optional<QString> m_root;
     FolderBookmark m_bookmark;
     FolderListing m_listing;
+    // The places and whether a shortcut's folder is there: asked of folders
+    // that may not answer, so left behind when the scanner goes.
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.folderplaces"), SerialQueue::Priority::UserInitiated};
 };
 
 } // namespace Orlicat

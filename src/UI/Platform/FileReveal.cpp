@@ -1,9 +1,9 @@
 #include "UI/Platform/FileReveal.h"
 
 #include "Platform/Desktop/FileManager.h"
+#include "UI/Platform/LinkOpener.h"
 
 #include <QDBusConnection>
-#include <QDesktopServices>
 #include <QFileInfo>
 
 namespace Orlicat::FileReveal {
@@ -19,7 +19,7 @@ void reveal(const QString &path)
         return;
     // The file manager of this user only is told the path.
     FileManager::showItem(QDBusConnection::sessionBus(), path,
-                          [](const QUrl &folder) { QDesktopServices::openUrl(folder); });
+                          [](const QUrl &folder) { LinkOpener::openQuietly(folder); });
 }
 
 } // namespace Orlicat::FileReveal

@@ -2,7 +2,9 @@
 
 #include "App/NotificationManager.h"
 #include "App/SystemMonitorLookup.h"
+#include "Core/LeftWork.h"
 #include "Core/Logging.h"
+#include "Core/SerialQueue.h"
 #include "Core/UserHomes.h"
 
 #include <QApplication>
@@ -45,10 +47,11 @@ void tellCannotOpen(const QString &message, const QUrl &url, const Offer &offer)
 namespace {
 
 // Programs Orlicat starts get the user's homes, also where this run looks elsewhere.
-bool startDetached(const QString &program)
+bool startDetached(const QString &program, const QStringList &arguments = {})
 {
     QProcess process;
     process.setProgram(program);
+    process.setArguments(arguments);
     process.setProcessEnvironment(UserHomes::forChildren(QProcessEnvironment::systemEnvironment()));
     return process.startDetached();
 }
@@ -81,14 +84,15 @@ void openSystemMonitor(std::function<void()> showProcesses, std::function<QStrin
     SystemMonitorLookup::lookUpJudged(qApp, start, std::move(look));
 }
 
-void open(const QUrl &url)
+namespace {
+
+void start(const QUrl &url, const QString &opener)
 {
     const auto failed = [url] {
         tellCannotOpen(QCoreApplication::translate("LinkOpener", "No browser opened the link. You can copy it and "
                                                                  "open it yourself:"),
                        url);
     };
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         qCWarning(lcApp) << "Orlicat: no xdg-open to open a link";
         failed();
@@ -115,6 +119,32 @@ void open(const QUrl &url)
             finish(false);
     });
     process->start();
+}
+
+// Hands the desktop's opener to `then` on the event loop, empty when there is
+// none. PATH holds folders of the home (~/.local/bin), which may not answer:
+// looked through off the event loop.
+void withOpener(std::function<void(const QString &opener)> then)
+{
+    // Never destroyed: a look the folders of PATH never answer may outlive everything.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.linkopener"));
+    LeftWork::runOn(
+        *queue, qApp, [] { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }, std::move(then));
+}
+
+} // namespace
+
+void open(const QUrl &url)
+{
+    withOpener([url](const QString &opener) { start(url, opener); });
+}
+
+void openQuietly(const QUrl &url)
+{
+    withOpener([url](const QString &opener) {
+        if (opener.isEmpty() || !startDetached(opener, {url.toString(QUrl::FullyEncoded)}))
+            qCWarning(lcApp) << "Orlicat: nothing opened" << url.scheme() << "link";
+    });
 }
 
 } // namespace Orlicat::LinkOpener

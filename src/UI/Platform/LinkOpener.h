@@ -13,6 +13,9 @@ namespace Orlicat {
 namespace LinkOpener {
 
 void open(const QUrl &url);
+// The same without telling the person when nothing opened (a folder shown
+// where no file manager answers, as the desktop's own fallback would).
+void openQuietly(const QUrl &url);
 
 // Starts the desktop's system monitor, looked for off the event loop by
 // `find` (the desktop entries when none); without one, says so and offers

@@ -7,6 +7,7 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SectionBlocks.h"
+#include "UI/Theme/AppIcons.h"
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/FitLabel.h"
 #include "Kit/Fonts.h"
@@ -18,7 +19,6 @@
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -40,6 +40,12 @@ public:
     {
         setFixedSize(14, 14);
         connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, qOverload<>(&QWidget::update));
+        connect(&AppIcons::shared(), &AppIcons::loaded, this, [this](const QString &path) {
+            if (path == m_name) {
+                m_icon = AppIcons::icon(path);
+                update();
+            }
+        });
     }
 
     void setIconName(const QString &name)
@@ -47,9 +53,7 @@ public:
         if (name == m_name)
             return;
         m_name = name;
-        m_icon = name.isEmpty()               ? QIcon()
-                 : QDir::isAbsolutePath(name) ? QIcon(name)
-                                              : QIcon::fromTheme(name);
+        m_icon = AppIcons::icon(name);
         update();
     }
 

@@ -6,6 +6,7 @@
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/SettingBinding.h"
 #include "Kit/ButtonStyles.h"
+#include "UI/Theme/AppIcons.h"
 #include "UI/Theme/Dialogs.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/Switch.h"
@@ -13,7 +14,6 @@
 #include <QCollator>
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QPushButton>
@@ -141,7 +141,8 @@ QIcon appIcon(const QString &icon)
 {
     if (icon.isEmpty())
         return {};
-    return QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon);
+    // A file's image comes off the event loop: the next menu shows it.
+    return AppIcons::icon(icon);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "UI/Theme/Dialogs.h"
 
 #include "Kit/ThemeState.h"
+#include "UI/Theme/AppIcons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
@@ -306,8 +306,16 @@ ItemChooserDialog::ItemChooserDialog(const ItemRequest &request, QWidget *parent
         item->setData(Qt::UserRole, i);
         const QString icon = request.icons.value(i);
         if (!icon.isEmpty())
-            item->setIcon(QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon));
+            item->setIcon(AppIcons::icon(icon));
     }
+    // A file's icon comes off the event loop.
+    connect(&AppIcons::shared(), &AppIcons::loaded, m_list, [list = m_list, icons = request.icons](const QString &path) {
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            if (icons.value(item->data(Qt::UserRole).toInt()) == path)
+                item->setIcon(AppIcons::icon(path));
+        }
+    });
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
     auto *buttons = new QDialogButtonBox;

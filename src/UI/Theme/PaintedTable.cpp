@@ -3,10 +3,10 @@
 #include "Kit/Symbols.h"
 #include "Kit/Theme.h"
 #include "Kit/ThemeState.h"
+#include "UI/Theme/AppIcons.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -263,6 +263,13 @@ PaintedTable::PaintedTable(QWidget *parent)
     setContentsMargins(bleed, 0, bleed, 0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, qOverload<>(&QWidget::update));
+    // A file's icon, read off the event loop, replaces the empty one kept meanwhile.
+    connect(&AppIcons::shared(), &AppIcons::loaded, this, [this](const QString &path) {
+        const qsizetype before = m_icons.size();
+        m_icons.removeIf([&path](const auto &kept) { return kept.key().startsWith(path + QLatin1Char('@')); });
+        if (m_icons.size() != before)
+            update();
+    });
 }
 
 void PaintedTable::setModel(const TableModel &model)
@@ -429,7 +436,7 @@ QPixmap PaintedTable::iconPixmap(const QString &icon)
     const QString key = icon + QLatin1Char('@') + QString::number(ratio);
     if (const auto found = m_icons.constFind(key); found != m_icons.constEnd())
         return *found;
-    const QIcon source = QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon);
+    const QIcon source = AppIcons::icon(icon);
     const QPixmap pixmap = source.isNull() ? QPixmap() : source.pixmap(QSize(iconSize, iconSize), ratio);
     m_icons.insert(key, pixmap);
     return pixmap;

@@ -18,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -197,7 +196,7 @@ MainMenu::Actions MainWindowController::menuActions()
                 if (m_hooks.openURL)
                     m_hooks.openURL(url);
                 else
-                    QDesktopServices::openUrl(url);
+                    LinkOpener::open(url);
             },
             m_window);
         box->setAttribute(Qt::WA_DeleteOnClose);

@@ -20,8 +20,9 @@ MainWindowModel::~MainWindowModel() = default;
 FolderScanner &MainWindowModel::folderScanner(UserDefaults &defaults)
 {
     if (!m_folderScanner) {
-        m_folderScanner
-            = std::make_unique<FolderScanner>(defaults, ProtectedPlaces::current(DatabaseFiles::directory()));
+        // The places are looked up off the event loop: the user's folder names live in the settings home.
+        m_folderScanner = std::make_unique<FolderScanner>(defaults, ProtectedPlaces{});
+        m_folderScanner->lookUpPlaces(DatabaseFiles::directory());
         connect(this, &MainWindowModel::windowClosed, &m_folderScanner->listing(), &FolderListing::cancel);
     }
     return *m_folderScanner;

@@ -2,6 +2,7 @@
 
 #include "Settings/UserDefaults.h"
 #include "support/TestSupport.h"
+#include "support/TrashVerdicts.h"
 
 #include <QDir>
 #include <QFile>
@@ -380,7 +381,8 @@ TEST(FolderScanner, ShortcutsOpenTheUsersOwnFolders)
         scanner.analyze(c.shortcut);
         ASSERT_TRUE(TestSupport::spinUntil([&] { return !scanner.listing().isScanning(); }));
         EXPECT_EQ(scanner.listing().folder(), c.folder);
-        EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), c.folder);
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return f.defaults.stringValue(FolderBookmark::bookmarkKey) == c.folder; }))
+            << qPrintable(c.folder);
     }
 }
 
@@ -396,10 +398,12 @@ TEST(FolderScanner, RemembersShortcutsAndReportsAFolderThatIsGone)
 
     f.scanner->analyze(FolderShortcut::documents);
     ASSERT_TRUE(f.finish());
-    EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), f.home("Documents"));
+    EXPECT_TRUE(TestSupport::spinUntil(
+        [&] { return f.defaults.stringValue(FolderBookmark::bookmarkKey) == f.home("Documents"); }));
 
     FolderScanner fresh(f.defaults, f.places);
     fresh.loadRemembered();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return fresh.bookmark().remembered().has_value(); }));
     EXPECT_EQ(fresh.bookmark().remembered(), (RememberedFolder{f.home("Documents"), QStringLiteral("Documents")}));
 
     // Deleted, replaced by a file, or in a Trash: unavailable.
@@ -408,13 +412,15 @@ TEST(FolderScanner, RemembersShortcutsAndReportsAFolderThatIsGone)
         f.defaults.setValue(FolderBookmark::bookmarkKey, gone);
         FolderScanner scanner(f.defaults, f.places);
         scanner.analyzeRemembered();
-        EXPECT_TRUE(scanner.bookmark().rememberedIsUnavailable()) << qPrintable(gone);
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return scanner.bookmark().rememberedIsUnavailable(); }))
+            << qPrintable(gone);
         EXPECT_FALSE(scanner.bookmark().remembered());
         EXPECT_FALSE(scanner.listing().isScanning());
     }
     f.defaults.setValue(FolderBookmark::bookmarkKey, f.home("work"));
     FolderScanner scanner(f.defaults, f.places);
     scanner.analyzeRemembered();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return scanner.root().has_value(); }));
     EXPECT_FALSE(scanner.bookmark().rememberedIsUnavailable());
     EXPECT_EQ(scanner.root(), f.home("work"));
     EXPECT_TRUE(TestSupport::spinUntil([&] { return !scanner.listing().isScanning(); }));
@@ -429,7 +435,7 @@ TEST(FolderScanner, MovesListedItemsToTheTrash)
     ASSERT_TRUE(f.finish());
 
     const FolderEntry small = *f.entry("small.txt");
-    ASSERT_TRUE(f.scanner->listing().canMoveToTrash(small));
+    ASSERT_EQ(TestSupport::trashVerdict(f.scanner->listing(), small), true);
     f.scanner->listing().moveToTrash(small);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->listing().entries().size() == 2; }));
     EXPECT_FALSE(f.entry("small.txt"));
@@ -439,6 +445,7 @@ TEST(FolderScanner, MovesListedItemsToTheTrash)
 
     // Replaced since it was listed: nothing moves, the message says so and the folder is measured again.
     const FolderEntry big = *f.entry("big.bin");
+    ASSERT_EQ(TestSupport::trashVerdict(f.scanner->listing(), big), true);
     ASSERT_TRUE(QFile::rename(big.path, f.home("work/src/moved-aside")));
     ASSERT_TRUE(write(big.path, 7));
     f.scanner->listing().moveToTrash(big);
@@ -451,8 +458,8 @@ TEST(FolderScanner, MovesListedItemsToTheTrash)
     EXPECT_TRUE(f.scanner->listing().trashError().has_value());
 
     // The home folder and the data folder are never offered.
-    EXPECT_FALSE(f.scanner->listing().canMoveToTrash(entryAt(f.home())));
-    EXPECT_FALSE(f.scanner->listing().canMoveToTrash(entryAt(f.places.dataFolder)));
+    EXPECT_EQ(TestSupport::trashVerdict(f.scanner->listing(), entryAt(f.home())), false);
+    EXPECT_EQ(TestSupport::trashVerdict(f.scanner->listing(), entryAt(f.places.dataFolder)), false);
 }
 
 TEST(FolderScanner, DropsReportsOfAStoppedOrReplacedMeasurement)

@@ -212,6 +212,12 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
         }
         return nullptr;
     };
+    // What may go is judged off the event loop, the rows shown together.
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        block.refreshNow();
+        const DiskSpaceRow *row = rowNamed(QStringLiteral("old.iso"));
+        return row && row->model().canMoveToTrash;
+    }));
     DiskSpaceRow *iso = rowNamed(QStringLiteral("old.iso"));
     DiskSpaceRow *documents = rowNamed(QStringLiteral("Documents"));
     ASSERT_TRUE(iso && documents);
@@ -267,13 +273,15 @@ TEST(FolderSizeBlock, AQuestionOutlivedByItsPageMovesNothing)
     auto block = std::make_unique<DiskSpaceBlock>(*f.scanner, [](const QString &) {});
     f.scanner->analyze(FolderShortcut::home);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->listing().isScanning(); }));
-    block->refreshNow();
     DiskSpaceRow *iso = nullptr;
-    for (DiskSpaceRow *row : block->list().rows()) {
-        if (row->model().entry.name == QStringLiteral("old.iso"))
-            iso = row;
-    }
-    ASSERT_TRUE(iso);
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        block->refreshNow();
+        for (DiskSpaceRow *row : block->list().rows()) {
+            if (row->model().entry.name == QStringLiteral("old.iso"))
+                iso = row;
+        }
+        return iso && iso->model().canMoveToTrash;
+    }));
     std::unique_ptr<QMenu> menu(iso->makeMenu());
     menuAction(*menu, QStringLiteral("Move to Trash…"))->trigger();
     ASSERT_EQ(dialogs.openConfirmations(), 1);
@@ -305,7 +313,11 @@ TEST(FolderSizeBlock, OffersTheLastFolderAgainOrSaysItIsGone)
     f.defaults.setValue(FolderBookmark::bookmarkKey, f.home(QStringLiteral("gone")));
     DiskSpaceBlock block(*f.scanner, [](const QString &) {});
     block.show();
-    block.refreshNow();
+    // The folder is looked for off the event loop.
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        block.refreshNow();
+        return block.model().unavailableNote.has_value();
+    }));
     EXPECT_EQ(block.model().unavailableNote,
               QStringLiteral("The folder you analyzed last time is no longer available. Choose it again."));
     EXPECT_TRUE(block.rememberedButton()->isHidden());
@@ -313,7 +325,10 @@ TEST(FolderSizeBlock, OffersTheLastFolderAgainOrSaysItIsGone)
 
     f.defaults.setValue(FolderBookmark::bookmarkKey, f.home(QStringLiteral("Photos")));
     block.show();
-    block.refreshNow();
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        block.refreshNow();
+        return block.model().rememberedButton.has_value();
+    }));
     EXPECT_FALSE(block.model().unavailableNote);
     ASSERT_FALSE(block.rememberedButton()->isHidden());
     EXPECT_EQ(block.rememberedButton()->text(), QStringLiteral("Analyze “Photos” again"));

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -23,10 +24,12 @@ namespace {
 
 struct MachineRig
 {
-    explicit MachineRig(MachineInfo machine, LiveMachineFacts live = {})
+    explicit MachineRig(MachineInfo machine, LiveMachineFacts live = {},
+                        MachinePageSources::BootDateReader readBootDate = {})
         : info(std::move(machine))
     {
         MachinePageSources sources;
+        sources.readBootDate = std::move(readBootDate);
         sources.info = &info;
         sources.clock = &clock;
         sources.readLive = MachinePageSources::LiveReader::bind(
@@ -130,4 +133,24 @@ TEST(MachinePageTest, TheLiveRoundRunsOnlyWhileShownAndStartsAtOnceOnReturn)
     p.page->show();
     p.page->waitForLiveFacts();
     EXPECT_EQ(*p.liveReads, 2);
+}
+
+// The boot time comes from a kernel file: read off the main thread, whose
+// event loop never waits for a file, and shown as the uptime once read.
+TEST(MachinePageTest, ReadsTheBootTimeOffTheMainThread)
+{
+    const auto readOnMainThread = std::make_shared<std::atomic_bool>(false);
+    MachineRig p(MachineFixture::info(), {},
+                 MachinePageSources::BootDateReader::bind(
+                     [](const std::shared_ptr<std::atomic_bool> &onMain, const QDateTime &boot) {
+                         *onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+                         return std::optional<QDateTime>(boot);
+                     },
+                     readOnMainThread, MachineFixture::now().addSecs(-(3 * 24 + 4) * 3600)));
+    QToolButton *copy = p.page->copyControl();
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        copy->click();
+        return p.clipboard.copies.last().contains(QStringLiteral("Uptime: 3 d 4 h"));
+    }));
+    EXPECT_FALSE(*readOnMainThread);
 }

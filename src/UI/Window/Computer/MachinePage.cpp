@@ -212,8 +212,6 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
     , m_sources(std::move(sources))
     , m_clipboard(clipboard)
     , m_info(m_sources.info ? *m_sources.info : MachineInfo())
-    // The boot time does not move while the program runs.
-    , m_bootDate(MachineInfo::bootDate())
     , m_liveQueue(QStringLiteral("me.orlicat.machinefacts"), SerialQueue::Priority::UserInitiated)
 {
     m_reporter = new DiagnosticReporter(this);
@@ -242,6 +240,15 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
     if (m_sources.screens)
         connect(m_sources.screens, &ScreenSource::screensChanged, this, schedule);
     m_refresh->schedule();
+    // The boot time does not move while the program runs: read once, off the event loop.
+    m_liveQueue.async(
+        this,
+        [](const MachinePageSources::BootDateReader &read) { return read ? read() : MachineInfo::bootDate(); },
+        [this](std::optional<QDateTime> bootDate) {
+            m_bootDate = std::move(bootDate);
+            m_refresh->schedule();
+        },
+        m_sources.readBootDate);
 }
 
 MachinePage::~MachinePage()

@@ -51,6 +51,9 @@ struct MachinePageSources
     // Reads the Wi-Fi link and the peripherals; runs off the main thread.
     using LiveReader = QueueWork::OwnedCall<LiveMachineFacts()>;
     LiveReader readLive;
+    // When the machine started; read once, off the main thread. None: the kernel's.
+    using BootDateReader = QueueWork::OwnedCall<std::optional<QDateTime>()>;
+    BootDateReader readBootDate;
 
     // The machine's own Wi-Fi link, cameras and card readers.
     static LiveReader systemLiveFacts(std::shared_ptr<const DeviceReaders> readers);

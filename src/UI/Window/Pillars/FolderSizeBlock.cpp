@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QCache>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeDatabase>
@@ -41,7 +40,7 @@ QCache<QString, QIcon> &cache()
 
 } // namespace
 
-QIcon icon(const QString &path)
+QIcon icon(const QString &path, bool isFolder)
 {
     if (const QIcon *cached = cache().object(path))
         return *cached;
@@ -52,7 +51,7 @@ QIcon icon(const QString &path)
     if (found.isNull())
         found = QIcon::fromTheme(type.genericIconName());
     if (found.isNull())
-        found = QIcon::fromTheme(type.inherits(QStringLiteral("inode/directory")) || QFileInfo(path).isDir()
+        found = QIcon::fromTheme(type.inherits(QStringLiteral("inode/directory")) || isFolder
                                      ? QStringLiteral("folder")
                                      : QStringLiteral("text-x-generic"));
     cache().insert(path, new QIcon(found));
@@ -245,7 +244,7 @@ void DiskSpaceRow::paintEvent(QPaintEvent *)
     const qreal mid = height() / 2.0;
     qreal x = 0;
 
-    const QIcon icon = FileIcons::icon(m_model.entry.path);
+    const QIcon icon = FileIcons::icon(m_model.entry.path, m_model.entry.isFolder);
     if (!icon.isNull())
         icon.paint(&painter, QRect(0, int(mid - 8), 16, 16));
     else
@@ -383,7 +382,7 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
     for (auto signal : {&FolderListing::folderChanged, &FolderListing::entriesChanged,
                         &FolderListing::isScanningChanged, &FolderListing::itemCountChanged,
                         &FolderListing::unreadableCountChanged, &FolderListing::isPartialChanged,
-                        &FolderListing::trashErrorChanged})
+                        &FolderListing::trashErrorChanged, &FolderListing::trashVerdictsChanged})
         connect(&scanner.listing(), signal, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &DiskSpaceBlock::applyPalette);
     applyPalette();

@@ -30,7 +30,8 @@ namespace FileIcons {
 
 inline constexpr int cacheSize = 200;
 
-QIcon icon(const QString &path);
+// `isFolder` as listed: the file system is never asked on the event loop.
+QIcon icon(const QString &path, bool isFolder);
 // How many icons the cache holds now (for tests).
 int cachedCount();
 

@@ -1,11 +1,11 @@
 #include "UI/Window/Pillars/ProcessHero.h"
 
+#include "UI/Theme/AppIcons.h"
 #include "UI/Theme/FitLabel.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
 #include "Kit/ThemeState.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -19,7 +19,8 @@ QPixmap iconPixmap(const QString &icon, int size, qreal ratio)
 {
     if (icon.isEmpty())
         return {};
-    const QIcon image = QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon);
+    // A file's image comes off the event loop: null until then, and the next reading shows it.
+    const QIcon image = AppIcons::icon(icon);
     return image.isNull() ? QPixmap() : image.pixmap(QSize(size, size), ratio);
 }
 
