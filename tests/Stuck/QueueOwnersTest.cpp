@@ -20,8 +20,10 @@
 #include "UI/Window/Computer/DiagnosticReport.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/ProcessOutput.h"
 #include "support/QueueGate.h"
 #include "support/QueueThreads.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -71,8 +73,7 @@ public:
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), {QStringLiteral("pass"), m_backing.path(), path()});
         QByteArray said;
-        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         m_mounted = said.contains("mounted\n");
         if (m_mounted)
             signalServer(SIGSTOP);

@@ -8,6 +8,7 @@
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "Shared/AppBus.h"
+#include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
 #include "support/ProcessEnd.h"
@@ -92,8 +93,7 @@ public:
             return;
         }
         QByteArray said;
-        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         if (!said.contains("mounted\n"))
             m_why = QStringLiteral("the folder could not be mounted here (exit %1)").arg(m_server.exitCode());
         else

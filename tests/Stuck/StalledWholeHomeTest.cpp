@@ -1,4 +1,5 @@
 #include "Shared/AppBus.h"
+#include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
 #include "support/ProcessEnd.h"
@@ -76,8 +77,8 @@ public:
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), {QStringLiteral("pass"), m_backing.path(), m_path});
         QByteArray said;
-        while (m_server.waitForStarted(5000) && !said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        if (m_server.waitForStarted(5000 * TestSupport::slowdown))
+            TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         m_mounted = said.contains("mounted\n");
 #endif
     }
