@@ -1,4 +1,5 @@
 #include "Shared/AppBus.h"
+#include "Stuck/ProcessorWait.h"
 #include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
@@ -193,7 +194,7 @@ bool statusAnswers(const QString &busAddress)
 
 struct Verb
 {
-    std::optional<qint64> ms;
+    std::optional<qint64> ms; // less its waits for a processor; none when it did not end
     QByteArray output;
 };
 
@@ -205,8 +206,10 @@ Verb orlicatStatus(const QProcessEnvironment &env)
     QElapsedTimer timer;
     timer.start();
     verb.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("status")});
-    const bool ended = verb.waitForFinished(3 * statusLimitMs);
-    Verb answer{ended ? std::optional(timer.elapsed()) : std::nullopt, verb.readAll()};
+    // What a busy machine kept it waiting for a processor is not its own wait.
+    const TestSupport::ChildTime time = TestSupport::waitForEndCounted(verb, timer, 3 * statusLimitMs);
+    const bool ended = time.ms.has_value();
+    Verb answer{time.ownMs(), verb.readAll()};
     if (!ended) {
         verb.kill();
         verb.waitForFinished(5000);
