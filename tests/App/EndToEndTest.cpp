@@ -3,6 +3,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,8 @@ TEST(EndToEnd, RunsSamplesAndStopsCleanly)
     const pid_t pid = pid_t(program.processId());
 
     QByteArray output;
-    while (!output.contains("Orlicat: running, version") && program.waitForReadyRead(10000))
-        output += program.readAll();
-    ASSERT_TRUE(output.contains("Orlicat: running, version")) << output.constData();
+    ASSERT_TRUE(Orlicat::TestSupport::readUntil(program, output, "Orlicat: running, version",
+                                                30'000 * Orlicat::TestSupport::slowdown));
 
     // Five heartbeats at the default refresh; the program must still be running then.
     EXPECT_FALSE(program.waitForFinished(5000)) << output.constData();

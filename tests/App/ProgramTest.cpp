@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
 #include "support/SecondUser.h"
 #include "support/TestSupport.h"
@@ -32,12 +33,10 @@ QProcessEnvironment programEnvironment()
     return env;
 }
 
-// Reads the program's output until `text` shows or ten seconds pass.
-bool waitForOutput(QProcess &program, QByteArray &output, const char *text)
+// Reads the program's output until `text` shows or 30 s pass in all.
+::testing::AssertionResult waitForOutput(QProcess &program, QByteArray &output, const char *text)
 {
-    while (!output.contains(text) && program.waitForReadyRead(10000))
-        output += program.readAll();
-    return output.contains(text);
+    return Orlicat::TestSupport::readUntil(program, output, text, 30'000 * Orlicat::TestSupport::slowdown);
 }
 
 // The extra heaps the C library's allocator has made in process `pid`: each is a

@@ -29,6 +29,18 @@
 using namespace Orlicat;
 using TestSupport::spinUntil;
 
+namespace {
+
+// A connection of the case's own to `bus`: a connection's name is the
+// process's for good, and one an earlier case used would be handed back
+// connected to that case's bus, gone with it.
+QDBusConnection connectionTo(const PrivateBus &bus, const char *name)
+{
+    return QDBusConnection::connectToBus(bus.address(), QLatin1String(name) + u' ' + bus.address());
+}
+
+} // namespace
+
 TEST(SingleInstance, OnlyOrlicatLinksAreHandedOver)
 {
     const QString long_(3000, QLatin1Char('a'));
@@ -95,8 +107,8 @@ TEST(SingleInstance, SecondLaunchHandsItsLinksOverTheSessionBus)
     PrivateBus bus;
     if (!bus.isRunning())
         GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
-    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "shell-one");
-    QDBusConnection two = QDBusConnection::connectToBus(bus.address(), "shell-two");
+    QDBusConnection one = connectionTo(bus, "shell-one");
+    QDBusConnection two = connectionTo(bus, "shell-two");
     ASSERT_TRUE(one.isConnected() && two.isConnected());
 
     QTemporaryDir runtime;
@@ -131,8 +143,8 @@ TEST(SingleInstance, SecondLaunchHandsOverItsActivationToken)
     PrivateBus bus;
     if (!bus.isRunning())
         GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
-    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "token-one");
-    QDBusConnection two = QDBusConnection::connectToBus(bus.address(), "token-two");
+    QDBusConnection one = connectionTo(bus, "token-one");
+    QDBusConnection two = connectionTo(bus, "token-two");
     ASSERT_TRUE(one.isConnected() && two.isConnected());
     QTemporaryDir runtime;
     SingleInstance first(one, runtime.path());
@@ -199,7 +211,7 @@ TEST(SingleInstance, HearsOnlyItsOwnUser)
     if (!other)
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(other->reach(bus.address()));
-    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "shell-mine");
+    QDBusConnection one = connectionTo(bus, "shell-mine");
     QTemporaryDir runtime;
     SingleInstance first(one, runtime.path());
     ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
@@ -316,8 +328,8 @@ TEST(SingleInstance, RunsWithoutTheNameAnotherUserHolds)
     TestSupport::BusImpostor impostor;
     ASSERT_TRUE(impostor.start(*other, bus.address()));
 
-    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "held-one");
-    QDBusConnection two = QDBusConnection::connectToBus(bus.address(), "held-two");
+    QDBusConnection one = connectionTo(bus, "held-one");
+    QDBusConnection two = connectionTo(bus, "held-two");
     QTemporaryDir runtime;
     QTemporaryDir data;
     SingleInstance first(one, runtime.path(), data.path());

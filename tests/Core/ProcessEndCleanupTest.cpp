@@ -3,6 +3,7 @@
 // fork() that exits takes neither with it. Each case runs this program again
 // as a child half that ends as told.
 
+#include "support/ProcessOutput.h"
 #include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
@@ -56,9 +57,7 @@ TEST(ProcessEndCleanup, TheHomeAndTheSecondUserGoHoweverTheProcessEnds)
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProcessEndChild.*")});
         QByteArray output;
-        while (!output.contains("ready\n") && child.waitForReadyRead(30'000))
-            output += child.readAll();
-        ASSERT_TRUE(output.contains("ready\n")) << output.constData();
+        ASSERT_TRUE(TestSupport::readUntil(child, output, "ready\n", 30'000 * TestSupport::slowdown));
         const QString home = reported(output, "home");
         const QString user = reported(output, "user");
         ASSERT_TRUE(home.startsWith(QStringLiteral("/")) && QFileInfo(home).isDir()) << output.constData();

@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +110,67 @@ private:
             sched_setaffinity(tid.toInt(), sizeof set, &set);
     }
     cpu_set_t m_before;
+};
+
+// A thread that takes items as an idle pooled thread does at best: batch
+// scheduled, asleep on a condition variable, woken once the poster has let its
+// lock go. How often a post to it gives the processor away is what the rest of
+// the machine's load does to any hand-over: a busy processor is handed on at
+// the first chance the kernel gets, and a wake-up is one.
+class BareBatchThread
+{
+public:
+    BareBatchThread()
+        : m_thread([this] { run(); })
+    {
+        spinUntil([this] { return m_tid != 0; });
+    }
+    ~BareBatchThread()
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    BareBatchThread(const BareBatchThread &) = delete;
+    BareBatchThread &operator=(const BareBatchThread &) = delete;
+
+    pid_t tid() const { return m_tid; }
+    void post(std::function<void()> item)
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_item = std::move(item);
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        const sched_param normal{};
+        ::sched_setscheduler(0, SCHED_BATCH, &normal);
+        std::unique_lock lock(m_lock);
+        m_tid = pid_t(::gettid());
+        while (!m_done) {
+            if (std::function<void()> item = std::exchange(m_item, {})) {
+                lock.unlock();
+                item();
+                lock.lock();
+                continue;
+            }
+            m_wake.wait(lock);
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::function<void()> m_item;
+    bool m_done = false;
+    std::atomic<pid_t> m_tid = 0;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -523,18 +587,24 @@ TEST(SerialQueue, AnIdlePooledThreadWakesOnceForEachItem)
 
 // Work handed to the pool waits for the poster's turn to end rather than
 // taking the processor from it: the main thread posts its reads and goes on
-// with its beat, instead of being put aside once for each queue it wakes.
+// with its beat, instead of being put aside once for each queue it wakes. On
+// a processor other programs keep busy, any hand-over gives it away now and
+// then: the pool is held to about what a bare batch thread, woken alternately
+// with it, gets on the same processor at the same time.
 TEST(SerialQueue, AnIdlePooledThreadGivenWorkDoesNotTakeThePostersProcessor)
 {
     if (TestSupport::threadChecked)
         GTEST_SKIP() << "ThreadSanitizer's work inside each post takes the ticks this test counts";
     SerialQueue queue(QStringLiteral("me.orlicat.handover"));
     queue.waitUntilIdle();
+    BareBatchThread bare;
     const OneProcessor pinned;
     constexpr int items = 40;
     std::atomic<pid_t> worker = 0;
     std::atomic<int> ran = 0;
+    std::atomic<int> bareRan = 0;
     long putAside = 0;
+    long bareAside = 0;
     bool waited = true;
     // Posted from a thread that has only ever slept between posts, as the
     // main thread does between beats: the test's own thread has run the
@@ -542,17 +612,22 @@ TEST(SerialQueue, AnIdlePooledThreadGivenWorkDoesNotTakeThePostersProcessor)
     pid_t poster = 0;
     std::thread([&] {
         poster = pid_t(::gettid());
-        for (int i = 0; i < items && waited; ++i) {
-            if (worker) {
-                const pid_t last = worker;
-                waited = sleepUntil([last] { return asleep(last); });
-            }
+        // How often one post to a sleeping thread gives the poster's processor away.
+        const auto aside = [&](pid_t sleeper, const std::function<void()> &post) {
+            waited = waited && (sleeper == 0 || sleepUntil([sleeper] { return asleep(sleeper); }));
             const long before = switches(poster, "nonvoluntary");
-            queue.async([&worker, &ran] {
-                worker = pid_t(::gettid());
-                ++ran;
+            post();
+            return switches(poster, "nonvoluntary") - before;
+        };
+        for (int i = 0; i < items && waited; ++i) {
+            bareAside += aside(bare.tid(), [&] { bare.post([&bareRan] { ++bareRan; }); });
+            waited = waited && sleepUntil([&bareRan, i] { return bareRan == i + 1; });
+            putAside += aside(worker, [&] {
+                queue.async([&worker, &ran] {
+                    worker = pid_t(::gettid());
+                    ++ran;
+                });
             });
-            putAside += switches(poster, "nonvoluntary") - before;
             waited = waited && sleepUntil([&ran, i] { return ran == i + 1; });
         }
     }).join();
@@ -562,6 +637,9 @@ TEST(SerialQueue, AnIdlePooledThreadGivenWorkDoesNotTakeThePostersProcessor)
     if (!idleInThePool(last))
         GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
                         "of their own";
-    // A tick may still fall within a post now and then.
-    EXPECT_LE(putAside, items / 10) << putAside << " of " << items << " posts gave the processor away";
+    // A tick may still fall within a post now and then; the pool's longer
+    // post meets a busy processor's hand-on somewhat more often.
+    EXPECT_LE(putAside, bareAside * 3 / 2 + items / 10)
+        << putAside << " of " << items << " posts gave the processor away, " << bareAside
+        << " to a bare batch thread";
 }

@@ -278,6 +278,11 @@ QList<QAbstractButton *> visibleButtons(QWidget *root)
 bool click(QWidget *widget, QPoint at)
 {
     const QPointer<QWidget> guard(widget);
+    // A person clicks what is drawn: a widget just shown has no area until
+    // its layout has run, and a click at its middle would miss it.
+    spinUntil([&] { return guard.isNull() || !widget->rect().isEmpty(); });
+    if (guard.isNull())
+        return false;
     if (at.isNull())
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);

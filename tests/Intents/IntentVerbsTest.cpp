@@ -1,4 +1,5 @@
 #include "fakes/Power/PrivateBus.h"
+#include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
 
 #include <QDir>
@@ -287,9 +288,7 @@ TEST(IntentVerbs, OpenAndPopoverStartOrlicatToShowWhatTheyAsk)
         launch.start(QStringLiteral(ORLICAT_PROGRAM), c.arguments);
         ASSERT_TRUE(launch.waitForStarted(5000));
         QByteArray log;
-        while (!log.contains(c.shown) && launch.waitForReadyRead(15000))
-            log += launch.readAll();
-        EXPECT_TRUE(log.contains(c.shown)) << log.constData();
+        EXPECT_TRUE(TestSupport::readUntil(launch, log, c.shown, 30'000 * TestSupport::slowdown));
         EXPECT_EQ(runVerb(environmentOn(bus.address()), {"status"}).exitStatus, 0);
         ::kill(pid_t(launch.processId()), SIGTERM);
         if (!launch.waitForFinished(10000))

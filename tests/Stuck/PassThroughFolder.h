@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/ProcessOutput.h"
+#include "support/Slowdown.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,8 +46,7 @@ public:
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), arguments);
         QByteArray said;
-        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         m_mounted = said.contains("mounted\n");
         if (!m_mounted)
             m_why = QStringLiteral("the folder could not be mounted here (exit %1)").arg(m_server.exitCode());

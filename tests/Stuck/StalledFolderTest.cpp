@@ -8,6 +8,8 @@
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "Shared/AppBus.h"
+#include "support/ProcessOutput.h"
+#include "Stuck/ProcessorWait.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
 #include "support/ProcessEnd.h"
@@ -93,8 +95,7 @@ public:
             return;
         }
         QByteArray said;
-        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         if (!said.contains("mounted\n"))
             m_why = QStringLiteral("the folder could not be mounted here (exit %1)").arg(m_server.exitCode());
         else
@@ -197,6 +198,12 @@ struct Answer
 {
     std::optional<qint64> ms; // none when it had not answered within the limit
     QByteArray output;
+    qint64 waitingForProcessorMs = 0; // of `ms`, what a busy machine took
+    // What a limit on the program's own waits holds.
+    std::optional<qint64> ownMs() const
+    {
+        return ms ? std::optional<qint64>(*ms - waitingForProcessorMs) : std::nullopt;
+    }
 };
 
 // Runs `orlicat <arguments>` against the running program; killed after `limitMs`.
@@ -208,8 +215,9 @@ Answer runVerb(const QProcessEnvironment &env, const QStringList &arguments, int
     QElapsedTimer timer;
     timer.start();
     verb.start(QStringLiteral(ORLICAT_PROGRAM), arguments);
-    const bool ended = verb.waitForFinished(limitMs) && verb.exitStatus() == QProcess::NormalExit;
-    Answer answer{ended ? std::optional<qint64>(timer.elapsed()) : std::nullopt, verb.readAll()};
+    const TestSupport::ChildTime time = TestSupport::waitForEndCounted(verb, timer, limitMs);
+    const bool ended = time.ms && verb.exitStatus() == QProcess::NormalExit;
+    Answer answer{ended ? time.ms : std::nullopt, verb.readAll(), time.waitingForProcessorMs};
     if (verb.state() != QProcess::NotRunning) {
         verb.kill();
         verb.waitForFinished(5000);
@@ -275,6 +283,11 @@ QString shown(const std::optional<qint64> &ms)
     return ms ? QStringLiteral("%1 ms").arg(*ms) : QStringLiteral("no reply");
 }
 
+QString shown(const Answer &answer)
+{
+    return shown(answer.ms) + QStringLiteral(" (%1 ms of it waiting for a processor)").arg(answer.waitingForProcessorMs);
+}
+
 // A panel's watcher on the program's bus, so that it puts its tray item there.
 void offerTray(PrivateBus &bus)
 {
@@ -336,7 +349,7 @@ void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &fi
 
     figures.mute = runVerb(orlicat.env(), {QStringLiteral("mute")}, 2 * changeLimitMs);
     ASSERT_TRUE(orlicat.isRunning()) << orlicat.log().constData();
-    EXPECT_TRUE(within(figures.mute.ms, changeLimitMs)) << "orlicat mute: " << shown(figures.mute.ms).toStdString();
+    EXPECT_TRUE(within(figures.mute.ownMs(), changeLimitMs)) << "orlicat mute: " << shown(figures.mute).toStdString();
 
     for (int i = 0; i < 2; ++i) {
         const qint64 at = i == 0 ? 10'000 : 30'000;
@@ -346,8 +359,8 @@ void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &fi
         EXPECT_TRUE(figures.statuses[i]) << "the bus's status at " << at / 1000 << " s";
         const Answer verb = runVerb(orlicat.env(), {QStringLiteral("status")}, 2 * statusLimitMs);
         figures.verbs[i] = verb.ms;
-        EXPECT_TRUE(within(verb.ms, statusLimitMs))
-            << "orlicat status at " << at / 1000 << " s: " << shown(verb.ms).toStdString() << verb.output.constData();
+        EXPECT_TRUE(within(verb.ownMs(), statusLimitMs))
+            << "orlicat status at " << at / 1000 << " s: " << shown(verb).toStdString() << verb.output.constData();
         EXPECT_EQ(verb.output.contains("is not answering"), wholeHome) << verb.output.constData();
         if (i == 0) {
             figures.tray = trayPropertiesMs(orlicat.bus().address(), busLimitMs);
@@ -715,7 +728,7 @@ TEST_F(StalledFolderTest, SettingsHomeThatStopsAnswering)
     // A change whose save does not end by the deadline is left behind when quitting.
     folder->stop();
     const Answer unmute = runVerb(orlicat->env(), {QStringLiteral("unmute")}, 2 * changeLimitMs);
-    EXPECT_TRUE(within(unmute.ms, changeLimitMs)) << "orlicat unmute: " << shown(unmute.ms).toStdString();
+    EXPECT_TRUE(within(unmute.ownMs(), changeLimitMs)) << "orlicat unmute: " << shown(unmute).toStdString();
     quit(*orlicat, figures);
     EXPECT_TRUE(orlicat->log().contains("settings: the last changes are lost")) << orlicat->log().constData();
     figures.print("settings");
@@ -757,7 +770,7 @@ TEST_F(StalledFolderTest, DataHomeThatStopsAnswering)
     askWhileStalled(*folder, *orlicat, figures, [&] {
         // Answered once the window is made, its colours asked for.
         const Answer open = runVerb(orlicat->env(), {QStringLiteral("open")}, 2 * changeLimitMs);
-        EXPECT_TRUE(within(open.ms, changeLimitMs)) << "orlicat open: " << shown(open.ms).toStdString();
+        EXPECT_TRUE(within(open.ownMs(), changeLimitMs)) << "orlicat open: " << shown(open).toStdString();
     });
     quitWithHomeFilesOpen(*orlicat, *folder, figures);
     figures.print("data");

@@ -1,4 +1,6 @@
 #include "Shared/AppBus.h"
+#include "Stuck/ProcessorWait.h"
+#include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
 #include "support/ProcessEnd.h"
@@ -76,8 +78,8 @@ public:
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), {QStringLiteral("pass"), m_backing.path(), m_path});
         QByteArray said;
-        while (m_server.waitForStarted(5000) && !said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        if (m_server.waitForStarted(5000 * TestSupport::slowdown))
+            TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         m_mounted = said.contains("mounted\n");
 #endif
     }
@@ -192,7 +194,7 @@ bool statusAnswers(const QString &busAddress)
 
 struct Verb
 {
-    std::optional<qint64> ms;
+    std::optional<qint64> ms; // less its waits for a processor; none when it did not end
     QByteArray output;
 };
 
@@ -204,8 +206,10 @@ Verb orlicatStatus(const QProcessEnvironment &env)
     QElapsedTimer timer;
     timer.start();
     verb.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("status")});
-    const bool ended = verb.waitForFinished(3 * statusLimitMs);
-    Verb answer{ended ? std::optional(timer.elapsed()) : std::nullopt, verb.readAll()};
+    // What a busy machine kept it waiting for a processor is not its own wait.
+    const TestSupport::ChildTime time = TestSupport::waitForEndCounted(verb, timer, 3 * statusLimitMs);
+    const bool ended = time.ms.has_value();
+    Verb answer{time.ownMs(), verb.readAll()};
     if (!ended) {
         verb.kill();
         verb.waitForFinished(5000);

@@ -2,6 +2,9 @@
 // what must not wait for it.
 #pragma once
 
+#include "support/ProcessOutput.h"
+#include "support/Slowdown.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,8 +44,7 @@ public:
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), {QStringLiteral("pass"), m_backing.path(), path()});
         QByteArray said;
-        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         m_mounted = said.contains("mounted\n");
         if (m_mounted)
             signalServer(SIGSTOP);

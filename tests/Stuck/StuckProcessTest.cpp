@@ -1,5 +1,7 @@
 #include "Shared/AppBus.h"
+#include "support/ProcessOutput.h"
 #include "support/RunningOrlicat.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -84,8 +86,7 @@ public:
             return;
         }
         QByteArray said;
-        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
-            said += m_server.readAllStandardOutput();
+        TestSupport::readUntil(m_server, said, "mounted\n", 10'000 * TestSupport::slowdown);
         if (!said.contains("mounted\n")) {
             m_why = QStringLiteral("the stuck file system could not be mounted here (exit %1)").arg(m_server.exitCode());
             return;

@@ -67,6 +67,14 @@ protected:
         ASSERT_TRUE(other->reach(bus.address()));
     }
 
+    // A connection of this case's own: a connection's name is the process's
+    // for good, and one an earlier case used would be handed back connected
+    // to that case's bus, gone with it.
+    QDBusConnection connection(const QString &name) const
+    {
+        return QDBusConnection::connectToBus(bus.address(), name + u' ' + bus.address());
+    }
+
     PrivateBus bus;
     std::optional<TestSupport::SecondUser> other;
 };
@@ -91,7 +99,7 @@ TEST_F(TrayItemCallers, AnswersOnlyItsOwnUser)
     const QString secret = QStringLiteral("Disk: Secret Volume is almost full");
     item.setToolTip(QStringLiteral("Orlicat"), secret);
     item.setLabel(QStringLiteral("CPU: 42%"), QStringLiteral("CPU: 100%"));
-    const QDBusConnection mine = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-item-callers"));
+    const QDBusConnection mine = connection(QStringLiteral("tray-item-callers"));
     ASSERT_TRUE(item.exportOn(mine));
     int clicks = 0;
     QObject::connect(&item, &StatusNotifierItem::activated, [&] { ++clicks; });
@@ -170,13 +178,13 @@ TEST_F(TrayItemCallers, AnswersOnlyItsOwnUser)
 TEST_F(TrayItemCallers, OnlyItsOwnUserHearsTheLabel)
 {
     StatusNotifierItem item;
-    const QDBusConnection mine = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-item-label"));
+    const QDBusConnection mine = connection(QStringLiteral("tray-item-label"));
     ASSERT_TRUE(item.exportOn(mine));
     const QString sni = QStringLiteral("org.kde.StatusNotifierItem");
     const QString path = QStringLiteral("/StatusNotifierItem");
 
     // This user's host: it read the item once, as every host does, and listens.
-    QDBusConnection host = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-item-host"));
+    QDBusConnection host = connection(QStringLiteral("tray-item-host"));
     QDBusMessage read = QDBusMessage::createMethodCall(item.serviceName(), path,
                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("GetAll"));
@@ -255,7 +263,7 @@ TEST_F(TrayItemCallers, RegistersOnlyWithItsOwnUsersWatcher)
     TestSupport::BusImpostor squatter;
     ASSERT_TRUE(squatter.start(*other, bus.address(), watcherName, watcherPath));
     StatusNotifierItem item;
-    QDBusConnection mine = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-item-squatted"));
+    QDBusConnection mine = connection(QStringLiteral("tray-item-squatted"));
     ASSERT_TRUE(item.exportOn(mine));
     // On the item's own connection, after whatever it sent on export: what
     // reaches the squatter comes in order.
@@ -269,11 +277,11 @@ TEST_F(TrayItemCallers, RegistersOnlyWithItsOwnUsersWatcher)
 
     squatter.stop();
     OwnWatcher watcher;
-    QDBusConnection own = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-own-watcher"));
+    QDBusConnection own = connection(QStringLiteral("tray-own-watcher"));
     ASSERT_TRUE(own.registerVirtualObject(watcherPath, &watcher));
     ASSERT_TRUE(own.registerService(watcherName));
     EXPECT_TRUE(spinUntil([&] { return watcher.registrations > 0 && item.isRegistered(); }));
     EXPECT_FALSE(squatter.stop().contains(QStringLiteral("RegisterStatusNotifierItem")));
     own.unregisterObject(watcherPath);
-    QDBusConnection::disconnectFromBus(QStringLiteral("tray-own-watcher"));
+    QDBusConnection::disconnectFromBus(own.name());
 }

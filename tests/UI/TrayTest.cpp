@@ -4,6 +4,7 @@
 #include "XServer.h"
 #include "Settings/SettingsKey.h"
 #include "UI/Popover/OnboardingView.h"
+#include "support/ProcessOutput.h"
 #include "support/Slowdown.h"
 #include "UI/Popover/SimpleDashboard.h"
 
@@ -67,8 +68,7 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
         GTEST_SKIP() << "trayer did not start";
 
     // The panel ends when the child is done with it (or the child ended early).
-    while (!output.contains(letTrayGoLine) && child.process.waitForReadyRead(90000 * TestSupport::slowdown))
-        output += child.process.readAll();
+    TestSupport::readUntil(child.process, output, letTrayGoLine, 90000 * TestSupport::slowdown);
     tray.stop();
     ASSERT_TRUE(child.finished(90000 * TestSupport::slowdown)) << "the tray child did not finish";
     output += child.process.readAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ProcessOutput.h"
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
@@ -95,8 +96,7 @@ inline QByteArray startChildHalf(Helper &child, QProcessEnvironment environment,
     child.process.setProcessChannelMode(QProcess::MergedChannels);
     child.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
     QByteArray output;
-    while (!output.contains(line) && child.process.waitForReadyRead(30000 * TestSupport::slowdown))
-        output += child.process.readAll();
+    TestSupport::readUntil(child.process, output, line, 30000 * TestSupport::slowdown);
     return output;
 }
 

@@ -1,4 +1,5 @@
 #include "support/RunningOrlicat.h"
+#include "support/ProcessOutput.h"
 
 
 #include <csignal>
@@ -109,8 +110,12 @@ RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeSt
     m_app.setProcessChannelMode(QProcess::MergedChannels);
     startsInOwnNetwork(m_app);
     m_app.start(QStringLiteral(ORLICAT_PROGRAM), {});
-    if (!m_app.waitForStarted(5000) || !waitForLog("Orlicat: running, version"))
-        m_why = QStringLiteral("Orlicat did not start: ") + QString::fromLocal8Bit(m_log);
+    if (!m_app.waitForStarted(5000 * slowdown)) {
+        m_why = QStringLiteral("Orlicat did not start: ") + m_app.errorString();
+        return;
+    }
+    if (const ::testing::AssertionResult running = waitForLog("Orlicat: running, version"); !running)
+        m_why = QStringLiteral("Orlicat did not reach running: ") + QString::fromLocal8Bit(running.message());
 }
 
 RunningOrlicat::~RunningOrlicat()
@@ -123,12 +128,9 @@ RunningOrlicat::~RunningOrlicat()
     m_app.waitForFinished(5000);
 }
 
-bool RunningOrlicat::waitForLog(const char *text)
+::testing::AssertionResult RunningOrlicat::waitForLog(const char *text, int ms)
 {
-    while (!m_log.contains(text) && m_app.waitForReadyRead(10000))
-        m_log += m_app.readAll();
-    m_log += m_app.readAll();
-    return m_log.contains(text);
+    return readUntil(m_app, m_log, text, ms);
 }
 
 } // namespace Orlicat::TestSupport

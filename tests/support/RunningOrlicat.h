@@ -1,11 +1,14 @@
 #pragma once
 
 #include "fakes/Power/PrivateBus.h"
+#include "support/Slowdown.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -49,8 +52,8 @@ public:
     void endBus() { m_bus.end(); }
     qint64 pid() const { return m_app.processId(); }
 
-    // Waits up to 10 s between outputs for `text` in the log.
-    bool waitForLog(const char *text);
+    // Waits up to `ms` in all for `text` in the log; a failure ends with the log's tail.
+    ::testing::AssertionResult waitForLog(const char *text, int ms = 30'000 * slowdown);
     // The log so far.
     QByteArray log();
     // Asks it to quit (SIGTERM); whether it has ended within `ms` milliseconds.

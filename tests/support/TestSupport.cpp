@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -126,6 +127,9 @@ void runWhenProcessEnds(std::vector<std::string> command)
 
 void prepareEnvironment()
 {
+    // Each line goes out as it is written: a test killed at its time limit
+    // (a pipe to ctest is otherwise block-buffered) keeps what it said.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // mkdtemp rather than QTemporaryDir: this runs before Qt is set up, and the
     // folder must outlive every test; it goes when the process ends, not
     // crossing into anything a test left mounted below it.

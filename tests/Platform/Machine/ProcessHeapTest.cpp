@@ -1,5 +1,11 @@
 #include "Platform/Machine/ProcessHeap.h"
 
+#include "support/ProcessEnd.h"
+#include "support/Slowdown.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #if __has_include(<malloc.h>)
@@ -37,11 +43,10 @@ int heapCount()
 #endif
 
 // Threads that allocate at the same time would each get a heap of their own.
-TEST(ProcessHeap, ThreadsThatAllocateTogetherShareOneHeap)
+// The child half of the case below: run in a process of its own.
+TEST(ProcessHeapChild, DISABLED_ThreadsThatAllocateTogether)
 {
-#if !defined(M_ARENA_MAX) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the allocator is not the C library's";
-#else
+#if defined(M_ARENA_MAX) && !defined(__SANITIZE_ADDRESS__)
     ProcessHeap::shareOneHeap();
     constexpr int threadCount = 6;
     std::barrier together(threadCount);
@@ -58,6 +63,27 @@ TEST(ProcessHeap, ThreadsThatAllocateTogetherShareOneHeap)
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(heapCount(), 1);
+#endif
+}
+
+// The allocator keeps every heap it has made, and the tests before this one
+// in the same process made theirs: the heaps are counted in a process of
+// their own, which shares one heap from its start as the program does.
+TEST(ProcessHeap, ThreadsThatAllocateTogetherShareOneHeap)
+{
+#if !defined(M_ARENA_MAX) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocator is not the C library's";
+#else
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=ProcessHeapChild.DISABLED_ThreadsThatAllocateTogether")});
+    ASSERT_TRUE(TestSupport::endsWithin(child, 30'000 * TestSupport::slowdown));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.constData();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
 #endif
 }
 
