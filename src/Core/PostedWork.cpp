@@ -19,14 +19,14 @@ void handOver([[maybe_unused]] const void *event)
 #endif
 }
 
-void takeOver([[maybe_unused]] const void *event)
+} // namespace
+
+void PostedWork::takeOver([[maybe_unused]] const QEvent *event)
 {
 #if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(const_cast<void *>(event));
+    __tsan_acquire(const_cast<QEvent *>(event));
 #endif
 }
-
-} // namespace
 
 QEvent::Type PostedWork::kind()
 {
@@ -60,7 +60,7 @@ void WorkReceiver::post(WorkReceiver *receiver, std::function<void()> work)
 bool WorkReceiver::event(QEvent *event)
 {
     // Before even its type is read.
-    takeOver(event);
+    PostedWork::takeOver(event);
     if (event->type() != PostedWork::kind())
         return QObject::event(event);
     static_cast<PostedWork *>(event)->run();

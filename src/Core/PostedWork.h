@@ -25,6 +25,10 @@ public:
 
     void run();
 
+    // Before any read of an event that may have been posted from another
+    // thread: its receiver does so, and so must a filter that sees it first.
+    static void takeOver(const QEvent *event);
+
 private:
     std::function<void()> m_work;
 };

@@ -411,8 +411,12 @@ SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
         m_thread->setObjectName(name);
         m_receiver->moveToThread(m_thread);
         m_state->receiver = m_receiver;
-        // Its objects' own events run between items and may look at the flag too.
-        QObject::connect(m_thread, &QThread::started, [flag = m_abandoned] { currentAbandoned = flag.get(); });
+        // Its objects' own events run between items and may look at the flag
+        // too. Posted before the start, this runs first, and what it holds
+        // goes on that thread (a connection's closure would go with the
+        // QThread, after a wait the thread sanitizer cannot see).
+        WorkReceiver::post(static_cast<WorkReceiver *>(m_receiver),
+                           [flag = m_abandoned] { currentAbandoned = flag.get(); });
         m_thread->start(threadPriority(priority));
     }
 }

@@ -98,6 +98,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // It sees work the pass posts too, before its receiver.
+        PostedWork::takeOver(event);
         if (event->type() == QEvent::Timer && watched->parent() == &m_owner)
             ++m_count;
         return false;

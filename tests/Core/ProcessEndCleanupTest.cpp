@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -106,7 +108,12 @@ TEST(ProcessEndChild, EndsAsTold)
         && (userName.empty() || ::getpwnam(userName.c_str()) != nullptr);
     std::cout << "kept-after-fork=" << (kept ? 1 : 0) << std::endl;
     std::cout << "ready" << std::endl;
-    // Waits for the parent's word, or for its signal.
+    // Waits for the parent's word, or for its signal. In poll() first: the
+    // thread-checked build runs a signal's handler at once only in calls it
+    // knows may block; one that comes as read() starts would wait for the word.
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (::poll(&input, 1, -1) < 0 && errno == EINTR) {
+    }
     std::string word;
     std::getline(std::cin, word);
     EXPECT_NE(ending, "fails") << "a failing test's process ends as well";

@@ -263,6 +263,15 @@ TEST(SerialQueue, AQueueWithAThreadOfItsOwnRunsItemsThereAndHandsResultsBack)
         EXPECT_EQ(results[size_t(i)], std::vector<int>(size_t(i) + 1, i));
 }
 
+// Given no work, a queue with a thread of its own still starts and ends it.
+// What the thread took at its start goes on that thread: had it gone with the
+// QThread, after a wait the thread-checked build cannot see, it would report it.
+TEST(SerialQueue, AnUnusedQueueWithAThreadOfItsOwnEndsIt)
+{
+    const SerialQueue queue(QStringLiteral("me.orlicat.test.unused"), SerialQueue::Priority::Utility,
+                            SerialQueue::Thread::Own);
+}
+
 // Where waits are forbidden (the GUI thread), a destructor that waits for an
 // item still running is a wait like sync()'s: reported, and fatal for the
 // test suite. The item here ends by itself after ten seconds, so that a

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Orlicat;
+
 namespace {
 
 // Holds on its nth asking only, as a "stood still" check does when the view

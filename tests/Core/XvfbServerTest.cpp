@@ -49,25 +49,31 @@ TEST(XvfbServer, ServersStartedTogetherEachServeADisplayOfTheirOwn)
     std::latch go(count);
     std::latch allUp(count);
     std::latch allLooked(count);
+    // Each thread's end as the thread sanitizer can see it, which QThread::wait() is not.
+    std::latch ended(count);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < count; ++i) {
         threads.emplace_back(QThread::create([&, i] {
-            go.arrive_and_wait();
-            const TestSupport::XvfbServer server;
-            Started &mine = started[size_t(i)];
-            mine.running = server.isRunning();
-            mine.display = server.display();
-            mine.processId = server.processId();
-            // A server that lost its display to another ends: each looks at
-            // its own once all are up, and stays up until all have looked.
-            allUp.arrive_and_wait();
-            mine.aliveWhenAllUp = mine.processId != 0 && isAlive(mine.processId);
-            allLooked.arrive_and_wait();
+            {
+                go.arrive_and_wait();
+                const TestSupport::XvfbServer server;
+                Started &mine = started[size_t(i)];
+                mine.running = server.isRunning();
+                mine.display = server.display();
+                mine.processId = server.processId();
+                // A server that lost its display to another ends: each looks at
+                // its own once all are up, and stays up until all have looked.
+                allUp.arrive_and_wait();
+                mine.aliveWhenAllUp = mine.processId != 0 && isAlive(mine.processId);
+                allLooked.arrive_and_wait();
+            }
+            ended.count_down();
         }));
         threads.back()->start();
     }
     for (const auto &thread : threads)
         ASSERT_TRUE(thread->wait(60000 * TestSupport::slowdown));
+    ended.wait();
 
     QStringList displays;
     for (const Started &s : started) {

@@ -22,7 +22,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Installed on the application, it sees the events of every object of the main thread.
+        // Installed on the application, it sees the events of every object of
+        // the main thread, some posted by other threads, before their receivers.
+        PostedWork::takeOver(event);
         if ((watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
             || event->type() == PostedWork::kind())
             ++m_count;

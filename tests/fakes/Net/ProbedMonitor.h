@@ -41,6 +41,8 @@ struct ProbedMonitor
     // Connects through "eth0" with `network` and waits until the monitor has read its details.
     void connect(const TestNetwork &network = TestNetwork())
     {
+        // A read of the details still under way (after a report) reads the fakes on its queue.
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return !monitor->detailsReader().isReading(); }));
         InterfaceAddress address;
         address.name = "eth0";
         address.family = InterfaceAddress::Family::ipv4;
