@@ -6,6 +6,7 @@
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Popover/SimpleDashboard.h"
 #include "UI/Theme/StatusHeadline.h"
+#include "UI/Theme/StatusDot.h"
 
 #include "Alerts/SilenceCenter.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -54,6 +55,14 @@ public:
     {
         m_elapsed += ms;
         advance();
+    }
+
+protected:
+    // Its time counts from its start, as the animations' clock expects.
+    void start() override
+    {
+        m_elapsed = 0;
+        QAnimationDriver::start();
     }
 
 private:
@@ -461,5 +470,52 @@ TEST(PopoverRepaint, AChangeOfHeightRepaintsTheWindowOnceAtItsNewSize)
             }
         }
         EXPECT_LE(area, qint64(popover.width()) * popover.height()) << passes.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// A level that changes fades its dots (the row's and the headline's) and its
+// edge to the new colour: at most 20 steps a second are repainted, not one
+// at each of the display's 60 frames, and the fade ends at the new colour.
+TEST(PopoverRepaint, AFadeRepaintsAtMostTwentyStepsASecond)
+{
+    struct Case
+    {
+        const char *name;
+        AlertLevel from;
+        AlertLevel to;
+    };
+    const QList<Case> cases{
+        {"a level rises", AlertLevel::normal, AlertLevel::warning},
+        {"a level falls", AlertLevel::critical, AlertLevel::normal},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SteppedAnimations animations;
+        OpenDashboard open;
+        setStatus(open.inputs, Pillar::cpu, c.from, QStringLiteral("Calm · 12%"), std::nullopt);
+        open.view->refreshNow();
+        RepaintCounter counter(&open.window);
+        open.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&open.window));
+        ASSERT_TRUE(spinUntil([&] {
+            animations.finish();
+            return counter.settle().isEmpty();
+        }));
+
+        setStatus(open.inputs, Pillar::cpu, c.to, QStringLiteral("Calm · 12%"), std::nullopt);
+        open.view->refreshNow();
+        ASSERT_FALSE(counter.settle().isEmpty()) << "the change shows";
+        // The display's frames, 16 ms apart, until well past the fade's 0.3 s.
+        int steps = 0;
+        for (int elapsed = 0; elapsed < 600; elapsed += 16) {
+            animations.step(16);
+            if (!counter.settle().isEmpty())
+                ++steps;
+        }
+        EXPECT_GT(steps, 1) << "it fades";
+        EXPECT_LE(steps, 300 / 50 + 1);
+        const StatusDot *dot = open.view->row(Pillar::cpu)->findChild<StatusDot *>();
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->shownColor(), dot->color());
     }
 }
