@@ -12,8 +12,9 @@ PacedAnimation::PacedAnimation(int frameMs, QObject *parent)
 
 void PacedAnimation::updateCurrentTime(int msecs)
 {
-    const int step = msecs / m_frameMs;
-    // Within a step already shown the value waits; the end always shows.
+    // The first frame after the start moves at once, as a plain fade does;
+    // then the value waits within each step already shown. The end always shows.
+    const int step = (msecs + m_frameMs - 1) / m_frameMs;
     if (state() == QAbstractAnimation::Running && step == m_shownStep && msecs < duration())
         return;
     m_shownStep = step;

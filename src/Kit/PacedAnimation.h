@@ -8,8 +8,8 @@ namespace Orlicat {
 // each of the display's frames: for a few pixels that change colour or
 // opacity (a level's dot, its edge, a chevron), where the eye cannot tell 20
 // steps a second from 60 and each step is a repaint sent to the display. It
-// starts and ends where a plain animation does; a jump (setCurrentTime) moves
-// it at once.
+// starts, first moves and ends when a plain animation does; a jump
+// (setCurrentTime) moves it at once.
 class PacedAnimation final : public QVariantAnimation
 {
 public:
