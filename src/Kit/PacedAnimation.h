@@ -13,7 +13,7 @@ namespace Orlicat {
 class PacedAnimation final : public QVariantAnimation
 {
 public:
-    // Fast enough for a fade of 0.15 s to show steps, slow enough to spare two thirds of them.
+    // Fast enough for a fade of 0.15 s to show steps; a fade of 0.3 s repaints 7 times, not 18.
     static constexpr int indicatorFrameMs = 50;
 
     explicit PacedAnimation(int frameMs = indicatorFrameMs, QObject *parent = nullptr);
