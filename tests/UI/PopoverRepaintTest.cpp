@@ -3,8 +3,10 @@
 // sent to the display as image data.
 
 #include "UI/Popover/PopoverHeader.h"
+#include "UI/Popover/PopoverWindow.h"
 #include "UI/Popover/SimpleDashboard.h"
 #include "UI/Theme/StatusHeadline.h"
+#include "UI/Theme/StatusDot.h"
 
 #include "Alerts/SilenceCenter.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+
 using namespace Orlicat;
 using TestSupport::spinUntil;
 
@@ -47,6 +50,20 @@ public:
         m_elapsed += 60'000;
         advance();
     }
+    // One frame of the display's: what runs moves on by `ms`.
+    void step(int ms)
+    {
+        m_elapsed += ms;
+        advance();
+    }
+
+protected:
+    // Its time counts from its start, as the animations' clock expects.
+    void start() override
+    {
+        m_elapsed = 0;
+        QAnimationDriver::start();
+    }
 
 private:
     qint64 m_elapsed = 0;
@@ -64,6 +81,7 @@ public:
         QPointer<QWidget> widget;
         QString name;
         QRect area; // the repainted area's bounds, in window coordinates
+        int windowHeight = 0;
     };
 
     explicit RepaintCounter(QWidget *window)
@@ -107,7 +125,7 @@ protected:
         const QRegion region = static_cast<QPaintEvent *>(event)->region().translated(widget->mapTo(m_window, QPoint()))
                                - QRegion(m_mark->geometry());
         if (!region.isEmpty())
-            m_paints.append({widget, nameOf(widget), region.boundingRect()});
+            m_paints.append({widget, nameOf(widget), region.boundingRect(), m_window->height()});
         return false;
     }
 
@@ -360,5 +378,144 @@ TEST(PopoverRepaint, ATrendLineRepaintsOnlyWhenItLooksDifferent)
         if (c.repaints) {
             EXPECT_LT(repainted.width(), line->width());
         }
+    }
+}
+
+
+namespace PopoverRepaintTest {
+
+void setStatus(SimpleDashboardInputs &in, Pillar pillar, AlertLevel level, const QString &summary,
+               std::optional<QString> advice)
+{
+    for (PillarStatus &s : in.statuses)
+        if (s.pillar == pillar) {
+            s.level = level;
+            s.summary = summary;
+            s.advice = std::move(advice);
+        }
+    in.worstLevel = level;
+}
+
+} // namespace PopoverRepaintTest
+
+// A change that makes the popover taller or shorter (advice that comes or
+// goes, a summary that takes a second line, a row that appears) resizes the
+// window, and a resized window is drawn afresh whole. It is drawn once, at its
+// new size: never first within its old size and then again when the resize
+// follows.
+TEST(PopoverRepaint, AChangeOfHeightRepaintsTheWindowOnceAtItsNewSize)
+{
+    const QString advice = QStringLiteral("Firefox is using most of the processor.");
+    struct Case
+    {
+        const char *name;
+        std::function<void(SimpleDashboardInputs &)> before;
+        std::function<void(SimpleDashboardInputs &)> change;
+    };
+    const QList<Case> cases{
+        {"advice comes with a warning", [](SimpleDashboardInputs &) {},
+         [&](SimpleDashboardInputs &in) { setStatus(in, Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy · 92%"), advice); }},
+        {"advice goes with the warning",
+         [&](SimpleDashboardInputs &in) { setStatus(in, Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy · 92%"), advice); },
+         [](SimpleDashboardInputs &in) { setStatus(in, Pillar::cpu, AlertLevel::normal, QStringLiteral("Calm · 12%"), std::nullopt); }},
+        {"a summary takes a second line", [](SimpleDashboardInputs &) {},
+         [](SimpleDashboardInputs &in) {
+             setSummary(in, Pillar::memory, QStringLiteral("Plenty free · 9.1 GB of 16 GB, and the swap on the disk is barely touched"));
+         }},
+        {"the VPN row appears", [](SimpleDashboardInputs &in) { in.vpns.clear(); },
+         [](SimpleDashboardInputs &in) { in.vpns = {QStringLiteral("wg0")}; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SteppedAnimations animations;
+        OpenDashboard open;
+        open.window.hide();
+        PopoverWindow popover;
+        open.view->setParent(nullptr);
+        popover.setContent(open.view);
+        c.before(open.inputs);
+        open.view->refreshNow();
+        popover.popUp(QRect());
+        RepaintCounter counter(&popover);
+        popover.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+        ASSERT_TRUE(spinUntil([&] {
+            animations.finish();
+            return counter.settle().isEmpty();
+        }));
+
+        const int heightBefore = popover.height();
+        c.change(open.inputs);
+        open.view->refreshNow();
+        // Everything the change repaints, the fades it starts held at their first frame.
+        QList<RepaintCounter::Paint> paints;
+        ASSERT_TRUE(spinUntil([&] {
+            const QList<RepaintCounter::Paint> more = counter.settle();
+            paints += more;
+            return more.isEmpty();
+        }));
+        ASSERT_NE(popover.height(), heightBefore) << "the change makes the popover taller or shorter";
+        QStringList passes;
+        qint64 area = 0;
+        for (const RepaintCounter::Paint &paint : paints) {
+            if (paint.widget != &popover)
+                continue;
+            passes << QStringLiteral("%1 px from %2 at height %3").arg(paint.area.height()).arg(paint.area.y()).arg(paint.windowHeight);
+            area += qint64(paint.area.width()) * paint.area.height();
+        }
+        EXPECT_EQ(passes.size(), 1) << passes.join(QStringLiteral("; ")).toStdString();
+        for (const RepaintCounter::Paint &paint : paints) {
+            if (paint.widget == &popover) {
+                EXPECT_EQ(paint.windowHeight, popover.height()) << "painted at the old size";
+            }
+        }
+        EXPECT_LE(area, qint64(popover.width()) * popover.height()) << passes.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// A level that changes fades its dots (the row's and the headline's) and its
+// edge to the new colour: at most 20 steps a second are repainted, not one
+// at each of the display's 60 frames, and the fade ends at the new colour.
+TEST(PopoverRepaint, AFadeRepaintsAtMostTwentyStepsASecond)
+{
+    struct Case
+    {
+        const char *name;
+        AlertLevel from;
+        AlertLevel to;
+    };
+    const QList<Case> cases{
+        {"a level rises", AlertLevel::normal, AlertLevel::warning},
+        {"a level falls", AlertLevel::critical, AlertLevel::normal},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SteppedAnimations animations;
+        OpenDashboard open;
+        setStatus(open.inputs, Pillar::cpu, c.from, QStringLiteral("Calm · 12%"), std::nullopt);
+        open.view->refreshNow();
+        RepaintCounter counter(&open.window);
+        open.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&open.window));
+        ASSERT_TRUE(spinUntil([&] {
+            animations.finish();
+            return counter.settle().isEmpty();
+        }));
+
+        setStatus(open.inputs, Pillar::cpu, c.to, QStringLiteral("Calm · 12%"), std::nullopt);
+        open.view->refreshNow();
+        ASSERT_FALSE(counter.settle().isEmpty()) << "the change shows";
+        // The display's frames, 16 ms apart, until well past the fade's 0.3 s.
+        int steps = 0;
+        for (int elapsed = 0; elapsed < 600; elapsed += 16) {
+            animations.step(16);
+            if (!counter.settle().isEmpty())
+                ++steps;
+        }
+        EXPECT_GT(steps, 1) << "it fades";
+        EXPECT_LE(steps, 300 / 50 + 1);
+        const StatusDot *dot = open.view->row(Pillar::cpu)->findChild<StatusDot *>();
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->shownColor(), dot->color());
     }
 }

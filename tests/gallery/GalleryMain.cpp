@@ -179,20 +179,22 @@ void settle()
     }
 }
 
-// The view's image once its fades and slides have ended: grabbed again until
-// two grabs 40 ms apart agree (at most a second).
+// The view's image once its fades and slides have ended: grabbed every 40 ms
+// until it stays the same over two grabs in a row (at most a second). A paced
+// fade holds still for up to a step between its moves: one unchanged grab
+// would take it for an end.
 QPixmap settledGrab(QWidget &widget)
 {
     QImage last = widget.grab().toImage();
+    int unchanged = 0;
     const QDeadlineTimer deadline(1000);
-    while (!deadline.hasExpired()) {
+    while (!deadline.hasExpired() && unchanged < 2) {
         const QDeadlineTimer pause(40);
         while (!pause.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const QImage next = widget.grab().toImage();
-        if (next == last)
-            break;
-        last = next;
+        QImage next = widget.grab().toImage();
+        unchanged = next == last ? unchanged + 1 : 0;
+        last = std::move(next);
     }
     return QPixmap::fromImage(last);
 }

@@ -479,8 +479,7 @@ void AdvancedDashboard::refresh()
 void AdvancedDashboard::fitMiddle()
 {
     // At once: the window takes its size from this one's as soon as the blocks changed.
-    layout()->activate();
-    PopoverFit::fit(*m_scroll, *layout());
+    PopoverFit::fitNow(*m_scroll, *this);
 }
 
 bool AdvancedDashboard::event(QEvent *event)

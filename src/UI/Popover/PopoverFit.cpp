@@ -18,6 +18,34 @@ namespace {
 // A few rows stay in view on the smallest screens rather than none.
 constexpr ScrollIfTallLimits limits{.margin = 40, .smallest = 96};
 
+// Lays out now what waits for its turn of the event loop inside `view`, the
+// innermost first: each layout settled tells the one around it that its size
+// hint may have changed.
+void settleWithin(QWidget &view)
+{
+    const QList<QWidget *> widgets = view.findChildren<QWidget *>();
+    // Depth first: in reverse, every widget comes before those around it.
+    for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget) {
+        if ((*widget)->isWindow())
+            continue;
+        if (QLayout *layout = (*widget)->layout())
+            layout->activate();
+    }
+    if (QLayout *layout = view.layout())
+        layout->activate();
+}
+
+// Settles the layouts from `view` out to its window, then fits a popover to them.
+void settleWindow(QWidget &view)
+{
+    for (QWidget *widget = &view; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+    }
+    if (auto *popover = qobject_cast<PopoverWindow *>(view.window()); popover && popover->content())
+        popover->fitContent();
+}
+
 } // namespace
 
 std::optional<qreal> workAreaHeight(const QWidget &widget)
@@ -81,6 +109,14 @@ void fit(ScrollIfTall &middle, const QLayout &layout)
         middle.setReserved(reserved);
     else
         middle.relayout();
+}
+
+void fitNow(ScrollIfTall &middle, QWidget &view)
+{
+    settleWithin(view);
+    if (const QLayout *layout = view.layout())
+        fit(middle, *layout);
+    settleWindow(view);
 }
 
 } // namespace Orlicat::PopoverFit

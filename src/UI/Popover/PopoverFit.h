@@ -35,6 +35,13 @@ int heightBeside(const QLayout &layout, const QWidget *middle, int width);
 // `layout`, and measures it again now.
 void fit(ScrollIfTall &middle, const QLayout &layout);
 
+// fit() for `view`, whose layout holds `middle`, after its rows changed: every
+// layout inside it is settled first, and the popover holding it takes its new
+// height at once. A change of height then repaints the window once, at its
+// new size, rather than first within the old size and again whole when the
+// resize follows a few events later.
+void fitNow(ScrollIfTall &middle, QWidget &view);
+
 } // namespace PopoverFit
 
 } // namespace Orlicat

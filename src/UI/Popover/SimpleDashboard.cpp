@@ -648,8 +648,7 @@ void SimpleDashboard::fitMiddle()
 {
     // At once, not at the next turn of the event loop: the window takes its
     // size from this one's as soon as the rows changed.
-    layout()->activate();
-    PopoverFit::fit(*m_middle, *layout());
+    PopoverFit::fitNow(*m_middle, *this);
 }
 
 bool SimpleDashboard::event(QEvent *event)

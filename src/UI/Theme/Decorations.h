@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/SettingsEnums.h"
+#include "Kit/PacedAnimation.h"
 #include "Kit/Palette.h"
 
 #include <QColor>
@@ -110,7 +111,7 @@ private:
     AlertLevel m_level = AlertLevel::normal;
     std::optional<QColor> m_color;
     qreal m_opacity = 0;
-    QVariantAnimation m_fade;
+    PacedAnimation m_fade;
 };
 
 // Shows `level` at the leading edge of `block` (nothing for normal).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/PacedAnimation.h"
+
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -90,7 +92,7 @@ private:
     ScreenHeight m_screenHeight;
     QScrollArea *m_area;
     QWidget *m_chevron;
-    QVariantAnimation m_fade;
+    PacedAnimation m_fade;
     int m_height = 0;
     bool m_moreBelow = false;
     bool m_relayoutQueued = false;

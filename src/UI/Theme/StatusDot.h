@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/PacedAnimation.h"
+
 #include <QColor>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -32,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QVariantAnimation m_fade;
+    PacedAnimation m_fade;
     QColor m_color;
     QColor m_shown;
     int m_diameter = 8;
