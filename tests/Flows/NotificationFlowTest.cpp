@@ -100,7 +100,7 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
         busy.title = QStringLiteral("Processor busy");
         busy.message = QStringLiteral("It has been at 97% for two minutes.");
         manager->handle(busy, NotificationKind::alert, program.delegate->clock().now());
-        ASSERT_TRUE(spinUntil([&] { return daemon.calls().size() == 1; }, 5000));
+        ASSERT_TRUE(spinUntil([&] { return daemon.calls().size() == 1; }));
         ASSERT_TRUE(daemon.calls().first().actions.contains(QStringLiteral("openSystemMonitor")));
         if (since == Since::removed) {
             ASSERT_TRUE(QFile::remove(monitor));
@@ -121,11 +121,11 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
 
         daemon.invoke(1, QStringLiteral("openSystemMonitor"));
         if (installed) {
-            EXPECT_TRUE(spinUntil([&] { return QFile::exists(started); }, 5000));
+            EXPECT_TRUE(spinUntil([&] { return QFile::exists(started); }));
             settle();
             EXPECT_EQ(shownMessage(), nullptr);
         } else {
-            ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 5000));
+            ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }));
             EXPECT_TRUE(shownMessage()->text().contains(QStringLiteral("no system monitor")))
                 << shownMessage()->text().toStdString();
             if (since == Since::planted) {
@@ -140,7 +140,7 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
             ASSERT_TRUE(spinUntil([&] {
                 return program.window() && program.window()->isVisible()
                     && program.controller->model().section().kind == WindowSection::Kind::processes;
-            }, 5000));
+            }));
             settle();
         }
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'\n').toStdString();
@@ -180,7 +180,7 @@ TEST(NotificationFlows, TheSystemMonitorIsLookedForOffTheEventLoop)
     EXPECT_FALSE(onClick->heldOnMainThread()) << "the click waited for the applications folders";
     onClick->open();
     // No monitor: the message offers Orlicat's own page.
-    ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 5000));
+    ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }));
     ASSERT_TRUE(clickNamed(shownMessage(), QStringLiteral("Show Processes")));
     EXPECT_TRUE(shown);
 }

@@ -146,9 +146,13 @@ std::optional<TcpSocketInfo> parseSocket(const nlmsghdr *header, bool counters)
         const size_t length = std::min<size_t>(RTA_PAYLOAD(attribute), sizeof info);
         std::memcpy(&info, RTA_DATA(attribute), length);
         if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
-            // The kernel counts the acknowledged SYN as one byte sent.
-            const std::uint64_t controlOut = 1 + (finAcknowledged(diag->idiag_state) ? 1 : 0);
-            const std::uint64_t controlIn = finReceived(diag->idiag_state) ? 1 : 0;
+            // The kernel counts the acknowledged SYN as one byte sent, and a FIN
+            // as one byte each way. The state is the one read with the
+            // counters: the message's own is read earlier, and a FIN landing
+            // between the two reads would count as a byte of data.
+            const unsigned state = info.tcpi_state;
+            const std::uint64_t controlOut = 1 + (finAcknowledged(state) ? 1 : 0);
+            const std::uint64_t controlIn = finReceived(state) ? 1 : 0;
             socket.bytesAcked = info.tcpi_bytes_acked > controlOut ? info.tcpi_bytes_acked - controlOut : 0;
             socket.bytesReceived = info.tcpi_bytes_received > controlIn ? info.tcpi_bytes_received - controlIn : 0;
             haveCounters = true;

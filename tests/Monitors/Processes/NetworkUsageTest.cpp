@@ -19,6 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -806,4 +811,74 @@ TEST(SockDiag, FollowsARealLoopbackSocketByAnExactRequest)
         const auto after = table.lookUp(std::vector<TcpSocketInfo>{*known});
         return after && after->empty();
     }));
+}
+
+namespace {
+
+// One socket of a dump as the kernel sends it: the message's state, read
+// first, and the tcp_info read after it with its own state and counters.
+std::vector<char> dumpedSocket(unsigned messageState, unsigned infoState, std::uint64_t received,
+                               std::uint64_t acked)
+{
+    tcp_info info{};
+    info.tcpi_state = std::uint8_t(infoState);
+    info.tcpi_bytes_received = received;
+    info.tcpi_bytes_acked = acked;
+    const size_t attributeLength = RTA_LENGTH(sizeof info);
+    const size_t length = NLMSG_LENGTH(sizeof(inet_diag_msg)) + RTA_ALIGN(attributeLength);
+    std::vector<char> datagram(NLMSG_ALIGN(length), 0);
+    auto *header = reinterpret_cast<nlmsghdr *>(datagram.data());
+    header->nlmsg_len = std::uint32_t(length);
+    header->nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    auto *diag = static_cast<inet_diag_msg *>(NLMSG_DATA(header));
+    diag->idiag_family = AF_INET;
+    diag->idiag_state = std::uint8_t(messageState);
+    diag->idiag_inode = 4242;
+    auto *attribute = reinterpret_cast<rtattr *>(reinterpret_cast<char *>(diag) + NLMSG_ALIGN(sizeof *diag));
+    attribute->rta_type = INET_DIAG_INFO;
+    attribute->rta_len = std::uint16_t(attributeLength);
+    std::memcpy(RTA_DATA(attribute), &info, sizeof info);
+    return datagram;
+}
+
+} // namespace
+
+// The kernel counts the SYN and each FIN as a byte: a socket's data is its
+// counters less those, by the state read with the counters. A FIN that lands
+// between the message's state and the counters is no byte of data (one
+// download beside another was counted a byte over what it moved).
+TEST(SockDiag, ASocketsDataLeavesOutItsSynAndFinsByTheStateReadWithItsCounters)
+{
+    constexpr unsigned established = 1, finWait1 = 4, finWait2 = 5, timeWait = 6, closed = 7, closeWait = 8,
+                       lastAck = 9, closing = 11;
+    struct Case
+    {
+        const char *name;
+        unsigned messageState;
+        unsigned infoState;
+        std::uint64_t received;
+        std::uint64_t acked;
+    };
+    // 1000 bytes came in and 500 went out in every case.
+    const Case cases[] = {
+        {"open", established, established, 1000, 501},
+        {"our FIN sent, not yet acknowledged", finWait1, finWait1, 1000, 501},
+        {"our FIN acknowledged", finWait2, finWait2, 1000, 502},
+        {"their FIN in", closeWait, closeWait, 1001, 501},
+        {"both FINs, ours not yet acknowledged", lastAck, lastAck, 1001, 501},
+        {"both FINs crossed", closing, closing, 1001, 501},
+        {"both FINs, ours acknowledged", timeWait, timeWait, 1001, 502},
+        {"closed after both FINs", closed, closed, 1001, 502},
+        {"their FIN between the two reads", established, closeWait, 1001, 501},
+        {"our FIN acknowledged between the two reads", finWait1, finWait2, 1000, 502},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<char> datagram = dumpedSocket(c.messageState, c.infoState, c.received, c.acked);
+        std::vector<TcpSocketInfo> sockets;
+        SockDiag::parseDatagram(datagram, sockets);
+        ASSERT_EQ(sockets.size(), 1u);
+        EXPECT_EQ(sockets[0].bytesReceived, 1000u);
+        EXPECT_EQ(sockets[0].bytesAcked, 500u);
+    }
 }
