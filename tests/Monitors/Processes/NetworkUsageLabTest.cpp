@@ -580,23 +580,24 @@ TEST(NetworkUsageLab, CountsProgramsThatEndRightAfterTheirDownload)
         // there only the upper bound is checked).
         double atLeastQuiet;
         double atLeastBeside;
+        std::uint64_t connections;
     };
     // On a quiet line what opens before the first look (up to a second) is
     // lost: a lone program is counted only when that look falls within its
     // life, twenty at once only when it falls within theirs. After that
     // first look the looks keep a quick pace while programs come and go.
     const std::vector<Phase> phases = {
-        {"one program, 1 MB in 0.25 s", [&](Clients &c) { c.start({{megabyte, rate}}); }, megabyte, 0, 0},
+        {"one program, 1 MB in 0.25 s", [&](Clients &c) { c.start({{megabyte, rate}}); }, megabyte, 0, 0, 1},
         {"20 programs one after another, 1 MB each",
-         [&](Clients &c) { c.startEachByItsOwn(std::vector<Request>(20, {megabyte, rate})); }, 20 * megabyte, 0.6, 0},
+         [&](Clients &c) { c.startEachByItsOwn(std::vector<Request>(20, {megabyte, rate})); }, 20 * megabyte, 0.6, 0, 20},
         {"one process, 20 x 1 MB one after another",
-         [&](Clients &c) { c.start(std::vector<Request>(20, {megabyte, rate})); }, 20 * megabyte, 0.5, 0},
+         [&](Clients &c) { c.start(std::vector<Request>(20, {megabyte, rate})); }, 20 * megabyte, 0.5, 0, 20},
         {"20 programs at once, 2 MB each",
          [&](Clients &c) {
              for (int i = 0; i < 20; ++i)
                  c.start({{2 * megabyte, rate}});
          },
-         40 * megabyte, 0, 0},
+         40 * megabyte, 0, 0, 20},
     };
 
     Clients running;
@@ -626,7 +627,10 @@ TEST(NetworkUsageLab, CountsProgramsThatEndRightAfterTheirDownload)
                       << 100.0 * double(in) / double(phase.moved) << " %)" << std::endl;
             EXPECT_GE(double(in), (beside ? phase.atLeastBeside : phase.atLeastQuiet) * double(phase.moved))
                 << phase.what << ", " << line;
-            EXPECT_LE(in, phase.moved) << phase.what << ", " << line;
+            // The kernel counts a FIN as a byte and reads a socket's state a
+            // moment before its counters: a FIN landing in between (seen under
+            // load) counts as one byte of data, at most one a connection.
+            EXPECT_LE(in, phase.moved + phase.connections) << phase.what << ", " << line;
         }
     }
 }
