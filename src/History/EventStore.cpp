@@ -87,13 +87,6 @@ void EventStore::becomeReady(Opened opened)
         m_onChange();
 }
 
-qsizetype EventStore::unsavedCount()
-{
-    qsizetype count = 0;
-    m_queue->sync([&] { count = m_file->unsaved.size(); });
-    return count;
-}
-
 bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_point deadline)
 {
     auto written = std::make_shared<std::promise<void>>();
@@ -136,16 +129,6 @@ EventStore::Recent EventStore::recent(int limit)
     result.isLoaded = entry->isLoaded();
     result.entry = std::move(entry);
     return result;
-}
-
-QList<ProblemEvent> EventStore::readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit)
-{
-    return share().readEvents(from, to, limit);
-}
-
-std::optional<QDateTime> EventStore::readLogStart()
-{
-    return share().readLogStart();
 }
 
 QList<ProblemEvent> EventStore::Share::readEvents(const QDateTime &from, const QDateTime &to,
@@ -240,25 +223,6 @@ void EventStore::dropAfter(qint64 limit)
         m_problems.findLastFinished();
     if (m_onChange)
         m_onChange();
-}
-
-std::optional<qint64> EventStore::newestStamp()
-{
-    std::optional<qint64> newest;
-    m_queue->sync([&] { newest = m_file->readInteger(Sqlite::prepare(m_file->db(), EventLogFile::newestEvent)); });
-    return newest;
-}
-
-std::optional<qint64> EventStore::fact(const QString &key)
-{
-    std::optional<qint64> value;
-    m_queue->sync([&] {
-        auto statement = Sqlite::prepare(m_file->db(), "SELECT value FROM meta WHERE key = ?");
-        if (statement)
-            Sqlite::bindText(statement.get(), 1, key);
-        value = m_file->readInteger(std::move(statement));
-    });
-    return value;
 }
 
 void EventStore::setFact(const QString &key, qint64 value)
