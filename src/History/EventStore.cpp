@@ -79,7 +79,6 @@ void EventStore::becomeReady(Opened opened)
 {
     m_ready = true;
     m_hasConnection = opened.hasConnection;
-    m_setAside = opened.setAside;
     // Without a file, numbered from 1: a file opened later stores them after its own rows.
     m_problems.adopt(opened.interrupted, opened.lastFinished, opened.idBase.value_or(0));
     Q_EMIT ready(opened);

@@ -112,8 +112,6 @@ public:
 
     QString url() const { return m_file->url; }
     bool hasConnection() const { return m_hasConnection; }
-    // Where a damaged file was set aside when the store opened.
-    const std::optional<QString> &setAside() const { return m_setAside; }
 
 Q_SIGNALS:
     // The file is open (or could not be): once, after the launch.
@@ -137,7 +135,6 @@ private:
     std::function<void()> m_onChange;
     bool m_ready = false;
     bool m_hasConnection = false;
-    std::optional<QString> m_setAside;
     // A write that did not end in time: closing leaves the queue behind.
     bool m_stalled = false;
     std::optional<std::chrono::steady_clock::time_point> m_closeBy;
