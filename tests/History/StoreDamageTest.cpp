@@ -211,7 +211,7 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }));
     const QStringList announced = store->status().setAsideFiles();
     EXPECT_TRUE(announced.first().startsWith(file("events.sqlite.bad-"))) << qPrintable(announced.first());
-    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1) << "the event held back is not in the new file";
+    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1) << "the event held back is lost";
 }
 
 // A file that could not be opened at launch (a folder stood in its place)
@@ -324,8 +324,10 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
          [](HistoryStore &store) {
-             EXPECT_TRUE(TestSupport::spinUntil([&] { return store.processes().series(QStringLiteral("app"), TimeRange::day, 60).has_value(); }));
-         }, 1401, 1350},
+             EXPECT_TRUE(TestSupport::spinUntil(
+                 [&] { return store.processes().series(QStringLiteral("app"), TimeRange::day, 60).has_value(); }));
+         },
+         1401, 1350},
         // Another day than the launch reads: only the read of that day reaches the page.
         {"processes.sqlite", ProcessHistory::schema(), "app_network_daily",
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
