@@ -37,7 +37,8 @@ void buildProcessWeek(const QString &path)
         sqlite3_step(process.get());
         sqlite3_reset(process.get());
     }
-    auto sample = Sqlite::prepare(db, "INSERT INTO samples VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto sample = Sqlite::prepare(db, "INSERT INTO samples(process, ts, cpu, memory, net_in, net_out, disk_read,"
+                                        " disk_write, energy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Sqlite::exec(db, "BEGIN");
     for (qint64 ts = end.toSecsSinceEpoch() - week; ts < end.toSecsSinceEpoch(); ts += 60) {
         for (int p = 1; p <= 40; ++p) {
@@ -62,6 +63,10 @@ void BM_ProcessHistoryWeek(benchmark::State &state)
     file.open();
     const qint64 bucket = ProcessHistory::bucketSeconds(TimeRange::week, 180);
     const qint64 from = end.toSecsSinceEpoch() - span(TimeRange::week);
+    if (file.readSeries(QStringLiteral("app.17"), from, bucket).cpu.size() < 170) {
+        state.SkipWithError("the week was not stored");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(file.readSeries(QStringLiteral("app.17"), from, bucket));
 }
