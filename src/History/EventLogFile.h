@@ -40,7 +40,7 @@ struct EventLogFile
         std::optional<qint64> idBase;
         // The newest end or save stored.
         std::optional<qint64> newestStamp;
-        // The table of facts (see EventStore::fact()).
+        // The table of facts (see EventStore::setFact()).
         QHash<QString, qint64> facts;
     };
 

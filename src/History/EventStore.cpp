@@ -79,19 +79,11 @@ void EventStore::becomeReady(Opened opened)
 {
     m_ready = true;
     m_hasConnection = opened.hasConnection;
-    m_setAside = opened.setAside;
     // Without a file, numbered from 1: a file opened later stores them after its own rows.
     m_problems.adopt(opened.interrupted, opened.lastFinished, opened.idBase.value_or(0));
     Q_EMIT ready(opened);
     if (m_onChange)
         m_onChange();
-}
-
-qsizetype EventStore::unsavedCount()
-{
-    qsizetype count = 0;
-    m_queue->sync([&] { count = m_file->unsaved.size(); });
-    return count;
 }
 
 bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_point deadline)
@@ -136,16 +128,6 @@ EventStore::Recent EventStore::recent(int limit)
     result.isLoaded = entry->isLoaded();
     result.entry = std::move(entry);
     return result;
-}
-
-QList<ProblemEvent> EventStore::readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit)
-{
-    return share().readEvents(from, to, limit);
-}
-
-std::optional<QDateTime> EventStore::readLogStart()
-{
-    return share().readLogStart();
 }
 
 QList<ProblemEvent> EventStore::Share::readEvents(const QDateTime &from, const QDateTime &to,
@@ -240,25 +222,6 @@ void EventStore::dropAfter(qint64 limit)
         m_problems.findLastFinished();
     if (m_onChange)
         m_onChange();
-}
-
-std::optional<qint64> EventStore::newestStamp()
-{
-    std::optional<qint64> newest;
-    m_queue->sync([&] { newest = m_file->readInteger(Sqlite::prepare(m_file->db(), EventLogFile::newestEvent)); });
-    return newest;
-}
-
-std::optional<qint64> EventStore::fact(const QString &key)
-{
-    std::optional<qint64> value;
-    m_queue->sync([&] {
-        auto statement = Sqlite::prepare(m_file->db(), "SELECT value FROM meta WHERE key = ?");
-        if (statement)
-            Sqlite::bindText(statement.get(), 1, key);
-        value = m_file->readInteger(std::move(statement));
-    });
-    return value;
 }
 
 void EventStore::setFact(const QString &key, qint64 value)

@@ -175,20 +175,6 @@ void ProcessHistory::whenOpen(QObject *context, std::function<void(const Opened 
         std::move(then));
 }
 
-bool ProcessHistory::isOpen()
-{
-    bool open = false;
-    m_queue.sync([&] { open = m_disk->store.isOpen(); });
-    return open;
-}
-
-std::optional<QString> ProcessHistory::setAside()
-{
-    std::optional<QString> aside;
-    m_queue.sync([&] { aside = m_disk->store.unheardSetAside(); });
-    return aside;
-}
-
 void ProcessHistory::record(const QList<ProcessUsage> &tracked)
 {
     // Processes sharing a key in one tick add up and count as one tick.
@@ -287,14 +273,6 @@ std::optional<ProcessHistory::Series> ProcessHistory::series(const QString &key,
     return series;
 }
 
-ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange range, qint64 bucket)
-{
-    const qint64 from = Sqlite::seconds(m_clock.now()) - span(range);
-    Series series;
-    m_queue.sync([&] { series = m_disk->readSeries(key, from, bucket); });
-    return series;
-}
-
 void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     pruneSteps(Sqlite::seconds(now) - retentionSeconds, retentionSeconds);
@@ -322,13 +300,6 @@ void ProcessHistory::dropAfter(qint64 limit)
     m_queue.async(m_disk, [](ProcessHistoryFile &disk, qint64 limit, const QString &lastDay) { disk.dropAfter(limit, lastDay); },
                   limit, lastDay);
     m_stored.invalidate(unusedAfter);
-}
-
-std::optional<qint64> ProcessHistory::newestStamp()
-{
-    std::optional<qint64> newest;
-    m_queue.sync([&] { newest = m_disk->newestStamp(); });
-    return newest;
 }
 
 void ProcessHistory::compact()

@@ -211,8 +211,7 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }));
     const QStringList announced = store->status().setAsideFiles();
     EXPECT_TRUE(announced.first().startsWith(file("events.sqlite.bad-"))) << qPrintable(announced.first());
-    EXPECT_EQ(store->events().unsavedCount(), 0);
-    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1);
+    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1) << "the event held back is lost";
 }
 
 // A file that could not be opened at launch (a folder stood in its place)
@@ -324,23 +323,24 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
          "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
-         [](HistoryStore &store) { store.processes().readSeries(QStringLiteral("app"), TimeRange::day, 60); }, 1401, 1350},
+         [](HistoryStore &store) {
+             EXPECT_TRUE(TestSupport::spinUntil(
+                 [&] { return store.processes().series(QStringLiteral("app"), TimeRange::day, 60).has_value(); }));
+         },
+         1401, 1350},
         // Another day than the launch reads: only the read of that day reaches the page.
         {"processes.sqlite", ProcessHistory::schema(), "app_network_daily",
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, bytes_out)\n"
          "SELECT '2026-03-01', printf('app%05d', i), 'App', i, i FROM n",
-         [](HistoryStore &store) { store.processes().network().readTotals(QStringLiteral("2026-03-01")); }, 1401, 1350},
+         [](HistoryStore &store) { store.processes().network().readStored(QStringLiteral("2026-03-01")); }, 1401, 1350},
+        // The weekly summary reads the week's events, then the log's start.
         {"events.sqlite", EventLogFile::schema(), "events", events,
-         [&](HistoryStore &store) { store.events().readEvents(damageStart.addDays(-2), damageStart); }, 1401, 1390},
-        {"events.sqlite", EventLogFile::schema(), "events", events,
-         [](HistoryStore &store) { store.events().newestStamp(); }, 1401, 1390},
+         [](HistoryStore &store) { HistoryTest::weeklySummary(store.reads()); }, 1401, 1390},
         // The facts' table is one page, read through its key's index: the
         // open's own look at it passes over the damage.
         {"events.sqlite", EventLogFile::schema(), "meta", facts,
-         [](HistoryStore &store) { store.events().readLogStart(); }},
-        {"events.sqlite", EventLogFile::schema(), "meta", facts,
-         [](HistoryStore &store) { store.events().fact(QStringLiteral("k")); }},
+         [](HistoryStore &store) { HistoryTest::weeklySummary(store.reads()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", read " << (&c - cases));
