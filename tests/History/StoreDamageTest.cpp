@@ -1069,14 +1069,17 @@ TEST_F(StoreDamage, TheReadsOfTheNewestTimeMendDamageAndWaitOutAnIOError)
         return std::optional<qint64>();
     };
     const Case cases[] = {
-        {"history's open", "history.sqlite", HistoryWriter::schema(), "samples", history, samplesTime, true, false, openHistory},
-        {"process history's open", "processes.sqlite", ProcessHistory::schema(), "samples", processes, samplesTime, false,
-         false, openProcesses},
-        {"process history's prune", "processes.sqlite", ProcessHistory::schema(), "samples", processes, samplesTime, false,
-         true, pruneProcesses},
+        {"history's open", "history.sqlite", HistoryWriter::schema(), "samples", history, samplesTime, true, false,
+         openHistory},
+        {"process history's open", "processes.sqlite", ProcessHistory::schema(), "samples", processes, samplesTime,
+         false, false, openProcesses},
+        {"process history's prune", "processes.sqlite", ProcessHistory::schema(), "samples", processes, samplesTime,
+         false, true, pruneProcesses},
         // The open's readings of the newest event and of the largest id pass over a middle page.
-        {"event log's open", "events.sqlite", EventLogFile::schema(), "events", events, eventsTime, false, false, openEvents},
-        {"event log's prune", "events.sqlite", EventLogFile::schema(), "events", events, eventsTime, false, true, pruneEvents},
+        {"event log's open", "events.sqlite", EventLogFile::schema(), "events", events, eventsTime, false, false,
+         openEvents},
+        {"event log's prune", "events.sqlite", EventLogFile::schema(), "events", events, eventsTime, false, true,
+         pruneEvents},
     };
     for (const Case &c : cases) {
         for (const bool corrupt : {true, false}) {
@@ -1114,7 +1117,8 @@ TEST_F(StoreDamage, TheReadsOfTheNewestTimeMendDamageAndWaitOutAnIOError)
                 continue;
             EXPECT_TRUE(folder.filePath(aside.first()).startsWith(path + QStringLiteral(".bad-")));
             EXPECT_GT(left, 0) << "the rows that still read are not in the new file";
-            const QByteArray times = QByteArrayLiteral("SELECT MIN(") + c.time + "), MAX(" + c.time + ") FROM " + c.table;
+            const QByteArray times =
+                QByteArrayLiteral("SELECT MIN(") + c.time + "), MAX(" + c.time + ") FROM " + c.table;
             auto db = HistoryTest::openForReading(path);
             auto range = Sqlite::prepare(db.get(), times.constData());
             ASSERT_TRUE(range && sqlite3_step(range.get()) == SQLITE_ROW) << qPrintable(Sqlite::errorMessage(db.get()));
