@@ -71,6 +71,9 @@ struct EventLogFile
     bool insertRow(const ProblemEvent &event, const QDateTime &seen);
     // Finished events that started in [from, to), newest first.
     QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit);
+    // Deletes the events (stored or waiting) last seen before `requested`,
+    // but none newer than the newest one minus `retentionSeconds`.
+    void prune(qint64 requested, qint64 retentionSeconds);
     // The newest `limit` finished events of all time.
     QList<ProblemEvent> readNewest(int limit);
     // Every event (open rows too) that started in [from, to] of the events

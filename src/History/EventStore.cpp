@@ -153,22 +153,7 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     const QDateTime cutoff = now.addSecs(-retentionSeconds);
     m_queue->async(m_file, [](EventLogFile &file, qint64 requested, qint64 retentionSeconds) {
-        const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
-            return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
-        };
-        std::optional<qint64> newest = Sqlite::singleInteger(file.db(), EventLogFile::newestEvent);
-        for (const auto &unsaved : std::as_const(file.unsaved))
-            newest = std::max(newest.value_or(lastSeen(unsaved)), lastSeen(unsaved));
-        if (!newest)
-            return;
-        const qint64 seconds = std::min(requested, *newest - retentionSeconds);
-        file.unsaved.removeIf([&](const auto &unsaved) { return lastSeen(unsaved.value()) < seconds; });
-        if (auto statement = Sqlite::prepare(file.db(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
-            sqlite3_bind_int64(statement.get(), 1, seconds);
-            sqlite3_step(statement.get());
-        }
-        // The hourly prune also keeps the write-ahead log from growing without bound.
-        Sqlite::exec(file.db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        file.prune(requested, retentionSeconds);
     }, Sqlite::seconds(cutoff), retentionSeconds);
     m_stored.invalidate(unusedAfter);
     const std::optional<ProblemEvent> &lastFinished = m_problems.lastFinished();

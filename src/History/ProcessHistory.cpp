@@ -170,7 +170,9 @@ void ProcessHistory::whenOpen(QObject *context, std::function<void(const Opened 
     m_queue.async(
         context, m_disk,
         [](ProcessHistoryFile &disk) {
-            return Opened{disk.store.isOpen(), disk.store.unheardSetAside(), disk.newestStamp()};
+            // First: the read may set a damaged file aside.
+            const std::optional<qint64> newest = disk.newestStamp();
+            return Opened{disk.store.isOpen(), disk.store.unheardSetAside(), newest};
         },
         std::move(then));
 }
