@@ -1,6 +1,7 @@
 #include "History/ProcessHistory.h"
 
 #include "Core/Clock.h"
+#include "Core/Collector.h"
 #include "Core/QueueWait.h"
 #include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
@@ -9,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -123,11 +123,9 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     const QString day = AppNetworkTotals::dayKey(m_clock.now());
     m_network.readStored(day);
 
-    m_flushTimer = std::make_unique<QTimer>();
-    m_flushTimer->setTimerType(Qt::CoarseTimer);
-    m_flushTimer->setInterval(flushSeconds * 1000);
-    QObject::connect(m_flushTimer.get(), &QTimer::timeout, [this] { flush(); });
-    m_flushTimer->start();
+    // On the monitors' beats: the flush runs in the wake that brings a beat, not in one of its own.
+    m_flushTimer = std::make_unique<CollectedStep>();
+    m_flushTimer->start(flushSeconds, [this] { flush(); });
 }
 
 ProcessHistory::~ProcessHistory()

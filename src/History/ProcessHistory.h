@@ -19,11 +19,10 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace Orlicat {
 
 class ChartLoads;
+class CollectedStep;
 class Clock;
 struct ProcessHistoryFile;
 struct ProcessUsage;
@@ -206,7 +205,7 @@ private:
 
     // Main thread.
     QHash<QString, PendingEntry> m_pending;
-    std::unique_ptr<QTimer> m_flushTimer;
+    std::unique_ptr<CollectedStep> m_flushTimer;
     // The last write waited for did not end in time.
     bool m_stalled = false;
     std::optional<std::chrono::steady_clock::time_point> m_closeBy;
