@@ -124,14 +124,14 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     m_network.readStored(day);
 
     // On the monitors' beats: the flush runs in the wake that brings a beat, not in one of its own.
-    m_flushTimer = std::make_unique<CollectedStep>();
-    m_flushTimer->start(flushSeconds, [this] { flush(); });
+    m_flushStep = std::make_unique<CollectedStep>();
+    m_flushStep->start(flushSeconds, [this] { flush(); });
 }
 
 ProcessHistory::~ProcessHistory()
 {
     stopCheck();
-    m_flushTimer.reset();
+    m_flushStep.reset();
     // What was gathered since the last write is not lost with the store,
     // unless the folder stopped answering: then the write is left behind.
     flush();
@@ -303,7 +303,7 @@ void ProcessHistory::pruneSteps(qint64 cutoff, qint64 retentionSeconds)
     // One step per item, the next queued from here: what is queued meanwhile
     // (the quit's write) runs between two steps.
     m_queue.async(
-        m_flushTimer.get(), m_disk,
+        m_flushStep.get(), m_disk,
         [](ProcessHistoryFile &disk, qint64 cutoff, qint64 retentionSeconds) {
             return disk.pruneStep(cutoff, retentionSeconds);
         },
