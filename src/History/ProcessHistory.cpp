@@ -1,6 +1,7 @@
 #include "History/ProcessHistory.h"
 
 #include "Core/Clock.h"
+#include "Core/Collector.h"
 #include "Core/QueueWait.h"
 #include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
@@ -9,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -123,17 +123,15 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     const QString day = AppNetworkTotals::dayKey(m_clock.now());
     m_network.readStored(day);
 
-    m_flushTimer = std::make_unique<QTimer>();
-    m_flushTimer->setTimerType(Qt::CoarseTimer);
-    m_flushTimer->setInterval(flushSeconds * 1000);
-    QObject::connect(m_flushTimer.get(), &QTimer::timeout, [this] { flush(); });
-    m_flushTimer->start();
+    // On the monitors' beats: the flush runs in the wake that brings a beat, not in one of its own.
+    m_flushStep = std::make_unique<CollectedStep>();
+    m_flushStep->start(flushSeconds, [this] { flush(); });
 }
 
 ProcessHistory::~ProcessHistory()
 {
     stopCheck();
-    m_flushTimer.reset();
+    m_flushStep.reset();
     // What was gathered since the last write is not lost with the store,
     // unless the folder stopped answering: then the write is left behind.
     flush();
@@ -285,7 +283,7 @@ void ProcessHistory::pruneSteps(qint64 cutoff, qint64 retentionSeconds)
     // One step per item, the next queued from here: what is queued meanwhile
     // (the quit's write) runs between two steps.
     m_queue.async(
-        m_flushTimer.get(), m_disk,
+        m_flushStep.get(), m_disk,
         [](ProcessHistoryFile &disk, qint64 cutoff, qint64 retentionSeconds) {
             return disk.pruneStep(cutoff, retentionSeconds);
         },

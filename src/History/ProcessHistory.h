@@ -19,11 +19,10 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace Orlicat {
 
 class ChartLoads;
+class CollectedStep;
 class Clock;
 struct ProcessHistoryFile;
 struct ProcessUsage;
@@ -132,7 +131,7 @@ public:
 
     // One heartbeat of the tracked processes' figures.
     void record(const QList<ProcessUsage> &tracked);
-    // Closes the current minute (the flush timer's step).
+    // Closes the current minute (the flush step).
     void flush();
     // Writes everything pending and returns when it is written, or after
     // `wait` (a folder that stopped answering); whether it was written. A
@@ -196,7 +195,7 @@ private:
 
     // Main thread.
     QHash<QString, PendingEntry> m_pending;
-    std::unique_ptr<QTimer> m_flushTimer;
+    std::unique_ptr<CollectedStep> m_flushStep;
     // The last write waited for did not end in time.
     bool m_stalled = false;
     std::optional<std::chrono::steady_clock::time_point> m_closeBy;
