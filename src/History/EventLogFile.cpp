@@ -253,10 +253,10 @@ void EventLogFile::prune(qint64 requested, qint64 retentionSeconds)
         return;
     const qint64 seconds = std::min(requested, *newest - retentionSeconds);
     unsaved.removeIf([&](const auto &waiting) { return lastSeen(waiting.value()) < seconds; });
-    if (auto statement = Sqlite::prepare(db(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
-        sqlite3_bind_int64(statement.get(), 1, seconds);
-        sqlite3_step(statement.get());
-    }
+    // Damage the delete meets is mended; a failure that is no damage leaves the rows to the next prune.
+    if (!store.change("DELETE FROM events WHERE COALESCE(ended, seen) < ?",
+                      [&](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, seconds); }))
+        return;
     // The hourly prune also keeps the write-ahead log from growing without bound.
     Sqlite::exec(db(), "PRAGMA wal_checkpoint(TRUNCATE)");
 }

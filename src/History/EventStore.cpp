@@ -191,14 +191,10 @@ void EventStore::deleteAll(const QDateTime &now)
 void EventStore::dropAfter(qint64 limit)
 {
     m_queue->async(m_file, [](EventLogFile &file, qint64 limit) {
-        if (auto drop = Sqlite::prepare(file.db(), "DELETE FROM events WHERE started > ?")) {
-            sqlite3_bind_int64(drop.get(), 1, limit);
-            sqlite3_step(drop.get());
-        }
-        if (auto clamp = Sqlite::prepare(file.db(), "UPDATE events SET ended = ?1 WHERE ended > ?1")) {
-            sqlite3_bind_int64(clamp.get(), 1, limit);
-            sqlite3_step(clamp.get());
-        }
+        // Damage either statement meets is mended as any other's.
+        const StoreFile::Bind bindLimit = [limit](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, limit); };
+        if (file.store.change("DELETE FROM events WHERE started > ?", bindLimit))
+            file.store.change("UPDATE events SET ended = ?1 WHERE ended > ?1", bindLimit);
         file.unsaved.removeIf([limit](const auto &unsaved) { return Sqlite::seconds(unsaved.value().first.startedAt) > limit; });
     }, limit);
     m_stored.invalidate(unusedAfter);

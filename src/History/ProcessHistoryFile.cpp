@@ -16,6 +16,13 @@ namespace Orlicat {
 using ProcessHistorySql::migrate;
 using ProcessHistorySql::newestSample;
 
+namespace {
+
+constexpr const char *orphanedProcesses =
+    "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)";
+
+} // namespace
+
 ProcessHistoryFile::ProcessHistoryFile(const QString &url)
     : url(url)
     , store(url, ProcessHistory::schema(), {}, migrate)
@@ -217,42 +224,40 @@ bool ProcessHistoryFile::pruneStep(qint64 cutoff, qint64 retentionSeconds)
     if (newest.value)
         bounded = std::min(bounded, *newest.value - retentionSeconds);
     // Found through the key (process, then time): each process's oldest rows first.
-    auto statement = Sqlite::prepare(connection, "DELETE FROM samples WHERE (process, ts, seq) IN (\n"
-                                                 "    SELECT process, ts, seq FROM samples\n"
-                                                 "    WHERE process IN (SELECT id FROM processes) AND ts < ? LIMIT ?)");
-    if (!statement)
+    const std::optional<int> deleted =
+        store.change("DELETE FROM samples WHERE (process, ts, seq) IN (\n"
+                     "    SELECT process, ts, seq FROM samples\n"
+                     "    WHERE process IN (SELECT id FROM processes) AND ts < ? LIMIT ?)",
+                     [&](sqlite3_stmt *statement) {
+                         sqlite3_bind_int64(statement, 1, bounded);
+                         sqlite3_bind_int(statement, 2, pruneBatch);
+                     });
+    // A failure that is no damage ends the prune here: the next one tries again.
+    if (!deleted)
         return false;
-    sqlite3_bind_int64(statement.get(), 1, bounded);
-    sqlite3_bind_int(statement.get(), 2, pruneBatch);
-    if (sqlite3_step(statement.get()) == SQLITE_DONE && sqlite3_changes(connection) >= pruneBatch)
+    if (*deleted >= pruneBatch)
         return true;
-    statement.reset();
-    Sqlite::exec(connection, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
+    if (!store.change(orphanedProcesses))
+        return false;
     pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
     return false;
 }
 
-void ProcessHistoryFile::pruneNetworkTotals(const QString &cutoffDay)
+bool ProcessHistoryFile::pruneNetworkTotals(const QString &cutoffDay)
 {
-    auto statement = Sqlite::prepare(db(), "DELETE FROM app_network_daily WHERE day < ?");
-    if (!statement)
-        return;
-    Sqlite::bindText(statement.get(), 1, cutoffDay);
-    sqlite3_step(statement.get());
+    return store
+        .change("DELETE FROM app_network_daily WHERE day < ?",
+                [&](sqlite3_stmt *statement) { Sqlite::bindText(statement, 1, cutoffDay); })
+        .has_value();
 }
 
-void ProcessHistoryFile::dropAfter(qint64 limit, const QString &lastDay)
+bool ProcessHistoryFile::dropAfter(qint64 limit, const QString &lastDay)
 {
-    sqlite3 *connection = db();
-    if (auto drop = Sqlite::prepare(connection, "DELETE FROM samples WHERE ts > ?")) {
-        sqlite3_bind_int64(drop.get(), 1, limit);
-        sqlite3_step(drop.get());
-    }
-    Sqlite::exec(connection, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
-    if (auto days = Sqlite::prepare(connection, "DELETE FROM app_network_daily WHERE day > ?")) {
-        Sqlite::bindText(days.get(), 1, lastDay);
-        sqlite3_step(days.get());
-    }
+    return store.change("DELETE FROM samples WHERE ts > ?",
+                        [&](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, limit); })
+        && store.change(orphanedProcesses)
+        && store.change("DELETE FROM app_network_daily WHERE day > ?",
+                        [&](sqlite3_stmt *statement) { Sqlite::bindText(statement, 1, lastDay); });
 }
 
 std::optional<qint64> ProcessHistoryFile::newestStamp()

@@ -39,16 +39,21 @@ struct ProcessHistoryFile
     void writeNetworkTotals();
     QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
     ProcessHistory::Series readSeries(const QString &key, qint64 from, qint64 bucket);
-    void pruneNetworkTotals(const QString &cutoffDay);
+    // Deletes the per-app days before `cutoffDay`; whether it could (damage
+    // met is mended, see StoreFile::change()).
+    bool pruneNetworkTotals(const QString &cutoffDay);
     // The samples one prune step deletes at most (see HistoryWriter::pruneBatch).
     static constexpr int pruneBatch = 10000;
     // One step of a prune: deletes up to pruneBatch of the samples before
     // `cutoff`, but none newer than the newest stored one minus
     // `retentionSeconds`; whether some may be left. The last step drops the
-    // processes without samples and the days before the cut.
+    // processes without samples and the days before the cut. Damage a
+    // statement meets is mended; a failure that is no damage ends the prune
+    // where it came, none of the later statements run.
     bool pruneStep(qint64 cutoff, qint64 retentionSeconds);
-    // Deletes samples after `limit` and the per-app days after `lastDay`.
-    void dropAfter(qint64 limit, const QString &lastDay);
+    // Deletes samples after `limit` and the per-app days after `lastDay`;
+    // whether it could. A failure stops it where it came.
+    bool dropAfter(qint64 limit, const QString &lastDay);
     // The newest stored sample's time; damage the read finds is mended.
     std::optional<qint64> newestStamp();
     void compact();

@@ -113,6 +113,27 @@ StoreFile::IntegerRead StoreFile::readInteger(const char *sql)
     return {std::nullopt, true};
 }
 
+std::optional<int> StoreFile::change(const char *sql, const Bind &bind)
+{
+    // Once more at most, as a read: the new file holds the rows that still read.
+    for (int attempt = 0; attempt < 2 && m_db; ++attempt) {
+        SqliteStatement statement = Sqlite::prepare(m_db.get(), sql);
+        int step = sqlite3_extended_errcode(m_db.get());
+        if (statement) {
+            if (bind)
+                bind(statement.get());
+            while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            }
+        }
+        if (step == SQLITE_DONE)
+            return sqlite3_changes(m_db.get());
+        const bool mended = statement ? mendAfterRead(statement, step) : mendDamage(step);
+        if (!mended)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void StoreFile::checkIfDue(qint64 now)
 {
     if (m_check.runIfDue(m_db.get(), now) == StoreCheck::Result::damaged)

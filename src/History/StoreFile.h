@@ -68,6 +68,14 @@ public:
     // from the new file; a failure that is no damage (an I/O error) leaves
     // the file as it is and the value unknown. Without a file nothing fails.
     IntegerRead readInteger(const char *sql);
+    // Gives a prepared statement its parameters.
+    using Bind = std::function<void(sqlite3_stmt *statement)>;
+    // Runs `sql`, bound by `bind`, to its end, judged as every statement of
+    // the file: damage it meets sets the file aside and mends it, and it runs
+    // once more on the new file; a failure that is no damage (an I/O error, a
+    // lock) leaves the file as it is. The rows it changed, none when it
+    // failed (or there is no file).
+    std::optional<int> change(const char *sql, const Bind &bind = {});
     // The day's check of the whole file (see StoreCheck): a damaged one is
     // set aside at once and its readable rows go into a new one.
     void checkIfDue(qint64 now);

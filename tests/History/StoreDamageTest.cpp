@@ -1135,3 +1135,185 @@ TEST_F(StoreDamage, TheReadsOfTheNewestTimeMendDamageAndWaitOutAnIOError)
         }
     }
 }
+
+namespace {
+
+// The leaf page that holds the first rows of `table` in key order (numbered from 1).
+std::optional<qint64> firstLeaf(const QString &path, const char *table)
+{
+    auto db = HistoryTest::openForReading(path);
+    auto statement = Sqlite::prepare(db.get(), "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' "
+                                               "ORDER BY path LIMIT 1");
+    if (!statement)
+        return std::nullopt;
+    sqlite3_bind_text(statement.get(), 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+// Calls `meet` once, as the first statement of a connection whose text
+// begins with `sql` starts. Outlives the connections it is given.
+class AtStatement
+{
+public:
+    AtStatement(QByteArray sql, std::function<void(sqlite3 *)> meet)
+        : m_sql(std::move(sql))
+        , m_meet(std::move(meet))
+    {
+    }
+    void watch(sqlite3 *db) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &AtStatement::started, this); }
+    bool met() const { return !m_meet; }
+
+private:
+    static int started(unsigned, void *context, void *statement, void *)
+    {
+        auto *self = static_cast<AtStatement *>(context);
+        sqlite3_stmt *s = static_cast<sqlite3_stmt *>(statement);
+        if (self->m_meet && QByteArray(sqlite3_sql(s)).startsWith(self->m_sql))
+            std::exchange(self->m_meet, {})(sqlite3_db_handle(s));
+        return 0;
+    }
+
+    const QByteArray m_sql;
+    std::function<void(sqlite3 *)> m_meet;
+};
+
+} // namespace
+
+// Every statement of a prune and of a drop of rows past the time is judged
+// as every other statement: a damaged page it meets sets the file aside and
+// the statement runs again on the new file, which holds the rows that still
+// read; an I/O error a moment long sets nothing aside, changes nothing and
+// stops the statements after it.
+TEST_F(StoreDamage, ThePrunesAndDropsMendDamageAndWaitOutAnIOError)
+{
+    const qint64 first = damageStart.toSecsSinceEpoch() - 2 * 86400;
+    constexpr qint64 keep = 12 * 3600;
+    const qint64 farAhead = first + 30 * 86400;
+    // The newest sample, and the time before which the prune keeps none.
+    const qint64 newest = first + 60 * 1400;
+    const qint64 cut = newest - keep;
+    const QByteArray cutDay = AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(cut, Qt::UTC)).toUtf8();
+    // One process with samples, many without; the days around the cut.
+    const char *processes =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)\n"
+        "INSERT INTO processes(id, key, name) SELECT i, 'app' || i, printf('%.100c', 'p') FROM n;\n"
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+        "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n;\n"
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 600)\n"
+        "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, bytes_out)\n"
+        "SELECT strftime('%Y-%m-%d', ?1 + 86400 * (i - 400), 'unixepoch'), 'app1', printf('%.60c', 'p'), i, i FROM n";
+    const char *events = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+                         "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
+                         "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy',\n"
+                         "       printf('%.200c', 'm') FROM n";
+    // `act` runs the store's prune or drop, `watch`ing each connection it opens.
+    using Act = std::function<void(const QString &path, const std::function<void(sqlite3 *)> &watch)>;
+    const Act pruneProcesses = [&](const QString &path, const std::function<void(sqlite3 *)> &watch) {
+        ProcessHistoryFile file(path);
+        file.open();
+        watch(file.db());
+        while (file.pruneStep(farAhead, keep)) {
+        }
+    };
+    const Act dropProcesses = [&](const QString &path, const std::function<void(sqlite3 *)> &watch) {
+        ProcessHistoryFile file(path);
+        file.open();
+        watch(file.db());
+        file.dropAfter(cut, QString::fromUtf8(cutDay));
+    };
+    const Act pruneEvents = [&](const QString &path, const std::function<void(sqlite3 *)> &watch) {
+        EventLogFile file(path, clock);
+        file.open(clock.now());
+        watch(file.db());
+        file.prune(farAhead, keep);
+    };
+    const Act dropEvents = [&](const QString &path, const std::function<void(sqlite3 *)> &watch) {
+        EventStore store(path, clock);
+        ASSERT_TRUE(HistoryTest::opened(store));
+        const EventStore::Share share = store.share();
+        share.queue->sync([&] { watch(share.file->db()); });
+        store.dropAfter(cut);
+        share.queue->sync([] {});
+    };
+    using Leaf = std::optional<qint64> (*)(const QString &, const char *);
+    struct Case
+    {
+        const char *what;
+        const char *name;
+        const char *schema;
+        const char *fill;
+        Act act;
+        const char *statement; // its text begins so
+        const char *table;     // whose page it meets
+        Leaf page;
+        // The rows the statement changes.
+        QByteArray changes;
+    };
+    const QByteArray before = QByteArray::number(cut);
+    const Case cases[] = {
+        {"process history's prune of samples", "processes.sqlite", ProcessHistory::schema(), processes, pruneProcesses,
+         "DELETE FROM samples", "samples", firstLeaf, "SELECT COUNT(*) FROM samples WHERE ts < " + before},
+        {"process history's prune of processes", "processes.sqlite", ProcessHistory::schema(), processes,
+         pruneProcesses, "DELETE FROM processes", "processes", middleLeaf,
+         "SELECT COUNT(*) FROM processes WHERE id NOT IN (SELECT process FROM samples)"},
+        {"process history's prune of days", "processes.sqlite", ProcessHistory::schema(), processes, pruneProcesses,
+         "DELETE FROM app_network_daily", "app_network_daily", firstLeaf,
+         "SELECT COUNT(*) FROM app_network_daily WHERE day < '" + cutDay + "'"},
+        {"process history's drop of samples", "processes.sqlite", ProcessHistory::schema(), processes, dropProcesses,
+         "DELETE FROM samples", "samples", lastLeaf, "SELECT COUNT(*) FROM samples WHERE ts > " + before},
+        {"process history's drop of processes", "processes.sqlite", ProcessHistory::schema(), processes,
+         dropProcesses, "DELETE FROM processes", "processes", middleLeaf,
+         "SELECT COUNT(*) FROM processes WHERE id NOT IN (SELECT process FROM samples)"},
+        {"process history's drop of days", "processes.sqlite", ProcessHistory::schema(), processes, dropProcesses,
+         "DELETE FROM app_network_daily", "app_network_daily", lastLeaf,
+         "SELECT COUNT(*) FROM app_network_daily WHERE day > '" + cutDay + "'"},
+        {"event log's prune", "events.sqlite", EventLogFile::schema(), events, pruneEvents, "DELETE FROM events",
+         "events", firstLeaf, "SELECT COUNT(*) FROM events WHERE COALESCE(ended, seen) < " + before},
+        {"event log's drop", "events.sqlite", EventLogFile::schema(), events, dropEvents, "DELETE FROM events",
+         "events", lastLeaf, "SELECT COUNT(*) FROM events WHERE started > " + before},
+        // After the drop: the event that began before the time and ended after it.
+        {"event log's end of the event across the drop", "events.sqlite", EventLogFile::schema(), events, dropEvents,
+         "UPDATE events", "events", firstLeaf,
+         "SELECT COUNT(*) FROM events WHERE ended > " + before + " AND started <= " + before},
+    };
+    for (const Case &c : cases) {
+        for (const bool corrupt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (corrupt ? ", a damaged page" : ", an I/O error"));
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QLatin1String(c.name));
+            fillStore(path, c.schema, c.fill, first);
+            const std::optional<qint64> page = c.page(path, c.table);
+            ASSERT_TRUE(page);
+            const qint64 filled = queryInt(path, c.changes.constData()).value_or(-1);
+            ASSERT_GT(filled, 0);
+
+            FailingPageRead layer;
+            // The damage comes as the statement starts: the reads before it do not meet it.
+            AtStatement at(c.statement, [&](sqlite3 *db) {
+                if (corrupt)
+                    zeroPage(path, *page);
+                else
+                    layer.failNextRead(path, *page);
+                sqlite3_db_release_memory(db);
+            });
+            c.act(path, [&](sqlite3 *db) {
+                ASSERT_TRUE(db);
+                at.watch(db);
+            });
+            ASSERT_TRUE(at.met()) << "the statement never ran";
+            QStringList aside = QDir(folder.path()).entryList({QStringLiteral("*.bad-*")}, QDir::Files);
+            aside.removeIf([](const QString &name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+            const qint64 left = queryInt(path, c.changes.constData()).value_or(-1);
+            if (!corrupt) {
+                EXPECT_TRUE(layer.failed()) << "the read never came";
+                EXPECT_TRUE(aside.isEmpty()) << qPrintable(aside.join(u' '));
+                EXPECT_EQ(left, filled) << "rows changed by a statement that failed";
+                continue;
+            }
+            EXPECT_EQ(aside.size(), 1) << "the damage was met and left in place: " << qPrintable(aside.join(u' '));
+            EXPECT_EQ(left, 0) << "the statement did not run again on the new file";
+        }
+    }
+}
