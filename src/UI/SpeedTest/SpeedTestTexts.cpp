@@ -2,7 +2,7 @@
 
 #include "Core/Format.h"
 #include "Monitors/Network/PublicIPLookup.h"
-#include "Monitors/SpeedTest/SpeedVerdict.h"
+#include "Readings/SpeedVerdict.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "App/NotificationManager.h"
 #include "History/HistoryStore.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Platform/Devices/DeviceReaders.h"
 #include "UI/Platform/QtScreenSource.h"
