@@ -1,7 +1,6 @@
 #include "UI/SpeedTest/SpeedTestTexts.h"
 
 #include "Core/Format.h"
-#include "Monitors/Network/PublicIPLookup.h"
 #include "Readings/SpeedVerdict.h"
 
 #include <QCoreApplication>
@@ -94,12 +93,6 @@ std::optional<QString> publicIPStatus(bool isEnabled, bool hasAddress, bool isCh
     if (failed)
         return QCoreApplication::translate("SpeedTestTexts", "Couldn't check");
     return std::nullopt;
-}
-
-std::optional<QString> publicIPStatus(const PublicIPLookup &lookup)
-{
-    return publicIPStatus(lookup.isEnabled(), lookup.ipv4() || lookup.ipv6(), lookup.isChecking(),
-                          lookup.waitingForRequest(), lookup.failed());
 }
 
 } // namespace Orlicat::SpeedTestTexts
