@@ -47,6 +47,8 @@ public:
     const BeatReadings &readings() const { return m_feed.current(); }
     // Where the views hear of each beat's readings, once its statuses are in.
     const ReadingsFeed &feed() const { return m_feed; }
+    // The kept histories the charts draw.
+    const ChartSeries &series() const { return m_samples.series(); }
     // The ongoing or else the last finished problem event, for the widget.
     std::optional<ProblemEvent> lastEvent() const;
     // The mute's end for the widget: none once it has passed.

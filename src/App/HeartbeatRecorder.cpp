@@ -1,5 +1,6 @@
 #include "App/HeartbeatRecorder.h"
 
+#include "App/MonitorSeries.h"
 #include "App/Monitors.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
@@ -21,6 +22,8 @@ HeartbeatRecorder::HeartbeatRecorder(const Monitors &monitors, HistoryStore &his
     : m_monitors(monitors)
     , m_historyStore(history)
     , m_clock(clock)
+    , m_series(monitorSeries({monitors.cpu.get(), monitors.memory.get(), monitors.disk.get(), monitors.network.get(),
+                              monitors.gpu.get(), monitors.battery.get(), monitors.thermal.get()}))
 {
 }
 

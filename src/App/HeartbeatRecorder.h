@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Readings/BeatReadings.h"
+#include "Readings/ChartSeries.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,6 +23,8 @@ public:
 
     // The samples of the beat whose readings are `beat`.
     void recordBeat(const BeatReadings &beat);
+    // The kept histories the charts draw.
+    const ChartSeries &series() const { return m_series; }
 
 private:
     void record(const QString &metric, double value);
@@ -31,6 +34,7 @@ private:
     const Monitors &m_monitors;
     HistoryStore &m_historyStore;
     const Clock &m_clock;
+    const ChartSeries m_series;
 
     std::optional<QDateTime> m_lastRecordedMeasurement;
     quint64 m_lastRecordedRound = 0;

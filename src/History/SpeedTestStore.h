@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/AbandonableQueue.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 #include "Monitors/SpeedTest/SpeedTestResultSink.h"
 
 #include <QByteArray>

@@ -7,6 +7,7 @@
 #include "App/Application.h"
 #include "App/GlobalHotkey.h"
 #include "App/Heartbeat.h"
+#include "App/MonitorNetworkCommands.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
@@ -60,6 +61,7 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
     HistoryStore *history = &app.historyStore();
     UserDefaults *defaults = &app.defaults();
     const Clock *clock = &app.clock();
+    const ChartSeries *series = &app.heartbeat().series();
     const std::optional<PillarPageSources> pillar
         = PillarPageSources::of(m.alerts.get(), history, clock, defaults, m.processes.get(), &app.heartbeat().feed());
 
@@ -76,33 +78,28 @@ WindowPages standardWindowPages(Application &app, const PreferencesContext &pref
                                        &app.heartbeat().feed()};
     const DiskPage::Sources disk{m.disk.get(), m.alerts.get(), history, m.processes.get(), defaults, clock,
                                  &app.heartbeat().feed()};
-    const OverviewPage::Sources overview{m.cpu.get(), m.memory.get(), m.disk.get(), m.network.get(),
-                                         m.processes.get(), m.gpu.get(), m.battery.get(), m.alerts.get(),
-                                         history, defaults, clock, &app.heartbeat().feed()};
+    const OverviewPage::Sources overview{series, m.processes.get(), m.alerts.get(), history,
+                                         defaults, clock, &app.heartbeat().feed()};
     const SummaryPage::Sources summary{history, m.alerts.get(), clock, defaults};
 
     WindowPages pages;
     pages.set(Kind::preferences, StandardPages::preferences(preferences));
     pages.set(Kind::processes, StandardPages::processes(&app.heartbeat().feed(), m.alerts.get(), defaults));
-    pages.set(Kind::process, StandardPages::process({m.processes.get(), history, m.memory.get(), defaults, clock}));
+    const QPointer<MemoryMonitor> memory = m.memory.get();
+    const auto totalMemory = [memory]() -> quint64 { return memory ? memory->totalBytes() : 0; };
+    pages.set(Kind::process, StandardPages::process({m.processes.get(), history, totalMemory, defaults, clock}));
     pages.set(Kind::machine, StandardPages::machine(machine));
     pages.set(Kind::devices,
               StandardPages::devices({m.disk.get(), m.processes.get(), defaults, &app.heartbeat().feed()}));
     pages.set(Kind::pillar,
               StandardPages::pillars({
                   {Pillar::network, StandardPages::network(network)},
-                  {Pillar::cpu, [cpu = m.cpu.get(), pillar](const PageContext &c) { return CPUPage::make(cpu, pillar, c); }},
-                  {Pillar::memory, [memory = m.memory.get(), pillar](const PageContext &c) {
-                       return MemoryPage::make(memory, pillar, c);
-                   }},
+                  {Pillar::cpu, [series, pillar](const PageContext &c) { return CPUPage::make(series, pillar, c); }},
+                  {Pillar::memory, [series, pillar](const PageContext &c) { return MemoryPage::make(series, pillar, c); }},
                   {Pillar::disk, [disk](const PageContext &c) { return DiskPage::make(disk, c); }},
-                  {Pillar::gpu, [gpu = m.gpu.get(), pillar](const PageContext &c) { return GPUPage::make(gpu, pillar, c); }},
-                  {Pillar::battery, [battery = m.battery.get(), pillar](const PageContext &c) {
-                       return BatteryPage::make(battery, pillar, c);
-                   }},
-                  {Pillar::thermal, [thermal = m.thermal.get(), pillar](const PageContext &c) {
-                       return ThermalPage::make(thermal, pillar, c);
-                   }},
+                  {Pillar::gpu, [series, pillar](const PageContext &c) { return GPUPage::make(series, pillar, c); }},
+                  {Pillar::battery, [series, pillar](const PageContext &c) { return BatteryPage::make(series, pillar, c); }},
+                  {Pillar::thermal, [series, pillar](const PageContext &c) { return ThermalPage::make(series, pillar, c); }},
               }));
     pages.set(Kind::overview, [overview](const PageContext &c) { return OverviewPage::make(overview, c); });
     pages.set(Kind::summary, [summary](const PageContext &c) { return SummaryPage::make(summary, c); });
@@ -214,10 +211,9 @@ TrayContext trayContext(Application &app)
     PopoverSources &popover = context.popover;
     popover.engine = m.alerts.get();
     popover.readings = &app.heartbeat().feed();
-    popover.network = m.network.get();
-    popover.cpu = m.cpu.get();
+    popover.network = &MonitorNetworkCommands::of(*m.network);
     popover.events = &app.historyStore().events();
-    popover.sparklines = {m.cpu.get(), m.memory.get(), m.disk.get(), m.network.get(), m.gpu.get()};
+    popover.series = &app.heartbeat().series();
     popover.silence = {&defaults, m.silence.get(), clock};
     popover.defaults = &defaults;
     popover.clock = clock;
@@ -226,8 +222,7 @@ TrayContext trayContext(Application &app)
     popover.speedTestRunning = [speedTests] { return !speedTests->isIdle(); };
     popover.speedTests = {speedTests, m.network.get(), app.powerSaver(), clock,
                           SpeedTestFlow::starter(*m.network, *speedTests, defaults)};
-    context.advanced = {m.memory.get(), m.disk.get(), m.gpu.get(), m.battery.get(),
-                        m.thermal.get(), m.processes.get(), &app.historyStore()};
+    context.advanced = {m.processes.get(), &app.historyStore()};
     context.notifications = &app.notificationManager();
     context.openSection = [&app](const WindowSection &section) { app.openSection(section); };
     context.mainWindow = [&app]() -> AbstractMainWindow & { return app.mainWindow(); };

@@ -17,7 +17,7 @@
 #include "Intents/LargeCalls.h"
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Shared/AppBus.h"
 #include "Shared/SharedContainer.h"
 #include "Platform/Desktop/Relaunch.h"

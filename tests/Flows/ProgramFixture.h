@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/AppDelegateTestFixture.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "UI/ShellTray.h"
 #include "UI/Window/MainWindowController.h"
 #include "fakes/Devices/FakeDeviceReaders.h"

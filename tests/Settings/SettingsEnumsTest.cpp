@@ -1,6 +1,6 @@
 #include "Alerts/Pillar.h"
 #include "Intents/AppPage.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/SettingsEnums.h"
 #include "Settings/SettingsKey.h"

@@ -13,6 +13,8 @@
 #include "UI/SpeedTest/SpeedTestViews.h"
 
 #include "Alerts/SilenceCenter.h"
+#include "App/MonitorNetworkCommands.h"
+#include "App/MonitorSeries.h"
 #include "Core/Format.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Settings/SettingsKey.h"
@@ -450,9 +452,10 @@ struct DashboardFixture
     DashboardFixture()
         : center(*f.defaults, f.clock.now())
         , cpu(std::make_unique<FakeCpuLoadSourceHandle>(source), f.clock)
+        , series(monitorSeries({.cpu = &cpu}))
     {
         sources.engine = f.engine.get();
-        sources.cpu = &cpu;
+        sources.series = &series;
         sources.defaults = f.defaults.get();
         sources.clock = &f.clock;
         sources.silence = {f.defaults.get(), &center, &f.clock};
@@ -475,6 +478,7 @@ struct DashboardFixture
     SilenceCenter center;
     FakeCpuLoadSource source;
     CPUMonitor cpu;
+    ChartSeries series;
     PopoverSources sources;
     PopoverActions actions;
     QList<WindowSection> opened;
@@ -656,19 +660,20 @@ TEST(AdvancedDashboardView, BlocksDrawThePublishedBeatNotTheMonitorsLaterRead)
     PopoverSources sources;
     sources.engine = system.f.engine.get();
     sources.readings = &feed;
-    sources.network = &network;
-    sources.cpu = &system.cpu;
+    sources.network = &MonitorNetworkCommands::of(network);
+    const ChartSeries series = monitorSeries({.cpu = &system.cpu,
+                                              .memory = system.memory.get(),
+                                              .network = &network,
+                                              .gpu = &system.gpu,
+                                              .battery = &power.battery,
+                                              .thermal = &power.thermal});
+    sources.series = &series;
     sources.defaults = system.f.defaults.get();
     sources.clock = &system.f.clock;
     sources.silence = {system.f.defaults.get(), &center, &system.f.clock};
     sources.processActions = ProcessActions::Environment::system(nullptr);
     system.f.defaults->setValue(SettingsKey::advancedHiddenSections, QStringLiteral("processes,events"));
-    AdvancedMonitors monitors;
-    monitors.memory = system.memory.get();
-    monitors.gpu = &system.gpu;
-    monitors.battery = &power.battery;
-    monitors.thermal = &power.thermal;
-    AdvancedDashboard view(sources, {}, monitors);
+    AdvancedDashboard view(sources, {}, {});
     view.resize(view.sizeHint());
     view.show();
 

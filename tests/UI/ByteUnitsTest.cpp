@@ -2,7 +2,7 @@
 #include "Core/Format.h"
 #include "History/WeeklySummary.h"
 #include "Readings/MeteredSession.h"
-#include "Monitors/SpeedTest/SpeedVerdict.h"
+#include "Readings/SpeedVerdict.h"
 #include "UI/Charts/DailyDataChart.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/ProcessSection.h"

@@ -1,3 +1,4 @@
+#include "App/MonitorSeries.h"
 #include "Core/Format.h"
 #include "History/ChartLoads.h"
 #include "UI/Charts/CanvasChart.h"
@@ -5,7 +6,10 @@
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Charts/Sparkline.h"
 #include "Kit/Palette.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Readings/ChartSeries.h"
 
+#include "fakes/CpuMemory/FakeCpuLoadSource.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
@@ -656,4 +660,65 @@ TEST(Sparklines, RangesSumsAndTheLatencyFallback)
     EXPECT_EQ(Sparklines::lineColor(AlertLevel::warning, palette), palette.orange);
     EXPECT_EQ(Sparklines::lineColor(AlertLevel::critical, palette), palette.red);
     EXPECT_FALSE(Sparklines::of(Pillar::battery, AlertLevel::normal, {}, palette, now));
+}
+
+// Each pillar's line draws the series kept for it and only while all of them
+// are kept; the network's falls back to the traffic without a ping target.
+TEST(Sparklines, EachPillarDrawsItsKeptSeries)
+{
+    using Measure = ChartSeries::Measure;
+    const QDateTime now = start.addSecs(100);
+    const Palette palette = Palette::light();
+    const TimeSeries first = timeSeries({0.5, 0.7}, now);
+    const TimeSeries second = timeSeries({0.1, 0.2}, now);
+    const auto keeping = [&](const QList<std::pair<Measure, const TimeSeries *>> &kept) {
+        ChartSeries series;
+        for (const auto &[measure, held] : kept)
+            series.keep(measure, [held] { return held; });
+        return series;
+    };
+    const struct
+    {
+        Pillar pillar;
+        QList<std::pair<Measure, const TimeSeries *>> kept;
+        std::optional<double> lastValue; // none: no line
+    } cases[] = {
+        {Pillar::cpu, {{Measure::cpuUser, &first}, {Measure::cpuSystem, &second}}, 0.9},
+        {Pillar::cpu, {{Measure::cpuUser, &first}}, std::nullopt},
+        {Pillar::memory, {{Measure::memoryPressure, &first}}, 0.7},
+        {Pillar::disk, {{Measure::diskRead, &first}, {Measure::diskWrite, &second}}, 0.9},
+        {Pillar::disk, {{Measure::diskWrite, &second}}, std::nullopt},
+        {Pillar::gpu, {{Measure::gpuUsage, &second}}, 0.2},
+        {Pillar::gpu, {{Measure::cpuUser, &first}}, std::nullopt},
+        {Pillar::network, {{Measure::networkDownload, &first}, {Measure::networkUpload, &second}}, 0.9},
+        {Pillar::network,
+         {{Measure::networkDownload, &first}, {Measure::networkUpload, &second}, {Measure::networkLatency, &second}},
+         0.2},
+        {Pillar::network, {{Measure::networkLatency, &second}}, std::nullopt},
+        {Pillar::battery, {{Measure::batteryPercent, &first}}, std::nullopt},
+        {Pillar::thermal, {{Measure::thermalCPU, &first}}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<Sparkline> line
+            = Sparklines::of(c.pillar, AlertLevel::normal, keeping(c.kept), palette, now);
+        ASSERT_EQ(line.has_value(), c.lastValue.has_value()) << rawValue(c.pillar).toStdString();
+        if (line) {
+            EXPECT_DOUBLE_EQ(line->samples.last().value, *c.lastValue) << rawValue(c.pillar).toStdString();
+        }
+    }
+}
+
+// The charts ask for a series when they redraw: one whose monitor is gone
+// by then is no longer kept, rather than read from freed memory.
+TEST(ChartSeries, AMonitorGoneKeepsNoSeries)
+{
+    FakeClock clock;
+    auto cpu = std::make_unique<CPUMonitor>(std::make_unique<FakeCpuLoadSource>(), clock);
+    const ChartSeries series = monitorSeries({.cpu = cpu.get()});
+    EXPECT_EQ(series.of(ChartSeries::Measure::cpuUser), &cpu->userHistory());
+    EXPECT_FALSE(series.has(ChartSeries::Measure::memoryPressure));
+    EXPECT_TRUE(series.at(ChartSeries::Measure::memoryPressure).isEmpty());
+    cpu.reset();
+    EXPECT_FALSE(series.has(ChartSeries::Measure::cpuUser));
+    EXPECT_FALSE(Sparklines::of(Pillar::cpu, AlertLevel::normal, series, Palette::light(), clock.now()));
 }

@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 
 #include "Monitors/System/DisplayMonitor.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "UI/Popover/PopoverHeader.h"
 #include "UI/Window/Computer/DevicesPage.h"
 #include "UI/Window/MainWindowModel.h"

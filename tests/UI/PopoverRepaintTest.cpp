@@ -9,6 +9,7 @@
 #include "UI/Theme/StatusDot.h"
 
 #include "Alerts/SilenceCenter.h"
+#include "App/MonitorSeries.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Charts/Sparkline.h"
@@ -345,10 +346,9 @@ TEST(PopoverRepaint, ATrendLineRepaintsOnlyWhenItLooksDifferent)
             ASSERT_TRUE(sample(0.1));
 
         ReadingsFeed feed;
-        SparklineSources sources;
-        sources.cpu = &cpu;
+        const ChartSeries series = monitorSeries({.cpu = &cpu});
         QWidget window;
-        auto *line = new PillarSparkline(Pillar::cpu, sources, &feed, clock, &window);
+        auto *line = new PillarSparkline(Pillar::cpu, &series, &feed, clock, &window);
         line->move(20, 20);
         window.resize(80, 60);
         window.show();

@@ -67,7 +67,7 @@ QWidget *cpuPage(bool busy)
         publish(holder, Pillar::cpu, AlertLevel::critical,
                 QStringLiteral("The processor has been very busy for 4 minutes, mostly with ffmpeg."),
                 QStringLiteral("Quit ffmpeg if you are not using it."));
-    auto [frame, page] = d.page<CPUPage>(Pillar::cpu, d.cpu);
+    auto [frame, page] = d.page<CPUPage>(Pillar::cpu);
     page->refresher().flush();
     return finish(std::move(frame), page, holder);
 }
@@ -93,7 +93,7 @@ QWidget *memoryPage(bool swapping)
         status.swapLevel = AlertLevel::warning;
         d.f.engine->publish({{Pillar::memory, status}});
     }
-    auto [frame, page] = d.page<MemoryPage>(Pillar::memory, *d.memory);
+    auto [frame, page] = d.page<MemoryPage>(Pillar::memory);
     page->refresher().flush();
     return finish(std::move(frame), page, holder);
 }
@@ -109,7 +109,7 @@ QWidget *gpuPage(bool named)
         d.sampleGpu(percent, used, 4 * gibBytes, named ? GPUModelValue(QStringLiteral("AMD Radeon RX 6600 (navi23)"))
                                                   : GPUModelValue());
     }
-    auto [frame, page] = d.page<GPUPage>(Pillar::gpu, d.gpu);
+    auto [frame, page] = d.page<GPUPage>(Pillar::gpu);
     page->refresher().flush();
     return finish(std::move(frame), page, holder);
 }

@@ -45,7 +45,7 @@ QWidget *batteryPage(PowerThermalStage *stage)
     PowerThermalFixture &f = stage->f;
     BatteryPage *page = nullptr;
     stage->frame = std::make_unique<PillarPage>(Pillar::battery, f.defaults, [&](PillarPage &frame) {
-        page = new BatteryPage(f.battery, f.sources(), frame);
+        page = new BatteryPage(f.series, f.sources(), frame);
         return page;
     });
     stage->frame->takeWidget();
@@ -104,7 +104,7 @@ QWidget *thermalPage(PowerThermalStage *stage)
     PowerThermalFixture &f = stage->f;
     ThermalPage *page = nullptr;
     stage->frame = std::make_unique<PillarPage>(Pillar::thermal, f.defaults, [&](PillarPage &frame) {
-        page = new ThermalPage(f.thermal, f.sources(), frame);
+        page = new ThermalPage(f.series, f.sources(), frame);
         return page;
     });
     stage->frame->takeWidget();

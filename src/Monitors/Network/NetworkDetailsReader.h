@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/Network/NetworkDetails.h"
+#include "Readings/NetworkDetails.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "Monitors/Network/LatencyTest.h"
 #include "Readings/MeteredSession.h"
 #include "Monitors/Network/MeteredSessionKeeper.h"
-#include "Monitors/Network/NetworkDetails.h"
+#include "Readings/NetworkDetails.h"
 #include "Monitors/Network/NetworkDetailsReader.h"
 #include "Monitors/Network/NetworkLink.h"
 #include "Readings/NetworkMonitorTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/SpeedTest/NDT7.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 #include <QObject>
 

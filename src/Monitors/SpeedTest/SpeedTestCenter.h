@@ -2,7 +2,7 @@
 
 #include "Monitors/Network/NetworkSeams.h"
 #include "Monitors/SpeedTest/NDT7.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,11 +1,7 @@
 #include "UI/Charts/Sparkline.h"
 
 #include "Core/Clock.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
+#include "Readings/ChartSeries.h"
 #include "Readings/ReadingsFeed.h"
 #include "Kit/Theme.h"
 #include "Kit/ThemeState.h"
@@ -140,32 +136,41 @@ Sparkline gpu(const TimeSeries &usage, const QColor &color, const QDateTime &now
     return {lastMinute(usage, now), 0, 1, color};
 }
 
-std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSources &sources,
-                            const Palette &palette, const QDateTime &now)
+std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const ChartSeries &series, const Palette &palette,
+                            const QDateTime &now)
 {
+    using Measure = ChartSeries::Measure;
     const QColor color = lineColor(level, palette);
     switch (pillar) {
-    case Pillar::network:
-        if (!sources.network)
+    case Pillar::network: {
+        const TimeSeries *download = series.of(Measure::networkDownload);
+        const TimeSeries *upload = series.of(Measure::networkUpload);
+        if (!download || !upload)
             return std::nullopt;
-        return network(sources.network->pings().targets().isEmpty() ? nullptr : &sources.network->pings().targets().first().history,
-                       sources.network->throughput().downloadHistory(), sources.network->throughput().uploadHistory(), color, now);
-    case Pillar::cpu:
-        if (!sources.cpu)
+        return network(series.of(Measure::networkLatency), *download, *upload, color, now);
+    }
+    case Pillar::cpu: {
+        const TimeSeries *user = series.of(Measure::cpuUser);
+        const TimeSeries *system = series.of(Measure::cpuSystem);
+        if (!user || !system)
             return std::nullopt;
-        return cpu(sources.cpu->userHistory(), sources.cpu->systemHistory(), color, now);
+        return cpu(*user, *system, color, now);
+    }
     case Pillar::memory:
-        if (!sources.memory)
+        if (const TimeSeries *pressure = series.of(Measure::memoryPressure))
+            return memory(*pressure, color, now);
+        return std::nullopt;
+    case Pillar::disk: {
+        const TimeSeries *read = series.of(Measure::diskRead);
+        const TimeSeries *write = series.of(Measure::diskWrite);
+        if (!read || !write)
             return std::nullopt;
-        return memory(sources.memory->histories().pressureHistory(), color, now);
-    case Pillar::disk:
-        if (!sources.disk)
-            return std::nullopt;
-        return disk(sources.disk->activity().readHistory(), sources.disk->activity().writeHistory(), color, now);
+        return disk(*read, *write, color, now);
+    }
     case Pillar::gpu:
-        if (!sources.gpu)
-            return std::nullopt;
-        return gpu(sources.gpu->usageHistory(), color, now);
+        if (const TimeSeries *usage = series.of(Measure::gpuUsage))
+            return gpu(*usage, color, now);
+        return std::nullopt;
     case Pillar::battery:
     case Pillar::thermal:
         return std::nullopt;
@@ -175,11 +180,11 @@ std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSour
 
 } // namespace Sparklines
 
-PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources, const ReadingsFeed *readings,
+PillarSparkline::PillarSparkline(Pillar pillar, const ChartSeries *series, const ReadingsFeed *readings,
                                  const Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_pillar(pillar)
-    , m_sources(sources)
+    , m_series(series)
     , m_clock(clock)
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
 {
@@ -202,7 +207,9 @@ void PillarSparkline::setLevel(AlertLevel level)
 void PillarSparkline::refresh()
 {
     const QDateTime now = m_clock.now();
-    std::optional<Sparkline> next = Sparklines::of(m_pillar, m_level, m_sources, ThemeState::shared().palette(), now);
+    std::optional<Sparkline> next;
+    if (m_series)
+        next = Sparklines::of(m_pillar, m_level, *m_series, ThemeState::shared().palette(), now);
     // The minute slides with each new sample, so the time counts only when there is a line.
     if (next == m_shown && (!next || now == m_drawnAt))
         return;

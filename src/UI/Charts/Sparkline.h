@@ -8,19 +8,14 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 namespace Orlicat {
 
+class ChartSeries;
 class Clock;
-class CPUMonitor;
-class DiskMonitor;
-class GPUMonitor;
-class MemoryMonitor;
-class NetworkMonitor;
 class ReadingsFeed;
 class ViewRefresh;
 
@@ -42,17 +37,7 @@ struct Sparkline
     static constexpr QSize size{30, 14};
 };
 
-// The five monitors that feed the trend lines; any may be missing.
-struct SparklineSources
-{
-    QPointer<CPUMonitor> cpu;
-    QPointer<MemoryMonitor> memory;
-    QPointer<DiskMonitor> disk;
-    QPointer<NetworkMonitor> network;
-    QPointer<GPUMonitor> gpu;
-};
-
-// What each pillar's trend line draws, from the monitors' histories.
+// What each pillar's trend line draws, from the kept histories.
 namespace Sparklines {
 
 // Paired by position up to the shorter series; ids and dates from `a`.
@@ -71,9 +56,9 @@ Sparkline memory(const TimeSeries &pressure, const QColor &color, const QDateTim
 Sparkline disk(const TimeSeries &read, const TimeSeries &write, const QColor &color, const QDateTime &now);
 Sparkline gpu(const TimeSeries &usage, const QColor &color, const QDateTime &now);
 
-// The line of `pillar`; none for battery and thermal, or when its monitor is missing.
-std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSources &sources,
-                            const Palette &palette, const QDateTime &now);
+// The line of `pillar`; none for battery and thermal, or when its series are not kept.
+std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const ChartSeries &series, const Palette &palette,
+                            const QDateTime &now);
 
 } // namespace Sparklines
 
@@ -84,7 +69,8 @@ class PillarSparkline final : public QWidget
     Q_OBJECT
 
 public:
-    PillarSparkline(Pillar pillar, const SparklineSources &sources, const ReadingsFeed *readings, const Clock &clock,
+    // No series: no line.
+    PillarSparkline(Pillar pillar, const ChartSeries *series, const ReadingsFeed *readings, const Clock &clock,
                     QWidget *parent = nullptr);
 
     void setLevel(AlertLevel level);
@@ -100,7 +86,7 @@ private:
     QImage render(const std::optional<Sparkline> &line, const QDateTime &at) const;
 
     Pillar m_pillar;
-    SparklineSources m_sources;
+    const ChartSeries *m_series;
     const Clock &m_clock;
     AlertLevel m_level = AlertLevel::normal;
     std::optional<Sparkline> m_shown;

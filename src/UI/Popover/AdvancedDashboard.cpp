@@ -4,13 +4,8 @@
 #include "Alerts/SilenceCenter.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
-#include "Monitors/System/ThermalMonitor.h"
+#include "Intents/NetworkCommands.h"
+#include "Readings/ChartSeries.h"
 #include "Readings/ReadingsFeed.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
@@ -85,6 +80,11 @@ QList<DashboardSection> visibleSections(const QString &order, const QString &hid
 } // namespace AdvancedLayout
 
 namespace {
+
+bool keeps(const ChartSeries *series, ChartSeries::Measure measure)
+{
+    return series && series->has(measure);
+}
 
 // Connects each of `signals` of `sender` to `receiver`'s schedule.
 template <typename Sender, typename Receiver>
@@ -259,9 +259,9 @@ bool AdvancedDashboard::isPresent(DashboardSection section) const
     if (m_present)
         return m_present(section);
     if (section == DashboardSection::battery)
-        return m_monitors.battery && m_sources.beat().battery.hasBattery;
+        return keeps(m_sources.series, ChartSeries::Measure::batteryPercent) && m_sources.beat().battery.hasBattery;
     if (section == DashboardSection::gpu)
-        return m_monitors.gpu && m_sources.beat().gpu.isAvailable;
+        return keeps(m_sources.series, ChartSeries::Measure::gpuUsage) && m_sources.beat().gpu.isAvailable;
     return true;
 }
 
@@ -343,79 +343,89 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
     const UserDefaults *defaults = m_sources.defaults;
     const auto rangeOf = [defaults] { return storedRange(defaults); };
     std::function<SectionModel(SectionSeries &)> read;
+    using Measure = ChartSeries::Measure;
+    // The section's kept history; none while it is not kept, and the block stays empty.
+    const ChartSeries *kept = m_sources.series;
+    const auto keeps = [kept](Measure measure) { return kept && kept->has(measure); };
+    const auto of = [kept](Measure measure) -> const TimeSeries & {
+        static const TimeSeries none;
+        const TimeSeries *found = kept->of(measure);
+        return found ? *found : none;
+    };
     switch (section) {
     case DashboardSection::network:
-        if (NetworkMonitor *network = m_sources.network) {
+        if (NetworkCommands *network = m_sources.network; network && keeps(Measure::networkDownload)) {
             // The "Test now" link answers its press at once.
-            watch(&network->pings(), {&PingRounds::isMeasuringChanged}, view);
+            watch(network, {&NetworkCommands::isMeasuringChanged}, view);
             watch(engine, {&AlertEngine::pillarsChanged}, view);
-            view->setLatencyTest([network] { network->pings().send(3, true); });
-            read = [history = m_monitors.history, sources, defaults, network, engine, rangeOf](SectionSeries &series) {
+            view->setLatencyTest([network] { network->testNow(); });
+            read = [history = m_monitors.history, sources, defaults, network, engine, rangeOf,
+                    of](SectionSeries &series) {
                 NetworkSectionInputs in = NetworkSectionInputs::read(
-                    sources->beat().network, engine, history, series, network->throughput().downloadHistory(),
+                    sources->beat().network, engine, history, series, of(Measure::networkDownload),
                     rangeOf(), storedNumber(defaults, SettingsKey::latencyLimit, 150));
-                in.isMeasuring = network->pings().isMeasuring();
+                in.isMeasuring = network->isMeasuring();
                 return PillarSections::network(in, ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::cpu:
-        if (CPUMonitor *cpu = m_sources.cpu) {
-            read = [sources, defaults, cpu, engine, rangeOf](SectionSeries &series) {
+        if (keeps(Measure::cpuUser) && keeps(Measure::cpuSystem)) {
+            read = [sources, defaults, engine, rangeOf, of](SectionSeries &series) {
                 return PillarSections::cpu(
-                    CPUSectionInputs::read(sources->beat().cpu, engine, series, cpu->userHistory(),
-                                           cpu->systemHistory(), rangeOf(),
+                    CPUSectionInputs::read(sources->beat().cpu, engine, series, of(Measure::cpuUser),
+                                           of(Measure::cpuSystem), rangeOf(),
                                            storedNumber(defaults, SettingsKey::cpuLimit, 80)),
                     ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::memory:
-        if (MemoryMonitor *memory = m_monitors.memory) {
-            read = [sources, memory, engine, rangeOf](SectionSeries &series) {
+        if (keeps(Measure::memoryPressure)) {
+            read = [sources, engine, rangeOf, of](SectionSeries &series) {
                 return PillarSections::memory(
-                    MemorySectionInputs::read(sources->beat().memory, engine, series,
-                                              memory->histories().pressureHistory(), rangeOf()),
+                    MemorySectionInputs::read(sources->beat().memory, engine, series, of(Measure::memoryPressure),
+                                              rangeOf()),
                     ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::disk:
-        if (DiskMonitor *disk = m_monitors.disk) {
+        if (keeps(Measure::diskRead) && keeps(Measure::diskWrite)) {
             watch(engine, {&AlertEngine::pillarsChanged}, view);
-            read = [sources, disk, engine, rangeOf](SectionSeries &series) {
+            read = [sources, engine, rangeOf, of](SectionSeries &series) {
                 return PillarSections::disk(
-                    DiskSectionInputs::read(sources->beat().disk, engine, series, disk->activity().readHistory(),
-                                            disk->activity().writeHistory(), rangeOf()),
+                    DiskSectionInputs::read(sources->beat().disk, engine, series, of(Measure::diskRead),
+                                            of(Measure::diskWrite), rangeOf()),
                     ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::gpu:
-        if (GPUMonitor *gpu = m_monitors.gpu) {
-            read = [sources, gpu, engine, rangeOf](SectionSeries &series) {
+        if (keeps(Measure::gpuUsage)) {
+            read = [sources, engine, rangeOf, of](SectionSeries &series) {
                 return PillarSections::gpu(
-                    GPUSectionInputs::read(sources->beat().gpu, engine, series, gpu->usageHistory(), rangeOf()),
+                    GPUSectionInputs::read(sources->beat().gpu, engine, series, of(Measure::gpuUsage), rangeOf()),
                     ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::battery:
-        if (BatteryMonitor *battery = m_monitors.battery) {
-            read = [sources, battery, engine, rangeOf](SectionSeries &series) {
+        if (keeps(Measure::batteryPercent)) {
+            read = [sources, engine, rangeOf, of](SectionSeries &series) {
                 return PillarSections::battery(
-                    BatterySectionInputs::read(sources->beat().battery, engine, series,
-                                               battery->histories().percentHistory(), rangeOf()),
+                    BatterySectionInputs::read(sources->beat().battery, engine, series, of(Measure::batteryPercent),
+                                               rangeOf()),
                     ThemeState::shared().palette());
             };
         }
         break;
     case DashboardSection::thermal:
-        if (ThermalMonitor *thermal = m_monitors.thermal) {
-            read = [sources, thermal, engine, rangeOf](SectionSeries &series) {
+        if (keeps(Measure::thermalCPU)) {
+            read = [sources, engine, rangeOf, of](SectionSeries &series) {
                 return PillarSections::thermal(
-                    ThermalSectionInputs::read(sources->beat().thermal, engine, series,
-                                               thermal->histories().cpuHistory(), rangeOf()),
+                    ThermalSectionInputs::read(sources->beat().thermal, engine, series, of(Measure::thermalCPU),
+                                               rangeOf()),
                     ThemeState::shared().palette());
             };
         }

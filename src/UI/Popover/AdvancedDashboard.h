@@ -17,27 +17,18 @@ class QVBoxLayout;
 
 namespace Orlicat {
 
-class BatteryMonitor;
-class DiskMonitor;
-class GPUMonitor;
 class HistoryStore;
-class MemoryMonitor;
 class MenuPicker;
 class PillarSectionView;
 class ProcessMonitor;
 class ScrollIfTall;
-class ThermalMonitor;
 
 // What the Advanced dashboard reads beyond the popover's sources; any may be null.
-// A pillar's block shows while its monitor is there: it charts the monitor's
-// kept history, its figures come from the beat's readings.
+// A pillar's block shows while its history is kept (the popover's series): it
+// charts that history, its figures come from the beat's readings. The
+// processes block shows while processes are ranked.
 struct AdvancedMonitors
 {
-    MemoryMonitor *memory = nullptr;
-    DiskMonitor *disk = nullptr;
-    GPUMonitor *gpu = nullptr;
-    BatteryMonitor *battery = nullptr;
-    ThermalMonitor *thermal = nullptr;
     ProcessMonitor *processes = nullptr;
     HistoryStore *history = nullptr;
 };

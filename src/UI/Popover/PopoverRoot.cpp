@@ -1,6 +1,6 @@
 #include "UI/Popover/PopoverRoot.h"
 
-#include "Monitors/Network/NetworkMonitor.h"
+#include "Intents/NetworkCommands.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 
@@ -134,7 +134,7 @@ void PopoverRoot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_sources.network)
-        m_sources.network->detailsReader().refresh();
+        m_sources.network->refreshDetails();
 }
 
 } // namespace Orlicat

@@ -5,8 +5,7 @@
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "History/EventStore.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
+#include "Intents/NetworkCommands.h"
 #include "Readings/ReadingsFeed.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
@@ -58,9 +57,9 @@ SimpleDashboardInputs SimpleDashboardInputs::read(const PopoverSources &sources,
     in.vpns = network.vpns;
     in.vpnNames = network.vpnNames;
     // "Test now" and when it last measured answer the press at once, not at the next beat.
-    if (const NetworkMonitor *monitor = sources.network) {
-        in.isMeasuring = monitor->pings().isMeasuring();
-        in.lastMeasuredAt = monitor->pings().lastMeasuredAt();
+    if (const NetworkCommands *network = sources.network) {
+        in.isMeasuring = network->isMeasuring();
+        in.lastMeasuredAt = network->lastMeasuredAt();
     }
     if (const AlertEngine *engine = sources.engine) {
         in.worstLevel = engine->worstLevel();
@@ -300,7 +299,7 @@ public:
         m_dot->setDiameter(7);
         m_button->lines()->addWidget(m_summary);
         if (sources.clock) {
-            m_sparkline = new PillarSparkline(pillar, sources.sparklines, sources.readings, *sources.clock);
+            m_sparkline = new PillarSparkline(pillar, sources.series, sources.readings, *sources.clock);
             m_button->trailing()->addWidget(m_sparkline, 0, Qt::AlignVCenter);
         }
         auto *levelLayout = new QHBoxLayout(m_levelBox);
@@ -338,7 +337,7 @@ public:
         tools->addWidget(m_measured, 1);
         QObject::connect(m_testNow, &QAbstractButton::clicked, this, [this] {
             if (m_sources.network)
-                m_sources.network->pings().send(3, true);
+                m_sources.network->testNow();
         });
 
         // The speed-test row, under an inset divider, while it has something to show.
@@ -542,9 +541,9 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
     }
     if (m_sources.readings)
         connect(m_sources.readings, &ReadingsFeed::changed, m_refresh, &ViewRefresh::schedule);
-    if (NetworkMonitor *network = m_sources.network) {
-        for (auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
-            connect(&network->pings(), signal, m_refresh, &ViewRefresh::schedule);
+    if (NetworkCommands *network = m_sources.network) {
+        for (auto signal : {&NetworkCommands::isMeasuringChanged, &NetworkCommands::lastMeasuredAtChanged})
+            connect(network, signal, m_refresh, &ViewRefresh::schedule);
     }
     if (SpeedTestCenter *center = m_sources.speedTests.center) {
         for (auto signal : {&SpeedTestCenter::phaseChanged, &SpeedTestCenter::failureChanged,

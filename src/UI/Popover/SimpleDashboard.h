@@ -32,10 +32,9 @@ namespace Orlicat {
 class AdviceLine;
 class AlertEngine;
 class ClampedText;
-class CPUMonitor;
 class EventStore;
 class FitLabel;
-class NetworkMonitor;
+class NetworkCommands;
 class PopoverHeader;
 class ReadingsFeed;
 class ScrollIfTall;
@@ -68,12 +67,13 @@ struct PopoverActions
 struct PopoverSources
 {
     AlertEngine *engine = nullptr;
-    // Each beat's figures; the monitors serve for their kept histories and actions.
+    // Each beat's figures.
     const ReadingsFeed *readings = nullptr;
-    NetworkMonitor *network = nullptr;
-    CPUMonitor *cpu = nullptr;
+    // "Test now", the pings' state and the details' refresh.
+    NetworkCommands *network = nullptr;
     EventStore *events = nullptr;
-    SparklineSources sparklines;
+    // The kept histories the trend lines and the Advanced blocks draw.
+    const ChartSeries *series = nullptr;
     SilenceControls silence;
     UserDefaults *defaults = nullptr;
     const Clock *clock = nullptr;

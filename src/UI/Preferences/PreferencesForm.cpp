@@ -1,14 +1,10 @@
 #include "UI/Preferences/PreferencesForm.h"
 
-#include "Monitors/System/GPUMonitor.h"
 
-#include "Monitors/System/BatteryMonitor.h"
 
 #include "Alerts/SilenceCenter.h"
 #include "App/AlertScriptRunner.h"
 #include "App/GlobalHotkey.h"
-#include "Monitors/Network/PublicIPLookup.h"
-#include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
@@ -16,7 +12,6 @@
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/PreferenceSections.h"
 #include "UI/Preferences/PreferencesFormParts.h"
-#include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"

@@ -3,7 +3,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/SpeedTest/NDT7.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
-#include "Monitors/SpeedTest/SpeedVerdict.h"
+#include "Readings/SpeedVerdict.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Preferences/PreferenceBlocks.h"

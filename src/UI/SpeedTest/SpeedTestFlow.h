@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Readings/MeteredSession.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/SpeedTest/SpeedVerdict.h"
+#include "Readings/SpeedVerdict.h"
 #include "Platform/Power/PowerSaver.h"
 #include "UI/SpeedTest/SpeedTestFlow.h"
 #include "UI/SpeedTest/SpeedTestTexts.h"

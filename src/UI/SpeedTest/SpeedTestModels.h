@@ -2,7 +2,7 @@
 
 #include "Readings/MeteredSession.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 #include <QDateTime>
 #include <QList>

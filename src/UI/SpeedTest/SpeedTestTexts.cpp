@@ -1,8 +1,7 @@
 #include "UI/SpeedTest/SpeedTestTexts.h"
 
 #include "Core/Format.h"
-#include "Monitors/Network/PublicIPLookup.h"
-#include "Monitors/SpeedTest/SpeedVerdict.h"
+#include "Readings/SpeedVerdict.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -94,12 +93,6 @@ std::optional<QString> publicIPStatus(bool isEnabled, bool hasAddress, bool isCh
     if (failed)
         return QCoreApplication::translate("SpeedTestTexts", "Couldn't check");
     return std::nullopt;
-}
-
-std::optional<QString> publicIPStatus(const PublicIPLookup &lookup)
-{
-    return publicIPStatus(lookup.isEnabled(), lookup.ipv4() || lookup.ipv6(), lookup.isChecking(),
-                          lookup.waitingForRequest(), lookup.failed());
 }
 
 } // namespace Orlicat::SpeedTestTexts

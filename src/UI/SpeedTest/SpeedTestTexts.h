@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,8 +9,6 @@
 #include <optional>
 
 namespace Orlicat {
-
-class PublicIPLookup;
 
 // The texts the speed-test views show: rates, latencies, the progress line,
 // a result's one-line forms. Pure functions of their inputs.
@@ -40,7 +38,6 @@ std::optional<QString> responsiveness(const SpeedTestResult &result);
 // checked on this connection, or failed; none otherwise.
 std::optional<QString> publicIPStatus(bool isEnabled, bool hasAddress, bool isChecking, bool waitingForRequest,
                                       bool failed);
-std::optional<QString> publicIPStatus(const PublicIPLookup &lookup);
 
 } // namespace SpeedTestTexts
 } // namespace Orlicat

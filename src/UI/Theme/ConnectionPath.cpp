@@ -1,7 +1,7 @@
 #include "UI/Theme/ConnectionPath.h"
 
 #include "Core/Format.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "UI/Theme/Accessibility.h"
 #include "Kit/ClampedText.h"
 #include "Kit/Fonts.h"

@@ -8,7 +8,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DeviceMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Window/AboutBox.h"

@@ -5,13 +5,8 @@
 #include "Alerts/PillarSlot.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
+#include "Readings/ChartSeries.h"
 #include "Readings/ReadingsFeed.h"
-#include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/BatteryMonitor.h"
-#include "Monitors/System/CPUMonitor.h"
-#include "Monitors/System/DiskMonitor.h"
-#include "Monitors/System/GPUMonitor.h"
-#include "Monitors/System/MemoryMonitor.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Charts/PopoverCharts.h"
@@ -85,6 +80,21 @@ OverviewNetworkInputs networkInputs(const NetworkReading &network, const AlertEn
     in.upload = network.uploadBytesPerSecond;
     in.status = alerts.status(Pillar::network);
     return in;
+}
+
+// The history whose keeping gives a pillar its cell; none for a pillar without one.
+std::optional<ChartSeries::Measure> chartedMeasure(Pillar pillar)
+{
+    switch (pillar) {
+    case Pillar::network: return ChartSeries::Measure::networkDownload;
+    case Pillar::cpu: return ChartSeries::Measure::cpuUser;
+    case Pillar::memory: return ChartSeries::Measure::memoryPressure;
+    case Pillar::disk: return ChartSeries::Measure::diskRead;
+    case Pillar::gpu: return ChartSeries::Measure::gpuUsage;
+    case Pillar::battery: return ChartSeries::Measure::batteryPercent;
+    case Pillar::thermal: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 TrendChart *makeTrendChart(const OverviewPage::Sources &sources)
@@ -337,11 +347,9 @@ void OverviewPage::refresh()
 {
     QList<Pillar> present;
     for (const Pillar pillar : m_sources.alerts->pillars()) {
-        // A pillar whose monitor the window was not given has no cell either.
-        const bool hasMonitor = (pillar == Pillar::network && m_sources.network) || (pillar == Pillar::cpu && m_sources.cpu)
-            || (pillar == Pillar::memory && m_sources.memory) || (pillar == Pillar::disk && m_sources.disk)
-            || (pillar == Pillar::gpu && m_sources.gpu) || (pillar == Pillar::battery && m_sources.battery);
-        if (hasMonitor)
+        // A pillar whose history the window was not given has no cell either.
+        const std::optional<ChartSeries::Measure> measure = chartedMeasure(pillar);
+        if (measure && m_sources.series && m_sources.series->has(*measure))
             present.append(pillar);
     }
     m_perRow = cellsPerRow();
@@ -465,30 +473,33 @@ void OverviewPage::applyCell(OverviewCell &cell, const BeatReadings &beat, Secti
     const PillarLimits limits = m_sources.defaults ? pillarLimits(*m_sources.defaults) : PillarLimits{};
     const QColor color = Theme::levelColor(level, palette, palette.accent);
     const CellParts parts = m_parts.value(pillar);
+    using Measure = ChartSeries::Measure;
+    // A cell shows only while its history is kept; one that goes between beats charts nothing.
+    const auto kept = [this](Measure measure) -> const TimeSeries & {
+        static const TimeSeries none;
+        const TimeSeries *found = m_sources.series ? m_sources.series->of(measure) : nullptr;
+        return found ? *found : none;
+    };
     OverviewFigures figures;
     switch (pillar) {
     case Pillar::network: {
-        const NetworkMonitor &network = *m_sources.network;
-        const QList<PingTarget> &targets = network.pings().targets();
+        const QList<PingTarget> &targets = beat.network.targets;
         const bool tcp = !targets.isEmpty() && targets.first().method == LatencyMethod::tcp;
-        const TimeSeries none(TimeSeries::monitorCapacity);
-        const QList<Sample> latency =
-            series.of(tcp ? QStringLiteral("latencyTCP") : QStringLiteral("latency"),
-                      targets.isEmpty() ? none : targets.first().history, range, 1, OverviewCells::chartPoints);
+        const QList<Sample> latency = series.of(tcp ? QStringLiteral("latencyTCP") : QStringLiteral("latency"),
+                                                kept(Measure::networkLatency), range, 1, OverviewCells::chartPoints);
         QList<Sample> down, up;
         if (latency.isEmpty()) {
-            down = series.of(QStringLiteral("networkDown"), network.throughput().downloadHistory(), range, 1, OverviewCells::chartPoints);
-            up = series.of(QStringLiteral("networkUp"), network.throughput().uploadHistory(), range, 1, OverviewCells::chartPoints);
+            down = series.of(QStringLiteral("networkDown"), kept(Measure::networkDownload), range, 1, OverviewCells::chartPoints);
+            up = series.of(QStringLiteral("networkUp"), kept(Measure::networkUpload), range, 1, OverviewCells::chartPoints);
         }
         showTrend(parts.trend, networkChart(latency, down, up, level, limits.latency, palette), range);
         figures = OverviewCells::network(networkInputs(beat.network, alerts));
         break;
     }
     case Pillar::cpu: {
-        const CPUMonitor &cpu = *m_sources.cpu;
         if (parts.trend)
             parts.trend->setSeries(cpuSeries(
-                                          cpu,
+                                          kept(Measure::cpuUser), kept(Measure::cpuSystem),
                                           [&](const QString &key, const TimeSeries &memory, int maxPoints) {
                                               return series.of(key, memory, range, 100, maxPoints);
                                           },
@@ -500,7 +511,6 @@ void OverviewPage::applyCell(OverviewCell &cell, const BeatReadings &beat, Secti
         break;
     }
     case Pillar::memory: {
-        const MemoryMonitor &memory = *m_sources.memory;
         const MemoryReading &reading = beat.memory;
         if (parts.composition)
             parts.composition->setComposition(StatusTexts::memorySegments(reading.appBytes, reading.wiredBytes,
@@ -509,36 +519,33 @@ void OverviewPage::applyCell(OverviewCell &cell, const BeatReadings &beat, Secti
                                               4, Format::gigabyte);
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Pressure"),
-                               series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, OverviewCells::chartPoints),
+                               series.of(QStringLiteral("memoryPressure"), kept(Measure::memoryPressure), range, 1, OverviewCells::chartPoints),
                                level, std::nullopt, palette),
                   range);
         figures = OverviewCells::memory(reading.usedBytes, reading.totalBytes, reading.pressure, reading.swapUsedBytes);
         break;
     }
     case Pillar::disk: {
-        const DiskMonitor &disk = *m_sources.disk;
         if (parts.bars)
-            parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, OverviewCells::diskPoints),
-                           series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
+            parts.bars->setRates(series.of(QStringLiteral("diskRead"), kept(Measure::diskRead), range, 1, OverviewCells::diskPoints),
+                           series.of(QStringLiteral("diskWrite"), kept(Measure::diskWrite), range, 1, OverviewCells::diskPoints), range, 3);
         const DiskReading &reading = beat.disk;
         figures = OverviewCells::disk(reading.readIOPS, reading.writeIOPS, reading.volumeName, reading.availableBytes,
                                       reading.openFiles);
         break;
     }
     case Pillar::gpu: {
-        const GPUMonitor &gpu = *m_sources.gpu;
         showTrend(parts.trend,
-                  percentChart(QStringLiteral("GPU"), series.of(QStringLiteral("gpu"), gpu.usageHistory(), range, 100, OverviewCells::chartPoints),
+                  percentChart(QStringLiteral("GPU"), series.of(QStringLiteral("gpu"), kept(Measure::gpuUsage), range, 100, OverviewCells::chartPoints),
                                level, limits.gpu, palette),
                   range);
         figures = OverviewCells::gpu(beat.gpu.name, beat.gpu.usage, beat.gpu.usedMemoryBytes);
         break;
     }
     case Pillar::battery: {
-        const BatteryMonitor &battery = *m_sources.battery;
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Battery"),
-                               series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, OverviewCells::chartPoints),
+                               series.of(QStringLiteral("battery"), kept(Measure::batteryPercent), range, 1, OverviewCells::chartPoints),
                                level, limits.batteryLow, palette),
                   range);
         figures = OverviewCells::battery(beat.battery.percent, batteryHealthText(beat.battery),

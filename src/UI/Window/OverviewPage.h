@@ -18,18 +18,13 @@ class QVBoxLayout;
 namespace Orlicat {
 
 class AlertEngine;
-class BatteryMonitor;
-class CPUMonitor;
+class ChartSeries;
 class Clock;
 class CoreStrip;
-class DiskMonitor;
 class FitLabel;
-class GPUMonitor;
 class HistoryStore;
 class MemoryCompositionBar;
-class MemoryMonitor;
 class MirroredBarChart;
-class NetworkMonitor;
 class TrendChart;
 class ProcessMonitor;
 class ProcessTable;
@@ -98,23 +93,19 @@ class OverviewPage final : public QScrollArea
     Q_OBJECT
 
 public:
-    // What the cells and the process table read; a pillar whose monitor is
-    // none has no cell, and without processes, readings, alerts and defaults
-    // there is no process table. `alerts` and `clock` are required.
+    // What the cells and the process table read; a pillar whose history is
+    // not kept has no cell, and without processes, readings, alerts and
+    // defaults there is no process table. `alerts` and `clock` are required.
     struct Sources
     {
-        CPUMonitor *cpu = nullptr;
-        MemoryMonitor *memory = nullptr;
-        DiskMonitor *disk = nullptr;
-        NetworkMonitor *network = nullptr;
+        // The kept histories the cells chart.
+        const ChartSeries *series = nullptr;
         ProcessMonitor *processes = nullptr;
-        GPUMonitor *gpu = nullptr;
-        BatteryMonitor *battery = nullptr;
         AlertEngine *alerts = nullptr;
         HistoryStore *history = nullptr;
         UserDefaults *defaults = nullptr;
         const Clock *clock = nullptr;
-        // The beat's figures; the monitors give the charts' kept series.
+        // The beat's figures.
         const ReadingsFeed *readings = nullptr;
     };
 

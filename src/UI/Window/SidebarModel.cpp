@@ -1,7 +1,7 @@
 #include "UI/Window/SidebarModel.h"
 
 #include "Core/DisplayText.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "UI/Window/WindowSections.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,7 @@
 
 #include "App/NotificationManager.h"
 #include "History/HistoryStore.h"
-#include "Monitors/System/MachineInfo.h"
-#include "Monitors/System/MemoryMonitor.h"
+#include "Readings/MachineInfo.h"
 #include "Platform/Devices/DeviceReaders.h"
 #include "UI/Platform/QtScreenSource.h"
 #include "UI/Preferences/PreferencesPage.h"
@@ -51,7 +50,7 @@ WindowPages::Factory processes(const ReadingsFeed *readings, AlertEngine *alerts
 WindowPages::Factory process(ProcessSources sources)
 {
     return [sources](const PageContext &context) -> QWidget * {
-        const quint64 totalMemory = sources.memory ? sources.memory->totalBytes() : 0;
+        const quint64 totalMemory = sources.totalMemory ? sources.totalMemory() : 0;
         auto *page = new ProcessDetailPage(*context.section.process, *sources.processes, *sources.history,
                                            totalMemory, *sources.defaults, *sources.clock,
                                            ProcessPageServices::system(sources.processes, [context] {

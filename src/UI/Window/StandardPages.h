@@ -5,6 +5,7 @@
 #include "UI/Window/Pillars/Network/NetworkPage.h"
 #include "UI/Window/WindowPages.h"
 
+#include <functional>
 #include <map>
 
 namespace Orlicat {
@@ -13,7 +14,6 @@ class AlertEngine;
 class Clock;
 class DiskMonitor;
 class HistoryStore;
-class MemoryMonitor;
 class ProcessMonitor;
 class ReadingsFeed;
 class UserDefaults;
@@ -33,7 +33,8 @@ struct ProcessSources
 {
     ProcessMonitor *processes = nullptr;
     HistoryStore *history = nullptr;
-    MemoryMonitor *memory = nullptr; // none: the share of memory is unknown
+    // The installed memory in bytes, read as the page opens; none or 0: the share of memory is unknown.
+    std::function<quint64()> totalMemory;
     UserDefaults *defaults = nullptr;
     const Clock *clock = nullptr;
 };

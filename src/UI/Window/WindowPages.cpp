@@ -1,6 +1,6 @@
 #include "UI/Window/WindowPages.h"
 
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
 #include "Kit/ThemeState.h"

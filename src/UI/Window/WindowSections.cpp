@@ -1,6 +1,6 @@
 #include "UI/Window/WindowSections.h"
 
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Kit/Symbols.h"
 
 #include <QCoreApplication>

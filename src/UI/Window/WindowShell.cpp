@@ -1,6 +1,6 @@
 #include "UI/Window/WindowShell.h"
 
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Kit/Theme.h"
 #include "Kit/FocusRing.h"
 #include "Kit/ThemeState.h"

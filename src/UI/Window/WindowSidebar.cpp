@@ -2,7 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Popover/PopoverHeader.h"
 #include "UI/Popover/StatusTexts.h"

@@ -1,5 +1,5 @@
 #include "Monitors/System/MachineExtras.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 
 #include "support/TestSupport.h"
 

@@ -65,7 +65,7 @@ struct Page
 {
     explicit Page(PowerThermalFixture &f)
         : frame(Pillar::battery, f.defaults, [&](PillarPage &pillarPage) {
-            page = new BatteryPage(f.battery, f.sources(), pillarPage);
+            page = new BatteryPage(f.series, f.sources(), pillarPage);
             return page;
         })
     {
@@ -304,7 +304,7 @@ TEST(BatteryPage, WindowSectionOpensTheChosenProcess)
     context.model = &model;
     context.section = WindowSection{WindowSection::Kind::pillar, Pillar::battery, {}};
 
-    const std::unique_ptr<QWidget> shown(BatteryPage::make(&f.battery, sources, context));
+    const std::unique_ptr<QWidget> shown(BatteryPage::make(&f.series, sources, context));
     auto *frame = qobject_cast<PillarPage *>(shown.get());
     ASSERT_TRUE(frame);
     auto *page = qobject_cast<BatteryPage *>(frame->page());

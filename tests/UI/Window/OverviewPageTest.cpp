@@ -40,9 +40,8 @@ QList<Sample> overviewSamples(int n)
 OverviewPage::Sources overviewSources(Application &app)
 {
     const Monitors &m = app.monitors();
-    return {m.cpu.get(),     m.memory.get(), m.disk.get(),        m.network.get(),  m.processes.get(), m.gpu.get(),
-            m.battery.get(), m.alerts.get(), &app.historyStore(), &app.defaults(), &app.clock(),
-            &app.heartbeat().feed()};
+    return {&app.heartbeat().series(), m.processes.get(), m.alerts.get(), &app.historyStore(), &app.defaults(),
+            &app.clock(), &app.heartbeat().feed()};
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "UI/Window/Pillars/ThermalPage.h"
 
 #include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "Readings/ReadingsFeed.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
@@ -75,14 +75,13 @@ struct Kept
     ~Kept() { frame.reset(); }
 };
 
-template <typename Page, typename Monitor>
-PageUnderTest pillarPage(Pillar pillar, Monitor &(*monitor)(PillarPagesFixture &),
-                         const std::function<void(PillarPagesFixture &, bool)> &sample)
+template <typename Page>
+PageUnderTest pillarPage(Pillar pillar, const std::function<void(PillarPagesFixture &, bool)> &sample)
 {
     auto kept = std::make_shared<Kept<PillarPagesFixture>>();
     PillarPagesFixture &d = kept->fixture;
     sample(d, true);
-    auto [frame, page] = d.page<Page>(pillar, monitor(d));
+    auto [frame, page] = d.page<Page>(pillar);
     kept->frame = std::move(frame);
     return {[&d, sample] { sample(d, false); }, [&d] { d.publishReadings(); },
             [page] {
@@ -95,8 +94,8 @@ PageUnderTest pillarPage(Pillar pillar, Monitor &(*monitor)(PillarPagesFixture &
 
 PageUnderTest cpuPage()
 {
-    return pillarPage<CPUPage, CPUMonitor>(
-        Pillar::cpu, [](PillarPagesFixture &d) -> CPUMonitor & { return d.cpu; },
+    return pillarPage<CPUPage>(
+        Pillar::cpu,
         [step = std::make_shared<int>(0)](PillarPagesFixture &d, bool publishes) {
             ++*step;
             if (*step == 1)
@@ -107,8 +106,8 @@ PageUnderTest cpuPage()
 
 PageUnderTest memoryPage()
 {
-    return pillarPage<MemoryPage, MemoryMonitor>(
-        Pillar::memory, [](PillarPagesFixture &d) -> MemoryMonitor & { return *d.memory; },
+    return pillarPage<MemoryPage>(
+        Pillar::memory,
         [step = std::make_shared<int>(0)](PillarPagesFixture &d, bool publishes) {
             ++*step;
             const std::uint64_t app = *step == 1 ? 4 * gbBytes : 11 * gbBytes;
@@ -119,8 +118,8 @@ PageUnderTest memoryPage()
 
 PageUnderTest gpuPage()
 {
-    return pillarPage<GPUPage, GPUMonitor>(
-        Pillar::gpu, [](PillarPagesFixture &d) -> GPUMonitor & { return d.gpu; },
+    return pillarPage<GPUPage>(
+        Pillar::gpu,
         [step = std::make_shared<int>(0)](PillarPagesFixture &d, bool publishes) {
             ++*step;
             d.sampleGpu(*step == 1 ? 20 : 85, *step * gbBytes, 4 * gbBytes,
@@ -137,7 +136,7 @@ PageUnderTest batteryPage()
     EXPECT_TRUE(f.tickBattery());
     BatteryPage *page = nullptr;
     kept->frame = std::make_unique<PillarPage>(Pillar::battery, f.defaults, [&](PillarPage &frame) {
-        page = new BatteryPage(f.battery, f.sources(), frame);
+        page = new BatteryPage(f.series, f.sources(), frame);
         return page;
     });
     return {[&f] {
@@ -160,7 +159,7 @@ PageUnderTest thermalPage()
     EXPECT_TRUE(f.passThermal());
     ThermalPage *page = nullptr;
     kept->frame = std::make_unique<PillarPage>(Pillar::thermal, f.defaults, [&](PillarPage &frame) {
-        page = new ThermalPage(f.thermal, f.sources(), frame);
+        page = new ThermalPage(f.series, f.sources(), frame);
         return page;
     });
     return {[&f] {

@@ -103,7 +103,7 @@ TEST(CPUPage, ModelBeforeAndAfterSamples)
 TEST(CPUPage, FollowsTheMonitorEngineAndLimit)
 {
     PillarPagesFixture d;
-    auto [frame, page] = d.page<CPUPage>(Pillar::cpu, d.cpu);
+    auto [frame, page] = d.page<CPUPage>(Pillar::cpu);
     ASSERT_NE(page, nullptr);
     d.sampleCpu({0.1, 0.1});
     d.sampleCpu({0.3, 0.86});
@@ -159,7 +159,7 @@ TEST(CPUPage, TheHeaderShowsOneProcessorFigure)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         PillarPagesFixture d;
-        auto [frame, page] = d.page<CPUPage>(Pillar::cpu, d.cpu);
+        auto [frame, page] = d.page<CPUPage>(Pillar::cpu);
         ASSERT_NE(page, nullptr);
         d.sampleCpu({0.1, 0.1});
         d.sampleCpu({0.3, 0.86});
@@ -231,7 +231,7 @@ TEST(MemoryPage, StatsAndThresholds)
 TEST(MemoryPage, ChartsDrawTheLimitsOfTheInstalledMemory)
 {
     PillarPagesFixture d;
-    auto [frame, page] = d.page<MemoryPage>(Pillar::memory, *d.memory);
+    auto [frame, page] = d.page<MemoryPage>(Pillar::memory);
     d.f.defaults->setValue(SettingsKey::memoryLimit, 85.0);
     d.f.defaults->setValue(SettingsKey::swapLimit, 25.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return frame->inputs().limits.swap == 25; }, 2000));
@@ -291,7 +291,7 @@ TEST(GPUPage, UnknownModelAndUnpublishedUsage)
 TEST(GPUPage, ScalesOnlyTheLiveUsage)
 {
     PillarPagesFixture d;
-    auto [frame, page] = d.page<GPUPage>(Pillar::gpu, d.gpu);
+    auto [frame, page] = d.page<GPUPage>(Pillar::gpu);
     d.sampleGpu(37, 1536 * mbBytes, 4 * gbBytes, QByteArray("\xff\xfe"));
     page->refresher().flush();
     EXPECT_EQ(page->model().hero.value, QStringLiteral("37%"));
@@ -313,7 +313,7 @@ TEST(GPUPage, ScalesOnlyTheLiveUsage)
 TEST(MemoryPage, WithoutSwapTheSwapChartHasNoLimit)
 {
     PillarPagesFixture d;
-    auto [frame, page] = d.page<MemoryPage>(Pillar::memory, *d.memory);
+    auto [frame, page] = d.page<MemoryPage>(Pillar::memory);
     d.f.defaults->setValue(SettingsKey::swapLimit, 50.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return frame->inputs().limits.swap == 50; }, 2000));
     d.sampleMemory(6 * gbBytes, 2 * gbBytes, 1 * gbBytes, SwapUsage{0, 0});

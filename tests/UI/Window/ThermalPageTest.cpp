@@ -35,7 +35,7 @@ struct ThermalRig
 {
     explicit ThermalRig(PowerThermalFixture &f)
         : frame(Pillar::thermal, f.defaults, [&](PillarPage &pillarPage) {
-            page = new ThermalPage(f.thermal, f.sources(), pillarPage);
+            page = new ThermalPage(f.series, f.sources(), pillarPage);
             return page;
         })
     {

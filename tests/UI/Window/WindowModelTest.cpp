@@ -2,7 +2,7 @@
 // and the page header's table, all without a window.
 
 #include "Alerts/SilenceCenter.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "UI/Window/MainMenu.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/SidebarModel.h"

@@ -3,7 +3,7 @@
 #include "App/AppDelegateTestFixture.h"
 #include "Monitors/System/DeviceMonitor.h"
 #include "Program/ViewWiring.h"
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 #include "UI/Window/MainWindowController.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/MonitorSeries.h"
 #include "History/HistoryStore.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
@@ -50,6 +51,7 @@ struct PillarPagesFixture
         memory = std::make_unique<MemoryMonitor>(std::move(source), std::make_unique<FakeMemoryPressureEventSource>(),
                                                  f.clock);
         TestSupport::sampled(*memory); // its first look
+        series = monitorSeries({.cpu = &cpu, .memory = memory.get(), .gpu = &gpu});
     }
 
     PillarPageSources sources()
@@ -120,12 +122,12 @@ struct PillarPagesFixture
     }
 
     // A page of `Page` in a frame of the pillar; the frame owns the page.
-    template <typename Page, typename Monitor>
-    std::pair<std::unique_ptr<PillarPage>, Page *> page(Pillar pillar, Monitor &monitor)
+    template <typename Page>
+    std::pair<std::unique_ptr<PillarPage>, Page *> page(Pillar pillar)
     {
         Page *made = nullptr;
         auto frame = std::make_unique<PillarPage>(pillar, *f.defaults, [&](PillarPage &frame) {
-            made = new Page(monitor, sources(), frame);
+            made = new Page(series, sources(), frame);
             return made;
         });
         return {std::move(frame), made};
@@ -140,6 +142,8 @@ struct PillarPagesFixture
     std::unique_ptr<MemoryMonitor> memory;
     FakeGPUStatisticsSource gpuSource;
     GPUMonitor gpu;
+    // The monitors' kept histories, as the pages chart them.
+    ChartSeries series;
 
 private:
     QList<CpuTicks> m_cores;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
+#include "App/MonitorSeries.h"
 #include "History/HistoryStore.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
@@ -127,6 +128,8 @@ struct PowerThermalFixture
     FakeThermalSensorSource sensors;
     FakeThermalStateSource state;
     ThermalMonitor thermal{TestSupport::borrowed(sensors), TestSupport::borrowed(state), clock};
+    // The monitors' kept histories, as the pages chart them.
+    const ChartSeries series = monitorSeries({.battery = &battery, .thermal = &thermal});
     ReadingsFeed feed;
 };
 

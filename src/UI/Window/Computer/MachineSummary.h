@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Monitors/Network/NetworkDetails.h"
+#include "Readings/NetworkDetails.h"
 #include "Readings/BatteryExtras.h"
-#include "Monitors/System/MachineInfo.h"
-#include "Monitors/System/SSDHealth.h"
+#include "Readings/MachineInfo.h"
+#include "Readings/SSDHealth.h"
 #include "Platform/Devices/WiFiLinkInventory.h"
 #include "Platform/Display/ScreenSource.h"
 #include "UI/Popover/StatusTexts.h"

@@ -4,7 +4,6 @@
 #include "Alerts/PillarSlot.h"
 #include "Core/Format.h"
 #include "History/HistoryStore.h"
-#include "Monitors/System/BatteryMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Popover/SectionBlocks.h"
@@ -50,9 +49,10 @@ QString temperatureText(double celsius)
 
 } // namespace
 
-BatteryPage::BatteryPage(BatteryMonitor &battery, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+BatteryPage::BatteryPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame,
+                         QWidget *parent)
     : QWidget(parent)
-    , m_battery(battery)
+    , m_series(series)
     , m_sources(sources)
     , m_frame(frame)
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
@@ -123,10 +123,10 @@ BatteryPage::BatteryPage(BatteryMonitor &battery, const PillarPageSources &sourc
     m_refresh->schedule();
 }
 
-QWidget *BatteryPage::make(BatteryMonitor *battery, const std::optional<PillarPageSources> &sources,
+QWidget *BatteryPage::make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
                            const PageContext &context)
 {
-    return PillarPageParts::framedPage<BatteryPage>(battery, sources, context);
+    return PillarPageParts::framedPage<BatteryPage>(series, ChartSeries::Measure::batteryPercent, sources, context);
 }
 
 void BatteryPage::refreshNow()
@@ -149,7 +149,7 @@ void BatteryPage::refresh()
     // The beat's processes, while the program ranks them.
     const BeatReadings &beat = m_sources.readings->current();
     const BatteryPageInputs in
-        = BatteryPageInputs::read(beat.battery, m_battery, m_sources.alerts, *m_sources.history,
+        = BatteryPageInputs::read(beat.battery, m_series, m_sources.alerts, *m_sources.history,
                                   m_sources.processes ? &beat.processes : nullptr, m_frame.inputs(),
                                   m_healthDays->value());
     m_model = batteryPageModel(in, palette);

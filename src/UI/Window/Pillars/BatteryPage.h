@@ -26,10 +26,11 @@ class BatteryPage final : public QWidget
     Q_OBJECT
 
 public:
-    BatteryPage(BatteryMonitor &battery, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
+    BatteryPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame,
+                QWidget *parent = nullptr);
 
     // The page for the window's table of pages; none without a battery monitor.
-    static QWidget *make(BatteryMonitor *battery, const std::optional<PillarPageSources> &sources,
+    static QWidget *make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
                          const PageContext &context);
 
     // Runs a pending refresh now (tests, rendering to images).
@@ -52,7 +53,7 @@ public:
 private:
     void refresh();
 
-    BatteryMonitor &m_battery;
+    const ChartSeries &m_series;
     PillarPageSources m_sources;
     PillarPage &m_frame;
     StoredSeriesCache<QList<Sample>>::Entry m_healthDays;

@@ -4,7 +4,7 @@
 #include "Core/Format.h"
 #include "History/BatteryHealthTrend.h"
 #include "History/HistoryStore.h"
-#include "Monitors/System/BatteryMonitor.h"
+#include "Readings/ChartSeries.h"
 #include "Readings/BatteryReading.h"
 #include "Readings/ProcessesReading.h"
 #include "UI/Popover/PillarSections.h"
@@ -26,7 +26,7 @@ const QString emDash = QStringLiteral("—");
 
 } // namespace
 
-BatteryPageInputs BatteryPageInputs::read(const BatteryReading &reading, const BatteryMonitor &battery,
+BatteryPageInputs BatteryPageInputs::read(const BatteryReading &reading, const ChartSeries &series,
                                           const AlertEngine *engine, HistoryStore &history,
                                           const ProcessesReading *processes, const PillarPageInputs &frame,
                                           const QList<Sample> &healthDays)
@@ -51,12 +51,12 @@ BatteryPageInputs BatteryPageInputs::read(const BatteryReading &reading, const B
     }
     in.lowLimit = frame.limits.batteryLow;
     in.range = frame.range;
-    in.percentSamples = chartSamples(history, QStringLiteral("battery"), battery.histories().percentHistory(), frame.range, 1);
-    in.wattsSamples = chartSamples(history, QStringLiteral("batteryWatts"), battery.histories().wattsHistory(), frame.range, 1);
+    in.percentSamples = chartSamples(history, QStringLiteral("battery"), series.at(ChartSeries::Measure::batteryPercent), frame.range, 1);
+    in.wattsSamples = chartSamples(history, QStringLiteral("batteryWatts"), series.at(ChartSeries::Measure::batteryWatts), frame.range, 1);
     in.systemWattsSamples =
-        chartSamples(history, QStringLiteral("systemPower"), battery.histories().systemWattsHistory(), frame.range, 1);
+        chartSamples(history, QStringLiteral("systemPower"), series.at(ChartSeries::Measure::batterySystemWatts), frame.range, 1);
     in.temperatureSamples =
-        chartSamples(history, QStringLiteral("batteryTemperature"), battery.histories().temperatureHistory(), frame.range, 1);
+        chartSamples(history, QStringLiteral("batteryTemperature"), series.at(ChartSeries::Measure::batteryTemperature), frame.range, 1);
     in.healthDays = healthDays;
     if (processes) {
         in.topEnergy = processes->topEnergy;

@@ -19,7 +19,7 @@
 namespace Orlicat {
 
 class AlertEngine;
-class BatteryMonitor;
+class ChartSeries;
 class HistoryStore;
 struct BatteryReading;
 struct ProcessesReading;
@@ -49,7 +49,7 @@ struct BatteryPageInputs
 
     // The figures of `reading` and `processes` (the beat's), the charts of
     // `battery`'s kept samples; `engine` and `processes` may be null.
-    static BatteryPageInputs read(const BatteryReading &reading, const BatteryMonitor &battery,
+    static BatteryPageInputs read(const BatteryReading &reading, const ChartSeries &series,
                                   const AlertEngine *engine, HistoryStore &history, const ProcessesReading *processes,
                                   const PillarPageInputs &frame, const QList<Sample> &healthDays);
 };

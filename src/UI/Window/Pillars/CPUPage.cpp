@@ -3,7 +3,6 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
 #include "History/HistoryStore.h"
-#include "Monitors/System/CPUMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "Kit/ThemeState.h"
@@ -16,9 +15,9 @@
 
 namespace Orlicat {
 
-CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+CPUPage::CPUPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
     : QWidget(parent)
-    , m_cpu(cpu)
+    , m_series(series)
     , m_sources(sources)
     , m_frame(frame)
     , m_hero(new PageHero(sources.actions, *sources.defaults))
@@ -46,9 +45,10 @@ CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &
     m_refresh->schedule();
 }
 
-QWidget *CPUPage::make(CPUMonitor *cpu, const std::optional<PillarPageSources> &sources, const PageContext &context)
+QWidget *CPUPage::make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
+                       const PageContext &context)
 {
-    return PillarPageParts::framedPage<CPUPage>(cpu, sources, context);
+    return PillarPageParts::framedPage<CPUPage>(series, ChartSeries::Measure::cpuUser, sources, context);
 }
 
 void CPUPage::refresh()
@@ -65,7 +65,7 @@ void CPUPage::refresh()
     m_cores->setBars(next.cores);
     m_model = next;
     m_usage->setSeries(cpuSeries(
-                           m_cpu,
+                           m_series.at(ChartSeries::Measure::cpuUser), m_series.at(ChartSeries::Measure::cpuSystem),
                            [&](const QString &key, const TimeSeries &memory, int maxPoints) {
                                return chartSamples(*m_sources.history, key, memory, inputs.range, 100, maxPoints);
                            },

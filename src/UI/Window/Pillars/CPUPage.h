@@ -7,7 +7,6 @@
 
 namespace Orlicat {
 
-class CPUMonitor;
 class CoreBars;
 class PageHero;
 class StatRow;
@@ -22,10 +21,11 @@ class CPUPage final : public QWidget
     Q_OBJECT
 
 public:
-    CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
+    CPUPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
 
-    // The page for the window's table of pages; none without a processor monitor.
-    static QWidget *make(CPUMonitor *cpu, const std::optional<PillarPageSources> &sources, const PageContext &context);
+    // The page for the window's table of pages; none while the processor's history is not kept.
+    static QWidget *make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
+                         const PageContext &context);
 
     const CPUPageModel &model() const { return m_model; }
     PageHero *hero() const { return m_hero; }
@@ -37,7 +37,7 @@ public:
 private:
     void refresh();
 
-    CPUMonitor &m_cpu;
+    const ChartSeries &m_series;
     PillarPageSources m_sources;
     PillarPage &m_frame;
     CPUPageModel m_model;

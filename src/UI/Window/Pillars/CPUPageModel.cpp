@@ -2,7 +2,6 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "Monitors/System/CPUMonitor.h"
 #include "Readings/CPUReading.h"
 #include "Kit/Palette.h"
 #include "Kit/Theme.h"
@@ -23,11 +22,12 @@ const QColor systemGray(142, 142, 147);
 
 } // namespace
 
-QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, const SeriesReader &read, const QColor &color)
+QList<TrendSeries> cpuSeries(const TimeSeries &user, const TimeSeries &system, const SeriesReader &read,
+                             const QColor &color)
 {
     return {
-        {QCoreApplication::translate("CPUPage", "System"), read(QStringLiteral("cpuSystem"), cpu.systemHistory(), cpuChartPoints), systemGray},
-        {QCoreApplication::translate("CPUPage", "User"), read(QStringLiteral("cpuUser"), cpu.userHistory(), cpuChartPoints), color},
+        {QCoreApplication::translate("CPUPage", "System"), read(QStringLiteral("cpuSystem"), system, cpuChartPoints), systemGray},
+        {QCoreApplication::translate("CPUPage", "User"), read(QStringLiteral("cpuUser"), user, cpuChartPoints), color},
     };
 }
 

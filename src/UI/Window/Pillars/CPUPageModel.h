@@ -16,7 +16,6 @@
 namespace Orlicat {
 
 class AlertEngine;
-class CPUMonitor;
 class HistoryStore;
 struct CPUReading;
 struct Palette;
@@ -27,7 +26,8 @@ using SeriesReader = std::function<QList<Sample>(const QString &key, const TimeS
 
 // The processor chart's two series, stacked: "System" in gray, then "User"
 // in `color`; percentages of the stored or live fractions, at most 120 points.
-QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, const SeriesReader &read, const QColor &color);
+QList<TrendSeries> cpuSeries(const TimeSeries &user, const TimeSeries &system, const SeriesReader &read,
+                             const QColor &color);
 
 // One core's column: how full the bar is, its colour and the figure under it.
 struct CoreBar

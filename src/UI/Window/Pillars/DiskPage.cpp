@@ -3,7 +3,6 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Charts/PopoverCharts.h"

@@ -3,7 +3,6 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
 #include "History/HistoryStore.h"
-#include "Monitors/System/GPUMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "Kit/ThemeState.h"
@@ -15,9 +14,9 @@
 
 namespace Orlicat {
 
-GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+GPUPage::GPUPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
     : QWidget(parent)
-    , m_gpu(gpu)
+    , m_series(series)
     , m_sources(sources)
     , m_frame(frame)
     , m_hero(new PageHero(sources.actions, *sources.defaults))
@@ -45,9 +44,10 @@ GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &
     m_refresh->schedule();
 }
 
-QWidget *GPUPage::make(GPUMonitor *gpu, const std::optional<PillarPageSources> &sources, const PageContext &context)
+QWidget *GPUPage::make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
+                       const PageContext &context)
 {
-    return PillarPageParts::framedPage<GPUPage>(gpu, sources, context);
+    return PillarPageParts::framedPage<GPUPage>(series, ChartSeries::Measure::gpuUsage, sources, context);
 }
 
 void GPUPage::refresh()
@@ -65,12 +65,12 @@ void GPUPage::refresh()
     HistoryStore &history = *m_sources.history;
     const TimeRange range = inputs.range;
     // Stored values are percentages already; only the live fractions are scaled.
-    m_usage->setSeries({{QStringLiteral("GPU"), chartSamples(history, QStringLiteral("gpu"), m_gpu.usageHistory(),
+    m_usage->setSeries({{QStringLiteral("GPU"), chartSamples(history, QStringLiteral("gpu"), m_series.at(ChartSeries::Measure::gpuUsage),
                                                              range, 100),
                          next.usageColor}},
                        range, 0, 100, inputs.limits.gpu, false, false, percentFormat);
     m_memoryChart->setSeries({{QCoreApplication::translate("GPUPage", "Memory in use"), chartSamples(history, QStringLiteral("gpuMemory"),
-                                                                 m_gpu.memoryHistory(), range, 1),
+                                                                 m_series.at(ChartSeries::Measure::gpuMemory), range, 1),
                                next.memoryColor}},
                              range, 0, std::nullopt, std::nullopt, false, true, bytesFormat);
 }

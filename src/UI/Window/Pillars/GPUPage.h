@@ -7,7 +7,6 @@
 
 namespace Orlicat {
 
-class GPUMonitor;
 class PageHero;
 class StatRow;
 class TrendChart;
@@ -21,10 +20,11 @@ class GPUPage final : public QWidget
     Q_OBJECT
 
 public:
-    GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
+    GPUPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
 
     // The page for the window's table of pages; none without a graphics monitor.
-    static QWidget *make(GPUMonitor *gpu, const std::optional<PillarPageSources> &sources, const PageContext &context);
+    static QWidget *make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
+                         const PageContext &context);
 
     const GPUPageModel &model() const { return m_model; }
     PageHero *hero() const { return m_hero; }
@@ -36,7 +36,7 @@ public:
 private:
     void refresh();
 
-    GPUMonitor &m_gpu;
+    const ChartSeries &m_series;
     PillarPageSources m_sources;
     PillarPage &m_frame;
     GPUPageModel m_model;

@@ -4,7 +4,6 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
 #include "History/HistoryStore.h"
-#include "Monitors/System/MemoryMonitor.h"
 #include "Readings/ReadingsFeed.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Theme/MemoryCompositionBar.h"
@@ -22,9 +21,10 @@ namespace {
 
 } // namespace
 
-MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+MemoryPage::MemoryPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame,
+                       QWidget *parent)
     : QWidget(parent)
-    , m_memory(memory)
+    , m_series(series)
     , m_sources(sources)
     , m_frame(frame)
     , m_hero(new PageHero(sources.actions, *sources.defaults))
@@ -60,9 +60,10 @@ MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, 
     m_refresh->schedule();
 }
 
-QWidget *MemoryPage::make(MemoryMonitor *memory, const std::optional<PillarPageSources> &sources, const PageContext &context)
+QWidget *MemoryPage::make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
+                          const PageContext &context)
 {
-    return PillarPageParts::framedPage<MemoryPage>(memory, sources, context);
+    return PillarPageParts::framedPage<MemoryPage>(series, ChartSeries::Measure::memoryPressure, sources, context);
 }
 
 void MemoryPage::refresh()
@@ -84,11 +85,11 @@ void MemoryPage::refresh()
     const auto series = [&](const QString &name, const QString &metric, const TimeSeries &live) {
         return QList<TrendSeries>{{name, chartSamples(history, metric, live, range, 1), next.seriesColor}};
     };
-    m_used->setSeries(series(QCoreApplication::translate("MemoryPage", "Memory in use"), QStringLiteral("memoryUsed"), m_memory.histories().usedHistory()), range, 0,
+    m_used->setSeries(series(QCoreApplication::translate("MemoryPage", "Memory in use"), QStringLiteral("memoryUsed"), m_series.at(ChartSeries::Measure::memoryUsed)), range, 0,
                       next.memoryTop, next.memoryThreshold, false, true, bytesFormat);
-    m_pressure->setSeries(series(QCoreApplication::translate("MemoryPage", "Pressure"), QStringLiteral("memoryPressure"), m_memory.histories().pressureHistory()), range,
+    m_pressure->setSeries(series(QCoreApplication::translate("MemoryPage", "Pressure"), QStringLiteral("memoryPressure"), m_series.at(ChartSeries::Measure::memoryPressure)), range,
                           0, 100, std::nullopt, false, false, percentFormat);
-    m_swap->setSeries(series(QStringLiteral("Swap"), QStringLiteral("memorySwap"), m_memory.histories().swapHistory()), range, 0,
+    m_swap->setSeries(series(QStringLiteral("Swap"), QStringLiteral("memorySwap"), m_series.at(ChartSeries::Measure::memorySwap)), range, 0,
                       std::nullopt, next.swapThreshold, false, true, bytesFormat);
 }
 

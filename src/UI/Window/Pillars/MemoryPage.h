@@ -8,7 +8,6 @@
 namespace Orlicat {
 
 class MemoryCompositionBar;
-class MemoryMonitor;
 class PageHero;
 class StatRow;
 class TrendChart;
@@ -22,10 +21,12 @@ class MemoryPage final : public QWidget
     Q_OBJECT
 
 public:
-    MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
+    MemoryPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame,
+               QWidget *parent = nullptr);
 
     // The page for the window's table of pages; none without a memory monitor.
-    static QWidget *make(MemoryMonitor *memory, const std::optional<PillarPageSources> &sources, const PageContext &context);
+    static QWidget *make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
+                         const PageContext &context);
 
     const MemoryPageModel &model() const { return m_model; }
     PageHero *hero() const { return m_hero; }
@@ -39,7 +40,7 @@ public:
 private:
     void refresh();
 
-    MemoryMonitor &m_memory;
+    const ChartSeries &m_series;
     PillarPageSources m_sources;
     PillarPage &m_frame;
     MemoryPageModel m_model;

@@ -2,7 +2,6 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "Monitors/System/MemoryMonitor.h"
 #include "Readings/MemoryReading.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"

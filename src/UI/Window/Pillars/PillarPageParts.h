@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Readings/ChartSeries.h"
 #include "Alerts/Pillar.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/ProcessActions.h"
@@ -56,15 +57,16 @@ void stack(QVBoxLayout *column, const QList<QWidget *> &blocks);
 // picked on the page opens that process's page.
 QWidget *framed(UserDefaults *defaults, const PageContext &context, const PillarPage::Builder &build);
 
-// A page over `monitor` and the sources, framed as above; none without either
-// (the window shows its placeholder).
-template <typename Page, typename Monitor>
-QWidget *framedPage(Monitor *monitor, const std::optional<PillarPageSources> &sources, const PageContext &context)
+// A page over the kept `series` and the sources, framed as above; none
+// without sources or while `series` keeps no `measure` (the window shows its placeholder).
+template <typename Page>
+QWidget *framedPage(const ChartSeries *series, ChartSeries::Measure measure,
+                    const std::optional<PillarPageSources> &sources, const PageContext &context)
 {
-    if (!monitor || !sources)
+    if (!series || !series->has(measure) || !sources)
         return nullptr;
     return framed(sources->defaults, context,
-                  [monitor, sources](PillarPage &frame) { return new Page(*monitor, *sources, frame); });
+                  [series, sources](PillarPage &frame) { return new Page(*series, *sources, frame); });
 }
 
 } // namespace PillarPageParts

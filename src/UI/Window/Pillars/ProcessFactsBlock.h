@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Monitors/Processes/ProcessInspection.h"
 #include "Readings/ProcessRecords.h"
 #include "UI/Window/Pillars/ProcessPageModel.h"
 

@@ -117,9 +117,10 @@ void ThermalScaleView::setSegments(const QList<ThermalScale::Segment> &segments,
     }
 }
 
-ThermalPage::ThermalPage(ThermalMonitor &thermal, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+ThermalPage::ThermalPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame,
+                         QWidget *parent)
     : QWidget(parent)
-    , m_thermal(thermal)
+    , m_series(series)
     , m_sources(sources)
     , m_frame(frame)
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
@@ -194,10 +195,10 @@ ThermalPage::ThermalPage(ThermalMonitor &thermal, const PillarPageSources &sourc
     m_refresh->schedule();
 }
 
-QWidget *ThermalPage::make(ThermalMonitor *thermal, const std::optional<PillarPageSources> &sources,
+QWidget *ThermalPage::make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
                            const PageContext &context)
 {
-    return PillarPageParts::framedPage<ThermalPage>(thermal, sources, context);
+    return PillarPageParts::framedPage<ThermalPage>(series, ChartSeries::Measure::thermalCPU, sources, context);
 }
 
 void ThermalPage::refreshNow()
@@ -208,7 +209,7 @@ void ThermalPage::refreshNow()
 
 void ThermalPage::refresh()
 {
-    const ThermalPageInputs in = ThermalPageInputs::read(m_sources.readings->current().thermal, m_thermal,
+    const ThermalPageInputs in = ThermalPageInputs::read(m_sources.readings->current().thermal, m_series,
                                                          m_sources.alerts, *m_sources.history, m_frame.inputs());
     const ThermalPageModel model = thermalPageModel(in, ThemeState::shared().palette());
     m_model = model;

@@ -42,10 +42,11 @@ class ThermalPage final : public QWidget
     Q_OBJECT
 
 public:
-    ThermalPage(ThermalMonitor &thermal, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
+    ThermalPage(const ChartSeries &series, const PillarPageSources &sources, PillarPage &frame,
+                QWidget *parent = nullptr);
 
     // The page for the window's table of pages; none without a thermal monitor.
-    static QWidget *make(ThermalMonitor *thermal, const std::optional<PillarPageSources> &sources,
+    static QWidget *make(const ChartSeries *series, const std::optional<PillarPageSources> &sources,
                          const PageContext &context);
 
     // Runs a pending refresh now (tests, rendering to images).
@@ -65,7 +66,7 @@ public:
 private:
     void refresh();
 
-    ThermalMonitor &m_thermal;
+    const ChartSeries &m_series;
     PillarPageSources m_sources;
     PillarPage &m_frame;
     ThermalPageModel m_model;

@@ -62,7 +62,7 @@ QString ThermalScale::currentLabel() const
     return steps.at(currentIndex()).second;
 }
 
-ThermalPageInputs ThermalPageInputs::read(const ThermalReading &reading, const ThermalMonitor &thermal,
+ThermalPageInputs ThermalPageInputs::read(const ThermalReading &reading, const ChartSeries &series,
                                           const AlertEngine *engine, HistoryStore &history,
                                           const PillarPageInputs &frame)
 {
@@ -80,10 +80,10 @@ ThermalPageInputs ThermalPageInputs::read(const ThermalReading &reading, const T
     }
     in.range = frame.range;
     if (in.hasSensors) {
-        in.cpuSamples = chartSamples(history, QStringLiteral("cpuTemperature"), thermal.histories().cpuHistory(), frame.range, 1);
-        in.gpuSamples = chartSamples(history, QStringLiteral("gpuTemperature"), thermal.histories().gpuHistory(), frame.range, 1);
+        in.cpuSamples = chartSamples(history, QStringLiteral("cpuTemperature"), series.at(ChartSeries::Measure::thermalCPU), frame.range, 1);
+        in.gpuSamples = chartSamples(history, QStringLiteral("gpuTemperature"), series.at(ChartSeries::Measure::thermalGPU), frame.range, 1);
         if (!in.fans.isEmpty())
-            in.fanSamples = chartSamples(history, QStringLiteral("fanSpeed"), thermal.histories().fanHistory(), frame.range, 1);
+            in.fanSamples = chartSamples(history, QStringLiteral("fanSpeed"), series.at(ChartSeries::Measure::thermalFan), frame.range, 1);
     }
     return in;
 }
@@ -95,7 +95,7 @@ QString rpm(double value)
     return Format::number(value, 0) + QStringLiteral(" rpm");
 }
 
-QString fanValue(const QList<ThermalMonitor::Fan> &fans)
+QString fanValue(const QList<ThermalFan> &fans)
 {
     if (fans.isEmpty())
         return QCoreApplication::translate("ThermalPage", "No fan");
@@ -148,7 +148,7 @@ ThermalPageModel thermalPageModel(const ThermalPageInputs &in, const Palette &pa
     if (!in.fans.isEmpty()) {
         FanChartModel fans;
         fans.series = {{QCoreApplication::translate("ThermalPage", "Fan speed"), in.fanSamples, palette.accent}};
-        for (const ThermalMonitor::Fan &fan : in.fans) {
+        for (const ThermalFan &fan : in.fans) {
             if (fan.maxRPM)
                 fans.yMax = std::max(fans.yMax.value_or(*fan.maxRPM), *fan.maxRPM);
         }

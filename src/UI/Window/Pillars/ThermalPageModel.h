@@ -2,7 +2,8 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Core/TimeSeries.h"
-#include "Monitors/System/ThermalMonitor.h"
+#include "Readings/ChartSeries.h"
+#include "Readings/ThermalReading.h"
 #include "Platform/Thermal/ThermalState.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Charts/TrendChart.h"
@@ -54,7 +55,7 @@ struct ThermalPageInputs
     QString explanation;
     std::optional<double> cpuTemperature;
     std::optional<double> gpuTemperature;
-    QList<ThermalMonitor::Fan> fans;
+    QList<ThermalFan> fans;
     bool hasSensors = false;
     std::optional<PillarStatus> status;
     AlertLevel level = AlertLevel::normal;
@@ -63,8 +64,8 @@ struct ThermalPageInputs
     QList<Sample> gpuSamples;
     QList<Sample> fanSamples;
 
-    // The figures of `reading`, the charts of `thermal`'s kept samples; `engine` may be null.
-    static ThermalPageInputs read(const ThermalReading &reading, const ThermalMonitor &thermal,
+    // The figures of `reading`, the charts of the kept samples in `series`; `engine` may be null.
+    static ThermalPageInputs read(const ThermalReading &reading, const ChartSeries &series,
                                   const AlertEngine *engine, HistoryStore &history, const PillarPageInputs &frame);
 };
 
@@ -94,7 +95,7 @@ struct ThermalPageModel
 namespace ThermalPageTexts {
 
 // "No fan" without fans; else the fastest: "Off" below 1 rpm, "2,400 rpm".
-QString fanValue(const QList<ThermalMonitor::Fan> &fans);
+QString fanValue(const QList<ThermalFan> &fans);
 // "2,400 rpm".
 QString rpm(double value);
 // The hero's status: the engine's level and title with the state's

@@ -3,7 +3,7 @@
 #include "Alerts/PillarStatus.h"
 #include "Core/TimeSeries.h"
 #include "Readings/MeteredSession.h"
-#include "Monitors/Network/NetworkDetails.h"
+#include "Readings/NetworkDetails.h"
 #include "Readings/NetworkMonitorTypes.h"
 #include "Readings/NetworkReading.h"
 #include "Readings/OfflineReason.h"

@@ -1,4 +1,4 @@
-#include "Monitors/System/MachineInfo.h"
+#include "Readings/MachineInfo.h"
 
 #include "Platform/CpuMemory/CpuLayout.h"
 #include "Platform/CpuMemory/MemInfo.h"

@@ -1,4 +1,4 @@
-#include "Monitors/Network/NetworkDetails.h"
+#include "Readings/NetworkDetails.h"
 
 #include "Platform/Network/NetworkDetailsSource.h"
 

@@ -1,4 +1,4 @@
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 
 #include <QRegularExpression>

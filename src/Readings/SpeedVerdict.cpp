@@ -1,4 +1,4 @@
-#include "Monitors/SpeedTest/SpeedVerdict.h"
+#include "Readings/SpeedVerdict.h"
 
 #include "Core/Format.h"
 

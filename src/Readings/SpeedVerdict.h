@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Readings/SpeedTestResult.h"
 
 #include <QString>
 
