@@ -225,7 +225,7 @@ AlertScriptRunner::~AlertScriptRunner()
 {
     // Quitting never waits for a script: a run in progress sees the queue
     // abandoned and leaves its script to be stopped on its own bound.
-    m_queue.abandon(SerialQueue::abandonWait);
+    m_queue.abandon();
 }
 
 void AlertScriptRunner::notificationPosted(const PillarStatus &status, NotificationKind kind)

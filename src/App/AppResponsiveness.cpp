@@ -21,8 +21,8 @@ AppResponsiveness::AppResponsiveness(std::shared_ptr<WindowPinger> pinger, SysRo
 AppResponsiveness::~AppResponsiveness()
 {
     // A pass in flight owns what it touches and ends within its timeout:
-    // quitting waits for it only briefly.
-    m_queue.abandon(SerialQueue::abandonWait);
+    // it is left behind, and the quit's end waits for it within its deadline.
+    m_queue.abandon();
 }
 
 void AppResponsiveness::setEnabled(bool enabled)

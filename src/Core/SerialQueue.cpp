@@ -533,6 +533,12 @@ bool SerialQueue::join(std::chrono::steady_clock::time_point deadline)
     const auto until = m_waited ? std::chrono::steady_clock::now() : deadline;
     m_waited = true;
     std::unique_lock lock(m_state->lock);
+    // A wait like sync()'s: where none may be, it is reported like it.
+    if (waitsForbidden && m_state->scheduled && until > std::chrono::steady_clock::now()) {
+        lock.unlock();
+        reportForbiddenWait(m_label);
+        lock.lock();
+    }
     m_state->drained.wait_until(lock, until, [this] { return !m_state->scheduled; });
     m_joined = !m_state->scheduled;
     return m_joined;

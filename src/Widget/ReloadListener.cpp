@@ -15,20 +15,21 @@ ReloadListener::ReloadListener(std::optional<QDBusConnection> bus, QObject *pare
     const QString path = QString::fromLatin1(AppBus::widgetPath);
     const QString interface = QString::fromLatin1(AppBus::widgetInterface);
     m_listening = bus->connect(service, path, interface, QStringLiteral("ReloadTimelines"), this,
-                               SLOT(reloadTimelines(QString)))
+                               SLOT(reloadTimelines(QString, QDBusMessage)))
                   && bus->connect(service, path, interface, QStringLiteral("ReloadControls"), this,
-                                  SLOT(reloadControls(QString)));
+                                  SLOT(reloadControls(QString, QDBusMessage)));
+    m_holder = new BusNameHolder::Follower(*bus, service, this, [] {});
 }
 
-void ReloadListener::reloadTimelines(const QString &kind)
+void ReloadListener::reloadTimelines(const QString &kind, const QDBusMessage &signal)
 {
-    if (kind == WidgetSnapshot::widgetKind)
+    if (kind == WidgetSnapshot::widgetKind && m_holder->fromOwnHolder(signal))
         Q_EMIT timelinesReloaded();
 }
 
-void ReloadListener::reloadControls(const QString &kind)
+void ReloadListener::reloadControls(const QString &kind, const QDBusMessage &signal)
 {
-    if (kind == ControlKind::mute)
+    if (kind == ControlKind::mute && m_holder->fromOwnHolder(signal))
         Q_EMIT controlsReloaded();
 }
 

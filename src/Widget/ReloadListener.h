@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/BusNameHolder.h"
+
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 
 #include <optional>
@@ -8,7 +11,8 @@
 namespace Orlicat {
 
 // Hears the running Orlicat ask the widget to read the snapshot again. Only
-// the owner of Orlicat's bus name is listened to.
+// the owner of Orlicat's bus name is listened to, and only while it runs as
+// this user: on a bus others reach, another user may hold the name.
 class ReloadListener final : public QObject
 {
     Q_OBJECT
@@ -26,11 +30,12 @@ Q_SIGNALS:
     void controlsReloaded();
 
 private Q_SLOTS:
-    void reloadTimelines(const QString &kind);
-    void reloadControls(const QString &kind);
+    void reloadTimelines(const QString &kind, const QDBusMessage &signal);
+    void reloadControls(const QString &kind, const QDBusMessage &signal);
 
 private:
     bool m_listening = false;
+    BusNameHolder::Follower *m_holder = nullptr;
 };
 
 } // namespace Orlicat

@@ -142,11 +142,15 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
 
     QElapsedTimer quitting;
     quitting.start();
+    // As on the program's GUI thread: a wait for a queue there is reported,
+    // and fatal for the test suite; the monitors' ends leave the reads behind.
+    SerialQueue::forbidWaitsOnThisThread(true);
     delegate->applicationWillTerminate();
     delegate.reset();
+    SerialQueue::forbidWaitsOnThisThread(false);
     const qint64 took = quitting.elapsed();
     std::cout << "quit took " << took << " ms while five reads hung" << std::endl;
-    // The network and battery monitors wait SerialQueue::abandonWait at most each; the reads hang for 20 s.
+    // The reads hang for 20 s.
     EXPECT_LT(took, 2 * SerialQueue::abandonWait.count() + 1000);
 
     // The reads left behind end by themselves once they return.

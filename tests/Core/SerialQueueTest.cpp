@@ -274,8 +274,9 @@ TEST(SerialQueue, AnUnusedQueueWithAThreadOfItsOwnEndsIt)
 
 // Where waits are forbidden (the GUI thread), a destructor that waits for an
 // item still running is a wait like sync()'s: reported, and fatal for the
-// test suite. The item here ends by itself after ten seconds, so that a
-// destructor that waits unreported ends and fails the test rather than hanging it.
+// test suite; so is abandoning a queue with a wait for its running item. The
+// item here ends by itself after ten seconds, so that a wait unreported ends
+// and fails the test rather than hanging it.
 TEST(SerialQueueDeathTest, ADestructorThatWaitsWhereWaitsAreForbiddenIsReported)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -291,6 +292,15 @@ TEST(SerialQueueDeathTest, ADestructorThatWaitsWhereWaitsAreForbiddenIsReported)
         SerialQueue::forbidWaitsOnThisThread(false);
     };
     EXPECT_DEATH(destroyWhileItRuns(), "must not wait waited for the queue me.orlicat.held");
+    const auto abandonWithAWait = [] {
+        const TestSupport::QueueGate gate;
+        AbandonableQueue queue(QStringLiteral("me.orlicat.abandoned"));
+        gate.holdOn(queue);
+        SerialQueue::forbidWaitsOnThisThread(true);
+        queue.abandon(std::chrono::seconds(10));
+        SerialQueue::forbidWaitsOnThisThread(false);
+    };
+    EXPECT_DEATH(abandonWithAWait(), "must not wait waited for the queue me.orlicat.abandoned");
 }
 
 // Where waits are forbidden, a queue with nothing to wait for is destroyed

@@ -1,15 +1,20 @@
 // Every bus name Orlicat listens to or tells something is judged by the uid
 // of its holder: on a bus that lets another user in, that user's portal,
-// notification server, systemd manager or file manager is not listened to and
-// told nothing, while the user's own, taking the same name, is.
+// notification server, systemd manager, file manager or program under
+// Orlicat's own name is not listened to and told nothing, while the user's
+// own, taking the same name, is.
 
 #include "Kit/ColorDifferentiation.h"
 #include "Kit/ColorScheme.h"
 #include "Platform/BusNameHolder.h"
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Notifications/DoNotDisturb.h"
+#include "Platform/Notifications/NotificationPermission.h"
 #include "Platform/Notifications/NotificationServer.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
+#include "Shared/AppBus.h"
+#include "Shared/WidgetSnapshot.h"
+#include "Widget/ReloadListener.h"
 
 #include "fakes/Power/PrivateBus.h"
 #include "support/SecondUser.h"
@@ -40,6 +45,9 @@ const QString systemdPath = QStringLiteral("/org/freedesktop/systemd1");
 const QString systemdManager = QStringLiteral("org.freedesktop.systemd1.Manager");
 const QString fileManagerName = QStringLiteral("org.freedesktop.FileManager1");
 const QString fileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString orlicatName = QString::fromLatin1(AppBus::serviceName);
+const QString widgetPath = QString::fromLatin1(AppBus::widgetPath);
+const QString widgetInterface = QString::fromLatin1(AppBus::widgetInterface);
 
 QVariant variant(const QVariant &value)
 {
@@ -258,6 +266,21 @@ std::vector<Listener> listeners()
                                      }};
                     },
                     "not watching, 0 launches", "watching, 1 launches", "not watching, 1 launches"});
+    rows.push_back({"the widget's reloads from Orlicat's name", orlicatName, {orlicatName, widgetPath, widgetInterface},
+                    widgetPath, [](SharedBus &) {},
+                    [](SharedBus &s) {
+                        s.mock(orlicatName, widgetPath, QStringLiteral("EmitSignal"),
+                               {widgetInterface, "ReloadTimelines", "s",
+                                QVariantList{variant(QString::fromLatin1(WidgetSnapshot::widgetKind))}});
+                    },
+                    widgetInterface, "ReloadTimelines",
+                    [](QDBusConnection bus) {
+                        auto listener = std::make_unique<ReloadListener>(bus);
+                        auto heard = std::make_shared<int>(0);
+                        QObject::connect(listener.get(), &ReloadListener::timelinesReloaded, [heard] { ++*heard; });
+                        return Probe{std::move(listener), [heard] { return QStringLiteral("%1 reloads").arg(*heard); }};
+                    },
+                    "0 reloads", "1 reloads", "1 reloads"});
     return rows;
 }
 
@@ -377,5 +400,26 @@ TEST(BusNameHolders, OnlyTheUsersOwnHolderIsTold)
             }
             shared.bus->stopServices();
         }
+    }
+}
+
+// Notifications count as allowed only while a server of the user's own holds
+// the name: another user's, which is told nothing, is as none.
+TEST(BusNameHolders, OnlyTheUsersOwnServerAllowsNotifications)
+{
+    SharedBus shared;
+    if (!shared.open())
+        GTEST_SKIP() << qPrintable(shared.why);
+    for (const bool byOther : {true, false}) {
+        SCOPED_TRACE(byOther ? "held by another user" : "held by the user");
+        ASSERT_TRUE(shared.hold(notificationsName, {"--template", "notification_daemon"}, byOther))
+            << qPrintable(shared.why);
+        QObject context;
+        std::optional<std::optional<NotificationAuthorization>> read;
+        NotificationPermission::read(shared.bus->connection(), &context,
+                                     [&read](std::optional<NotificationAuthorization> allowed) { read = allowed; });
+        ASSERT_TRUE(spinUntil([&] { return read.has_value(); }));
+        EXPECT_EQ(*read, byOther ? std::nullopt : std::optional(NotificationAuthorization::authorized));
+        shared.bus->stopServices();
     }
 }

@@ -2,8 +2,11 @@
 // service or a name server that stopped answering), destroyed on the GUI
 // thread while that work waits: each returns at once and leaves the work
 // behind, counted, to end by itself; none waits, which where waits are
-// forbidden would be reported and end this test program.
+// forbidden would be reported and end this test program. The quit's end
+// waits for left work only within the quit's one deadline.
 
+#include "App/AlertScriptRunner.h"
+#include "App/AppResponsiveness.h"
 #include "Core/Clock.h"
 #include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
@@ -15,6 +18,7 @@
 #include "Monitors/Storage/FolderListing.h"
 #include "Monitors/Storage/SleepUnmounter.h"
 #include "Monitors/Storage/VolumeEjector.h"
+#include "Platform/Display/WindowPinger.h"
 #include "Platform/Storage/UDisksStorage.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Window/Computer/DiagnosticReport.h"
@@ -56,6 +60,24 @@ public:
     std::optional<DiskDescription> describe(const QString &) override { return std::nullopt; }
     bool unmount(const QString &) override { return false; }
     std::optional<QString> mountByUUID(const QString &) override { return std::nullopt; }
+};
+
+// A display whose windows do not answer the ping until the gate opens.
+class HeldPinger final : public WindowPinger
+{
+public:
+    explicit HeldPinger(QueueGate gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    std::optional<QHash<qint32, bool>> ping(qint32, std::chrono::milliseconds) override
+    {
+        m_gate.hold();
+        return std::nullopt;
+    }
+
+private:
+    QueueGate m_gate;
 };
 
 // An owner whose work now waits, and what lets that work go.
@@ -173,6 +195,42 @@ TEST(QueueOwners, GoAtOnceOnTheGUIThreadAndLeaveWorkThatWaitsInTheKernelBehind)
                                    false, [](const QString &) {});
                  return reporter;
              });
+         }},
+        {"app responsiveness",
+         [] {
+             return heldByGate([](const QueueGate &gate) {
+                 auto detector = std::make_shared<AppResponsiveness>(std::make_shared<HeldPinger>(gate), SysRoot(),
+                                                                     std::chrono::hours(1));
+                 detector->setEnabled(true);
+                 return detector;
+             });
+         }},
+        {"alert script runner",
+         [] {
+             // What the runner reads on the GUI thread outlives it.
+             struct Around
+             {
+                 QTemporaryDir dir;
+                 FakeClock clock;
+                 UserDefaults defaults{dir.filePath(QStringLiteral("settings.json")), clock};
+             };
+             const auto around = std::make_shared<Around>();
+             Held held = heldByGate([&around](const QueueGate &gate) {
+                 AlertScriptRunner::Setup setup;
+                 setup.scriptsFolder = around->dir.filePath(QStringLiteral("scripts"));
+                 setup.home = around->dir.path();
+                 setup.inputFolder = around->dir.filePath(QStringLiteral("inputs"));
+                 auto runner = std::make_shared<AlertScriptRunner>(around->defaults, around->clock, setup);
+                 PillarStatus status;
+                 status.level = AlertLevel::critical;
+                 EXPECT_TRUE(runner->run(QStringLiteral("held"), status, NotificationKind::alert,
+                                         around->clock.monotonicSeconds(),
+                                         AlertScriptRunner::Completion::bind(
+                                             [](const QueueGate &gate, bool) { gate.hold(); }, gate)));
+                 return runner;
+             });
+             held.release = [release = held.release, around] { release(); };
+             return held;
          }},
     };
     for (const Owner &owner : owners) {

@@ -106,13 +106,10 @@ NetworkMonitor::~NetworkMonitor()
         queues.push_back(queue.get());
     for (const auto &queue : m_router->queues())
         queues.push_back(queue.get());
+    // The quit's end waits for what is left within its deadline.
     for (AbandonableQueue *queue : queues)
         queue->abandon();
     m_wifi->source().abandon();
-    const auto deadline = std::chrono::steady_clock::now() + SerialQueue::abandonWait;
-    for (AbandonableQueue *queue : queues)
-        queue->join(deadline);
-    m_wifi->source().join(deadline);
 }
 
 // MARK: Lifecycle

@@ -47,8 +47,9 @@ WiFiSignalSource::WiFiSignalSource(std::shared_ptr<WiFiBackend> backend, const C
 
 WiFiSignalSource::~WiFiSignalSource()
 {
-    // A read may wait on NetworkManager for seconds; it keeps the backend it uses.
-    m_queue.abandon(SerialQueue::abandonWait);
+    // A read may wait on NetworkManager for seconds; it keeps the backend it
+    // uses and is left behind, for the quit's end to wait for within its deadline.
+    m_queue.abandon();
 }
 
 void WiFiSignalSource::setMonitoring(bool on)

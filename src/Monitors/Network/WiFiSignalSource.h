@@ -43,10 +43,8 @@ public:
 
     // Returns at once; `completion` runs later on the main thread, unless the source is gone by then.
     void read(const std::optional<QString> &interface, bool readsName, Completion completion);
-    // Drops reads not yet started; `join` waits for the running one until
-    // `deadline`, the destructor only briefly, and only when nobody did.
+    // Drops reads not yet started; the running one is left to end by itself.
     void abandon() { m_queue.abandon(); }
-    bool join(std::chrono::steady_clock::time_point deadline) { return m_queue.join(deadline); }
 
     const QHash<QString, Announcement> &announced() const { return m_announced; }
     void clearAnnouncements() { m_announced.clear(); }

@@ -327,10 +327,10 @@ BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies
 
 BatteryMonitor::~BatteryMonitor()
 {
-    // UPower may take seconds per device: a read under way is given a
-    // moment, then left to end by itself. A read of the supplies left running
-    // in a pass shares the reader.
-    m_accessoryQueue.abandon(SerialQueue::abandonWait);
+    // UPower may take seconds per device: a read under way is left to end by
+    // itself, for the quit's end to wait for within its deadline. A read of
+    // the supplies left running in a pass shares the reader.
+    m_accessoryQueue.abandon();
 }
 
 void BatteryMonitor::start(double interval)

@@ -1,9 +1,7 @@
 #include "Platform/Notifications/NotificationPermission.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include "Platform/BusNameHolder.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -18,21 +16,13 @@ void read(const QDBusConnection &bus, QObject *context, Answer done)
             context, [guard, done] { if (guard) done(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("NameHasOwner"));
-    ask << serverName;
-    QDBusConnection connection(bus);
-    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(ask, 2000), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, done] {
-        watcher->deleteLater();
-        const QDBusPendingReply<bool> reply = *watcher;
-        if (reply.isError() || !reply.value()) {
+    // A server of another user, who took the name first on a bus others
+    // reach, is told nothing: for this user there is none.
+    BusNameHolder::find(bus, serverName, context, [done](const BusNameHolder::Verdict &server) {
+        if (server.isOwn())
+            done(NotificationAuthorization::authorized);
+        else
             done(std::nullopt);
-            return;
-        }
-        done(NotificationAuthorization::authorized);
     });
 }
 

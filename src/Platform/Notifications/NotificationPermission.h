@@ -12,8 +12,9 @@ namespace Orlicat {
 enum class NotificationAuthorization { notDetermined, denied, authorized, provisional, ephemeral };
 
 // The notification permission as Linux has it: no per-application consent,
-// so notifications are allowed while a notification server holds its name on
-// the session bus; unknown (none) while none does or the bus does not answer.
+// so notifications are allowed while a notification server of this user holds
+// its name on the session bus; unknown (none) while none does, another user's
+// does, or the bus does not answer.
 namespace NotificationPermission {
 
 inline const QString serverName = QStringLiteral("org.freedesktop.Notifications");

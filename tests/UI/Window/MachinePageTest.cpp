@@ -2,10 +2,13 @@
 // peripherals, the hero, and the copy control's texts and feedback.
 
 #include "UI/Window/Computer/MachinePage.h"
+#include "Core/LeftWork.h"
+#include "Core/SerialQueue.h"
 #include "UI/Window/Computer/DiagnosticReport.h"
 #include "UI/Window/InfoViews.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Window/MachineFixture.h"
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -153,4 +156,29 @@ TEST(MachinePageTest, ReadsTheBootTimeOffTheMainThread)
         return p.clipboard.copies.last().contains(QStringLiteral("Uptime: 3 d 4 h"));
     }));
     EXPECT_FALSE(*readOnMainThread);
+}
+
+// A read that waits (the system bus stopped answering) does not hold the
+// page's end, which quitting runs: the page goes at once, where waits are
+// forbidden, and leaves the read behind, counted, for the quit's end to wait
+// for within its one deadline.
+TEST(MachinePageTest, GoesAtOnceLeavingAReadThatWaitsBehind)
+{
+    const TestSupport::QueueGate gate;
+    const int leftBefore = LeftWork::count();
+    auto p = std::make_unique<MachineRig>(MachineFixture::info(), LiveMachineFacts{},
+                                          MachinePageSources::BootDateReader::bind(
+                                              [](const TestSupport::QueueGate &gate) {
+                                                  gate.hold();
+                                                  return std::optional<QDateTime>();
+                                              },
+                                              gate));
+    gate.waitUntilHeld();
+    SerialQueue::forbidWaitsOnThisThread(true);
+    p->page.reset();
+    SerialQueue::forbidWaitsOnThisThread(false);
+    EXPECT_EQ(LeftWork::count(), leftBefore + 1) << "the waiting read was not left behind";
+    gate.release();
+    EXPECT_FALSE(gate.heldToTheLimit()) << "the read was waited for";
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return LeftWork::count() == leftBefore; }));
 }

@@ -253,8 +253,9 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
 
 MachinePage::~MachinePage()
 {
-    // A Wi-Fi read may still wait on the system bus: give it a moment, then let it go.
-    m_liveQueue.abandon(SerialQueue::abandonWait);
+    // A Wi-Fi read may still wait on the system bus: it owns what it reads
+    // and is left behind, for the quit's end to wait for within its deadline.
+    m_liveQueue.abandon();
 }
 
 QMenu *MachinePage::buildCopyMenu()
