@@ -2,12 +2,12 @@
 // and a week of daily network totals, each against a database of the size a
 // week of use leaves behind.
 #include "Core/Clock.h"
-#include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryWriter.h"
 #include "History/ProcessHistory.h"
+#include "History/ProcessHistoryFile.h"
 #include "History/SampleTable.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
@@ -37,7 +37,8 @@ void buildProcessWeek(const QString &path)
         sqlite3_step(process.get());
         sqlite3_reset(process.get());
     }
-    auto sample = Sqlite::prepare(db, "INSERT INTO samples VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto sample = Sqlite::prepare(db, "INSERT INTO samples(process, ts, cpu, memory, net_in, net_out, disk_read,"
+                                        " disk_write, energy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Sqlite::exec(db, "BEGIN");
     for (qint64 ts = end.toSecsSinceEpoch() - week; ts < end.toSecsSinceEpoch(); ts += 60) {
         for (int p = 1; p <= 40; ++p) {
@@ -57,12 +58,17 @@ void BM_ProcessHistoryWeek(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("processes.sqlite"));
     buildProcessWeek(path);
-    FakeClock clock(end);
-    ChartLoads loads(clock);
-    ProcessHistory store(path, loads, clock);
+    // The read a chart's load runs on the store's queue, here without the queue.
+    ProcessHistoryFile file(path);
+    file.open();
     const qint64 bucket = ProcessHistory::bucketSeconds(TimeRange::week, 180);
+    const qint64 from = end.toSecsSinceEpoch() - span(TimeRange::week);
+    if (file.readSeries(QStringLiteral("app.17"), from, bucket).cpu.size() < 170) {
+        state.SkipWithError("the week was not stored");
+        return;
+    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.readSeries(QStringLiteral("app.17"), TimeRange::week, bucket));
+        benchmark::DoNotOptimize(file.readSeries(QStringLiteral("app.17"), from, bucket));
 }
 BENCHMARK(BM_ProcessHistoryWeek)->Unit(benchmark::kMillisecond);
 

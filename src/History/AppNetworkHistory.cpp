@@ -50,13 +50,6 @@ void AppNetworkHistory::flush()
     }, std::move(taken));
 }
 
-QList<AppNetworkTotals::Usage> AppNetworkHistory::readTotals(const QString &day)
-{
-    QList<AppNetworkTotals::Usage> usages;
-    m_queue.sync([&] { usages = m_file->readNetworkTotals(day); });
-    return usages;
-}
-
 void AppNetworkHistory::clear()
 {
     m_totals.clear();

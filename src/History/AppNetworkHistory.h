@@ -33,8 +33,6 @@ public:
                 const QDateTime &now);
     // Hands the increments counted since the last flush to the file.
     void flush();
-    // A day's stored per-application totals; waits for the queue (not on the main thread).
-    QList<AppNetworkTotals::Usage> readTotals(const QString &day);
     // Forgets what was counted; totals read for the deleted history are dropped on arrival.
     void clear();
 

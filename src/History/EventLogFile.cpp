@@ -96,13 +96,13 @@ EventLogFile::Opened EventLogFile::open(const QDateTime &now)
 
     const QList<ProblemEvent> last = readNewest(1);
     found.lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
-    // The read may have found the file damaged and set it aside: the rest is read from the new one.
+    // Each read may find the file damaged and set it aside: the rest is read from the new one.
+    idBase = store.readInteger("SELECT COALESCE(MAX(id), 0) FROM events").value;
+    found.idBase = idBase;
+    found.newestStamp = store.readInteger(newestEvent).value;
     found.setAside = store.takeUnheardSetAside();
     found.hasConnection = store.isOpen();
     handle = db();
-    idBase = Sqlite::singleInteger(handle, "SELECT COALESCE(MAX(id), 0) FROM events");
-    found.idBase = idBase;
-    found.newestStamp = Sqlite::singleInteger(handle, newestEvent);
     if (auto facts = Sqlite::prepare(handle, "SELECT key, value FROM meta")) {
         while (sqlite3_step(facts.get()) == SQLITE_ROW)
             found.facts.insert(Sqlite::columnText(facts.get(), 0), sqlite3_column_int64(facts.get(), 1));
@@ -255,6 +255,30 @@ bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
         return true;
     qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(db());
     return false;
+}
+
+void EventLogFile::prune(qint64 requested, qint64 retentionSeconds)
+{
+    const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &waiting) {
+        return Sqlite::seconds(waiting.first.endedAt.value_or(waiting.second));
+    };
+    const StoreFile::IntegerRead stored = store.readInteger(newestEvent);
+    // Nothing is pruned by a newest time unknown: the next prune reads it again.
+    if (stored.failed)
+        return;
+    std::optional<qint64> newest = stored.value;
+    for (const auto &waiting : std::as_const(unsaved))
+        newest = std::max(newest.value_or(lastSeen(waiting)), lastSeen(waiting));
+    if (!newest)
+        return;
+    const qint64 seconds = std::min(requested, *newest - retentionSeconds);
+    unsaved.removeIf([&](const auto &waiting) { return lastSeen(waiting.value()) < seconds; });
+    if (auto statement = Sqlite::prepare(db(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
+        sqlite3_bind_int64(statement.get(), 1, seconds);
+        sqlite3_step(statement.get());
+    }
+    // The hourly prune also keeps the write-ahead log from growing without bound.
+    Sqlite::exec(db(), "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 QList<ProblemEvent> EventLogFile::readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit)

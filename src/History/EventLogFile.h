@@ -40,7 +40,7 @@ struct EventLogFile
         std::optional<qint64> idBase;
         // The newest end or save stored.
         std::optional<qint64> newestStamp;
-        // The table of facts (see EventStore::fact()).
+        // The table of facts (see EventStore::setFact()).
         QHash<QString, qint64> facts;
     };
 
@@ -73,6 +73,9 @@ struct EventLogFile
     static void bindRow(sqlite3_stmt *statement, const ProblemEvent &event, const QDateTime &seen);
     // Finished events that started in [from, to), newest first.
     QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit);
+    // Deletes the events (stored or waiting) last seen before `requested`,
+    // but none newer than the newest one minus `retentionSeconds`.
+    void prune(qint64 requested, qint64 retentionSeconds);
     // The newest `limit` finished events of all time.
     QList<ProblemEvent> readNewest(int limit);
     // Every event (open rows too) that started in [from, to] of the events

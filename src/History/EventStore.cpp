@@ -79,19 +79,11 @@ void EventStore::becomeReady(Opened opened)
 {
     m_ready = true;
     m_hasConnection = opened.hasConnection;
-    m_setAside = opened.setAside;
     // Without a file, numbered from 1: a file opened later stores them after its own rows.
     m_problems.adopt(opened.interrupted, opened.lastFinished, opened.idBase.value_or(0));
     Q_EMIT ready(opened);
     if (m_onChange)
         m_onChange();
-}
-
-qsizetype EventStore::unsavedCount()
-{
-    qsizetype count = 0;
-    m_queue->sync([&] { count = m_file->unsaved.size(); });
-    return count;
 }
 
 bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_point deadline)
@@ -138,16 +130,6 @@ EventStore::Recent EventStore::recent(int limit)
     return result;
 }
 
-QList<ProblemEvent> EventStore::readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit)
-{
-    return share().readEvents(from, to, limit);
-}
-
-std::optional<QDateTime> EventStore::readLogStart()
-{
-    return share().readLogStart();
-}
-
 QList<ProblemEvent> EventStore::Share::readEvents(const QDateTime &from, const QDateTime &to,
                                                   std::optional<int> limit) const
 {
@@ -171,22 +153,7 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     const QDateTime cutoff = now.addSecs(-retentionSeconds);
     m_queue->async(m_file, [](EventLogFile &file, qint64 requested, qint64 retentionSeconds) {
-        const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
-            return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
-        };
-        std::optional<qint64> newest = Sqlite::singleInteger(file.db(), EventLogFile::newestEvent);
-        for (const auto &unsaved : std::as_const(file.unsaved))
-            newest = std::max(newest.value_or(lastSeen(unsaved)), lastSeen(unsaved));
-        if (!newest)
-            return;
-        const qint64 seconds = std::min(requested, *newest - retentionSeconds);
-        file.unsaved.removeIf([&](const auto &unsaved) { return lastSeen(unsaved.value()) < seconds; });
-        if (auto statement = Sqlite::prepare(file.db(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
-            sqlite3_bind_int64(statement.get(), 1, seconds);
-            sqlite3_step(statement.get());
-        }
-        // The hourly prune also keeps the write-ahead log from growing without bound.
-        Sqlite::exec(file.db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        file.prune(requested, retentionSeconds);
     }, Sqlite::seconds(cutoff), retentionSeconds);
     m_stored.invalidate(unusedAfter);
     const std::optional<ProblemEvent> &lastFinished = m_problems.lastFinished();
@@ -240,25 +207,6 @@ void EventStore::dropAfter(qint64 limit)
         m_problems.findLastFinished();
     if (m_onChange)
         m_onChange();
-}
-
-std::optional<qint64> EventStore::newestStamp()
-{
-    std::optional<qint64> newest;
-    m_queue->sync([&] { newest = m_file->readInteger(Sqlite::prepare(m_file->db(), EventLogFile::newestEvent)); });
-    return newest;
-}
-
-std::optional<qint64> EventStore::fact(const QString &key)
-{
-    std::optional<qint64> value;
-    m_queue->sync([&] {
-        auto statement = Sqlite::prepare(m_file->db(), "SELECT value FROM meta WHERE key = ?");
-        if (statement)
-            Sqlite::bindText(statement.get(), 1, key);
-        value = m_file->readInteger(std::move(statement));
-    });
-    return value;
 }
 
 void EventStore::setFact(const QString &key, qint64 value)

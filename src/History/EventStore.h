@@ -73,11 +73,6 @@ public:
     };
     Recent recent(int limit);
 
-    // Finished events that started in [from, to), newest first; synchronous,
-    // for the store's queue or another queue, never the main thread.
-    QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit = {});
-    std::optional<QDateTime> readLogStart();
-
     // The log's queue and file, shared with a read that another store's queue
     // runs: left running after this store is gone, it still has both.
     struct Share
@@ -85,6 +80,8 @@ public:
         std::shared_ptr<AbandonableQueue> queue;
         std::shared_ptr<EventLogFile> file;
 
+        // Finished events that started in [from, to), newest first; synchronous,
+        // for another queue, never the main thread.
         QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit = {}) const;
         std::optional<QDateTime> readLogStart() const;
     };
@@ -103,11 +100,8 @@ public:
     // Deletes events that start after `limit` and ends none later than it:
     // rows a clock running ahead wrote. Seconds since 1970.
     void dropAfter(qint64 limit);
-    // The newest end or save stored; synchronous.
-    std::optional<qint64> newestStamp();
-    // Small facts of the history as a whole, kept beside the log's start;
-    // synchronous read (the open hands them over with `ready`), scheduled write.
-    std::optional<qint64> fact(const QString &key);
+    // Small facts of the history as a whole, kept beside the log's start; the
+    // open hands them over with `ready`.
     void setFact(const QString &key, qint64 value);
     quint64 fileSizeBytes() const;
 
@@ -118,10 +112,6 @@ public:
 
     QString url() const { return m_file->url; }
     bool hasConnection() const { return m_hasConnection; }
-    // Where a damaged file was set aside when the store opened.
-    const std::optional<QString> &setAside() const { return m_setAside; }
-    // Events whose last write failed and waits for the next one; for tests.
-    qsizetype unsavedCount();
 
 Q_SIGNALS:
     // The file is open (or could not be): once, after the launch.
@@ -145,7 +135,6 @@ private:
     std::function<void()> m_onChange;
     bool m_ready = false;
     bool m_hasConnection = false;
-    std::optional<QString> m_setAside;
     // A write that did not end in time: closing leaves the queue behind.
     bool m_stalled = false;
     std::optional<std::chrono::steady_clock::time_point> m_closeBy;

@@ -87,7 +87,7 @@ HistoryWriter::Opened HistoryWriter::open()
         return found;
     }
     adoptWaitingRows();
-    found.newest = Sqlite::singleInteger(db, newestSample);
+    found.newest = m_file.readInteger(newestSample).value;
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "History/ProcessHistory.h"
 
 #include "Core/Clock.h"
+#include "Core/Collector.h"
 #include "Core/QueueWait.h"
 #include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
@@ -9,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -123,17 +123,15 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     const QString day = AppNetworkTotals::dayKey(m_clock.now());
     m_network.readStored(day);
 
-    m_flushTimer = std::make_unique<QTimer>();
-    m_flushTimer->setTimerType(Qt::CoarseTimer);
-    m_flushTimer->setInterval(flushSeconds * 1000);
-    QObject::connect(m_flushTimer.get(), &QTimer::timeout, [this] { flush(); });
-    m_flushTimer->start();
+    // On the monitors' beats: the flush runs in the wake that brings a beat, not in one of its own.
+    m_flushStep = std::make_unique<CollectedStep>();
+    m_flushStep->start(flushSeconds, [this] { flush(); });
 }
 
 ProcessHistory::~ProcessHistory()
 {
     stopCheck();
-    m_flushTimer.reset();
+    m_flushStep.reset();
     // What was gathered since the last write is not lost with the store,
     // unless the folder stopped answering: then the write is left behind.
     flush();
@@ -170,23 +168,11 @@ void ProcessHistory::whenOpen(QObject *context, std::function<void(const Opened 
     m_queue.async(
         context, m_disk,
         [](ProcessHistoryFile &disk) {
-            return Opened{disk.store.isOpen(), disk.store.unheardSetAside(), disk.newestStamp()};
+            // First: the read may set a damaged file aside.
+            const std::optional<qint64> newest = disk.newestStamp();
+            return Opened{disk.store.isOpen(), disk.store.unheardSetAside(), newest};
         },
         std::move(then));
-}
-
-bool ProcessHistory::isOpen()
-{
-    bool open = false;
-    m_queue.sync([&] { open = m_disk->store.isOpen(); });
-    return open;
-}
-
-std::optional<QString> ProcessHistory::setAside()
-{
-    std::optional<QString> aside;
-    m_queue.sync([&] { aside = m_disk->store.unheardSetAside(); });
-    return aside;
 }
 
 void ProcessHistory::record(const QList<ProcessUsage> &tracked)
@@ -287,14 +273,6 @@ std::optional<ProcessHistory::Series> ProcessHistory::series(const QString &key,
     return series;
 }
 
-ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange range, qint64 bucket)
-{
-    const qint64 from = Sqlite::seconds(m_clock.now()) - span(range);
-    Series series;
-    m_queue.sync([&] { series = m_disk->readSeries(key, from, bucket); });
-    return series;
-}
-
 void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     pruneSteps(Sqlite::seconds(now) - retentionSeconds, retentionSeconds);
@@ -305,7 +283,7 @@ void ProcessHistory::pruneSteps(qint64 cutoff, qint64 retentionSeconds)
     // One step per item, the next queued from here: what is queued meanwhile
     // (the quit's write) runs between two steps.
     m_queue.async(
-        m_flushTimer.get(), m_disk,
+        m_flushStep.get(), m_disk,
         [](ProcessHistoryFile &disk, qint64 cutoff, qint64 retentionSeconds) {
             return disk.pruneStep(cutoff, retentionSeconds);
         },
@@ -322,13 +300,6 @@ void ProcessHistory::dropAfter(qint64 limit)
     m_queue.async(m_disk, [](ProcessHistoryFile &disk, qint64 limit, const QString &lastDay) { disk.dropAfter(limit, lastDay); },
                   limit, lastDay);
     m_stored.invalidate(unusedAfter);
-}
-
-std::optional<qint64> ProcessHistory::newestStamp()
-{
-    std::optional<qint64> newest;
-    m_queue.sync([&] { newest = m_disk->newestStamp(); });
-    return newest;
 }
 
 void ProcessHistory::compact()

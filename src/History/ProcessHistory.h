@@ -19,11 +19,10 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace Orlicat {
 
 class ChartLoads;
+class CollectedStep;
 class Clock;
 struct ProcessHistoryFile;
 struct ProcessUsage;
@@ -129,15 +128,10 @@ public:
     AppNetworkHistory &network() { return m_network; }
     // Hands what the open found to `then` on the main thread, unless `context` is gone by then.
     void whenOpen(QObject *context, std::function<void(const Opened &)> then);
-    // Whether the file is open now; waits for the queue (not on the main thread).
-    bool isOpen();
-    // Where a damaged file was set aside when the store opened; waits for the
-    // open (not on the main thread: whenOpen tells it without waiting).
-    std::optional<QString> setAside();
 
     // One heartbeat of the tracked processes' figures.
     void record(const QList<ProcessUsage> &tracked);
-    // Closes the current minute (the flush timer's step).
+    // Closes the current minute (the flush step).
     void flush();
     // Writes everything pending and returns when it is written, or after
     // `wait` (a folder that stopped answering); whether it was written. A
@@ -155,8 +149,6 @@ public:
     // a minute, with a live point for the minute in progress; none before the
     // first load.
     std::optional<Series> series(const QString &key, TimeRange range, int maxPoints);
-    // The uncached read behind it; waits for the queue (not on the main thread).
-    Series readSeries(const QString &key, TimeRange range, qint64 bucket);
 
     // Deletes what is older than the retention before `now`, but never a row
     // newer than the newest stored row minus the retention.
@@ -171,9 +163,6 @@ public:
     // Deletes samples and per-app days after `limit` (seconds since 1970):
     // rows a clock running ahead wrote.
     void dropAfter(qint64 limit);
-    // The newest stored sample's time; waits for the queue (not on the main
-    // thread: whenOpen tells the one found at the open).
-    std::optional<qint64> newestStamp();
 
     // Every stored sample in [from, to] of the file at `url`, grouped by
     // process, through a read-only connection of its own, without a store;
@@ -206,7 +195,7 @@ private:
 
     // Main thread.
     QHash<QString, PendingEntry> m_pending;
-    std::unique_ptr<QTimer> m_flushTimer;
+    std::unique_ptr<CollectedStep> m_flushStep;
     // The last write waited for did not end in time.
     bool m_stalled = false;
     std::optional<std::chrono::steady_clock::time_point> m_closeBy;

@@ -207,13 +207,15 @@ ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64
 
 bool ProcessHistoryFile::pruneStep(qint64 cutoff, qint64 retentionSeconds)
 {
+    // A clock far ahead must not empty the store: the newest row bounds the
+    // cut, and nothing is pruned while it cannot be read (the next prune tries again).
+    const StoreFile::IntegerRead newest = store.readInteger(newestSample);
     sqlite3 *connection = db();
-    if (!connection)
+    if (!connection || newest.failed)
         return false;
-    // A clock far ahead must not empty the store: the newest row bounds the cut.
     qint64 bounded = cutoff;
-    if (const std::optional<qint64> newest = Sqlite::singleInteger(connection, newestSample))
-        bounded = std::min(bounded, *newest - retentionSeconds);
+    if (newest.value)
+        bounded = std::min(bounded, *newest.value - retentionSeconds);
     // Found through the key (process, then time): each process's oldest rows first.
     auto statement = Sqlite::prepare(connection, "DELETE FROM samples WHERE (process, ts, seq) IN (\n"
                                                  "    SELECT process, ts, seq FROM samples\n"
@@ -253,9 +255,9 @@ void ProcessHistoryFile::dropAfter(qint64 limit, const QString &lastDay)
     }
 }
 
-std::optional<qint64> ProcessHistoryFile::newestStamp() const
+std::optional<qint64> ProcessHistoryFile::newestStamp()
 {
-    return Sqlite::singleInteger(db(), newestSample);
+    return store.readInteger(newestSample).value;
 }
 
 void ProcessHistoryFile::compact()

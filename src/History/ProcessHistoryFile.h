@@ -49,8 +49,8 @@ struct ProcessHistoryFile
     bool pruneStep(qint64 cutoff, qint64 retentionSeconds);
     // Deletes samples after `limit` and the per-app days after `lastDay`.
     void dropAfter(qint64 limit, const QString &lastDay);
-    // The newest stored sample's time.
-    std::optional<qint64> newestStamp() const;
+    // The newest stored sample's time; damage the read finds is mended.
+    std::optional<qint64> newestStamp();
     void compact();
     // Empties the file and forgets the rows waiting.
     void deleteAll();

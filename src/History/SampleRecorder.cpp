@@ -17,10 +17,8 @@ SampleRecorder::SampleRecorder(const Clock &clock, AbandonableQueue &queue, std:
     , m_writer(std::move(writer))
     , m_reads(reads)
 {
-    m_flushTimer.setTimerType(Qt::CoarseTimer);
-    m_flushTimer.setInterval(flushSeconds * 1000);
-    QObject::connect(&m_flushTimer, &QTimer::timeout, &m_flushTimer, [this] { flush(); });
-    m_flushTimer.start();
+    // On the monitors' beats: a period closes in the wake that brings a beat, not in one of its own.
+    m_flushStep.start(flushSeconds, [this] { flush(); });
 }
 
 void SampleRecorder::record(const QString &metric, double value)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/Collector.h"
 #include "History/HistoryWriter.h"
 
 #include <QHash>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -30,14 +30,14 @@ public:
 
     // Adds one value of a metric key; values that are not finite are dropped.
     void record(const QString &metric, double value);
-    // Closes the current period (the flush timer's step).
+    // Closes the current period (the flush step).
     void flush();
     // Writes the day's battery-health row, the first valid one of each local day.
     void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
                              const QDateTime &now);
     // Forgets what was gathered and the day's battery-health row.
     void clear();
-    void stop() { m_flushTimer.stop(); }
+    void stop() { m_flushStep.stop(); }
 
 private:
     const Clock &m_clock;
@@ -46,7 +46,7 @@ private:
     HistoryReads &m_reads;
     QHash<QString, HistoryWriter::Pending> m_pending;
     std::optional<QString> m_batteryHealthDay;
-    QTimer m_flushTimer;
+    CollectedStep m_flushStep;
 };
 
 } // namespace Orlicat

@@ -94,6 +94,25 @@ bool StoreFile::mendAfterRead(SqliteStatement &statement, int step)
     return mendDamage(failure);
 }
 
+StoreFile::IntegerRead StoreFile::readInteger(const char *sql)
+{
+    if (!m_db)
+        return {};
+    // Once more at most: a file set aside is replaced by one that holds the rows that still read.
+    for (int attempt = 0; attempt < 2 && m_db; ++attempt) {
+        SqliteStatement statement = Sqlite::prepare(m_db.get(), sql);
+        const int step = statement ? sqlite3_step(statement.get()) : sqlite3_extended_errcode(m_db.get());
+        if (step == SQLITE_ROW && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
+            return {sqlite3_column_int64(statement.get(), 0)};
+        if (step == SQLITE_ROW || step == SQLITE_DONE)
+            return {};
+        const bool mended = statement ? mendAfterRead(statement, step) : mendDamage(step);
+        if (!mended)
+            return {std::nullopt, true};
+    }
+    return {std::nullopt, true};
+}
+
 void StoreFile::checkIfDue(qint64 now)
 {
     if (m_check.runIfDue(m_db.get(), now) == StoreCheck::Result::damaged)

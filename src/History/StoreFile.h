@@ -56,6 +56,18 @@ public:
     // The same for a read whose last step answered `step`; the statement is
     // finished first, as a file set aside must have none open.
     bool mendAfterRead(SqliteStatement &statement, int step);
+    // What a read of one value found: the value (none for no row or NULL),
+    // or that the read failed and the value is unknown.
+    struct IntegerRead
+    {
+        std::optional<qint64> value;
+        bool failed = false;
+    };
+    // The first column of `sql`'s first row, read as every read is: damage
+    // the read finds is set aside and mended, and the value is read again
+    // from the new file; a failure that is no damage (an I/O error) leaves
+    // the file as it is and the value unknown. Without a file nothing fails.
+    IntegerRead readInteger(const char *sql);
     // The day's check of the whole file (see StoreCheck): a damaged one is
     // set aside at once and its readable rows go into a new one.
     void checkIfDue(qint64 now);

@@ -55,7 +55,7 @@ struct Log
     QList<ProblemEvent> stored()
     {
         EventStoreQueue::of(*store).waitUntilIdle();
-        return store->readEvents(at(-3600), at(3600));
+        return store->share().readEvents(at(-3600), at(3600));
     }
 };
 

@@ -125,7 +125,7 @@ TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
     store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(200));
     EXPECT_EQ(changes, 0);
 
-    const QList<ProblemEvent> read = store->readEvents(at(-3600), at(3600));
+    const QList<ProblemEvent> read = store->share().readEvents(at(-3600), at(3600));
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read.first(), event);
 }
@@ -274,14 +274,14 @@ TEST_F(EventStoreTest, ReadsAndStreamsByStartWithTheirOwnBounds)
         began(Pillar::cpu, AlertLevel::warning, i * 100, i * 100);
         store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(i * 100 + 10));
     }
-    EXPECT_EQ(store->readEvents(at(0), at(200)).size(), 2); // the start at `to` is excluded
+    EXPECT_EQ(store->share().readEvents(at(0), at(200)).size(), 2); // the start at `to` is excluded
     QList<qint64> streamed;
     const auto error =
         EventLogFile::forEachEvent(store->url(), at(0), at(200), [&](const ProblemEvent &e) { streamed.append(e.id); });
     EXPECT_FALSE(error);
     EXPECT_EQ(streamed, (QList<qint64>{1, 2, 3})); // included here, oldest first
-    EXPECT_EQ(store->readEvents(at(0), at(300), 1).first().id, 3);
-    EXPECT_EQ(store->readLogStart(), noon);
+    EXPECT_EQ(store->share().readEvents(at(0), at(300), 1).first().id, 3);
+    EXPECT_EQ(store->share().readLogStart(), noon);
 }
 
 TEST_F(EventStoreTest, PrunesByEndOrLastSave)
@@ -306,7 +306,7 @@ TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
     store->deleteAll(now(40));
     EventStoreQueue::of(*store).waitUntilIdle();
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 0);
-    EXPECT_EQ(store->readLogStart(), at(40));
+    EXPECT_EQ(store->share().readLogStart(), at(40));
     EXPECT_FALSE(store->problems().lastFinished());
 
     store->problems().advance(now(41));
@@ -324,11 +324,9 @@ TEST_F(EventStoreTest, AFailedWriteIsRetried)
     auto locker = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
     store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));
-    EXPECT_EQ(store->unsavedCount(), 1);
+    EXPECT_EQ(column(1, "ended IS NULL"), 1) << "the end was written through the lock";
     ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
-    EXPECT_EQ(column(1, "ended IS NULL"), 1);
-    store->flushNow(now(20));
-    EXPECT_EQ(store->unsavedCount(), 0);
+    ASSERT_TRUE(store->flushNow(now(20)));
     EXPECT_EQ(column(1, "ended"), at(10).toSecsSinceEpoch());
 }
 
@@ -343,8 +341,8 @@ TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
     memoryOnly.problems().advance(now(1));
     EXPECT_EQ(memoryOnly.problems().ongoing().size(), 1);
     EXPECT_EQ(memoryOnly.problems().ongoing().first().id, 1);
-    EXPECT_TRUE(memoryOnly.readEvents(at(-10), at(10)).isEmpty());
-    EXPECT_FALSE(memoryOnly.readLogStart());
+    EXPECT_TRUE(memoryOnly.share().readEvents(at(-10), at(10)).isEmpty());
+    EXPECT_FALSE(memoryOnly.share().readLogStart());
     memoryOnly.flushNow(now(2));
 }
 
@@ -420,7 +418,7 @@ TEST_F(EventStoreTest, AFileThatCouldNotBeOpenedIsOpenedDuringTheRun)
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events WHERE pillar = 'disk' AND ended IS NOT NULL"), 1);
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(DISTINCT pillar) FROM events"), 3) << "no earlier row was replaced";
     EXPECT_GT(queryInt(path(), "SELECT id FROM events WHERE pillar = 'disk'").value_or(0), inMemory);
-    EXPECT_EQ(store->readEvents(at(-100), at(100)).size(), 3);
+    EXPECT_EQ(store->share().readEvents(at(-100), at(100)).size(), 3);
 }
 
 // The file opens on the store's queue while the program goes on: problems

@@ -14,12 +14,14 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -54,6 +56,25 @@ ProcessUsage process(const QString &key, const QString &name, double cpu, quint6
     usage.networkIn = cpu * 10;
     usage.diskRead = cpu * 100;
     return usage;
+}
+
+// A day's per-application bytes as the file holds them, through a connection of the test's own.
+QHash<QString, Usage> storedTotals(const QString &path, const QString &day)
+{
+    QHash<QString, Usage> byKey;
+    auto db = HistoryTest::openForReading(path);
+    auto statement =
+        Sqlite::prepare(db.get(), "SELECT app_key, app_name, bytes_in, bytes_out FROM app_network_daily WHERE day = ?");
+    if (!statement)
+        return byKey;
+    Sqlite::bindText(statement.get(), 1, day);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        const Usage usage{Sqlite::columnText(statement.get(), 0), Sqlite::columnText(statement.get(), 1),
+                          std::uint64_t(sqlite3_column_int64(statement.get(), 2)),
+                          std::uint64_t(sqlite3_column_int64(statement.get(), 3))};
+        byKey.insert(usage.key, usage);
+    }
+    return byKey;
 }
 
 struct StoredRow
@@ -100,6 +121,14 @@ protected:
             clock.advance(1);
         }
         store->flush();
+    }
+    // A process's last hour in one bucket, as a chart asks for it and gets it once loaded.
+    ProcessHistory::Series hourChart(const QString &key)
+    {
+        std::optional<ProcessHistory::Series> series;
+        EXPECT_TRUE(spinUntil([&] { return (series = store->series(key, TimeRange::oneHour, 1)).has_value(); }))
+            << "the chart never loaded";
+        return series.value_or(ProcessHistory::Series{});
     }
 };
 
@@ -247,7 +276,7 @@ TEST_F(ProcessHistoryTest, AFileThatStoredAbsentFiguresAsZeroKeepsEveryRowAndSto
     }
     store.reset();
     store = make();
-    ASSERT_TRUE(store->isOpen());
+    ASSERT_TRUE(processHistoryIsOpen(*store));
     using V = ProcessHistory::Values;
     const auto stored = [&] {
         QList<std::pair<QString, V>> result;
@@ -291,7 +320,7 @@ TEST_F(ProcessHistoryTest, AbsentFiguresStayAbsentFromRecordToExport)
     minute(tick(false));
     minute(tick(true));
 
-    const qint64 hour = 3600; // both minutes fall in one bucket
+    // Both minutes fall in the chart's one bucket.
     const auto values = [](const QList<Sample> &samples) {
         QList<double> result;
         for (const Sample &sample : samples)
@@ -299,15 +328,18 @@ TEST_F(ProcessHistoryTest, AbsentFiguresStayAbsentFromRecordToExport)
         return result;
     };
     for (const bool written : {false, true}) {
-        SCOPED_TRACE(written ? "written" : "not written yet");
-        if (written)
-            store->flushNow();
-        const ProcessHistory::Series mine = store->readSeries(QStringLiteral("mine"), TimeRange::oneHour, hour);
+        SCOPED_TRACE(written ? "written, read by the store opened again" : "not written yet");
+        if (written) {
+            ASSERT_TRUE(store->flushNow());
+            store.reset();
+            store = make();
+        }
+        const ProcessHistory::Series mine = hourChart(QStringLiteral("mine"));
         EXPECT_EQ(values(mine.cpu), QList<double>{1});
         EXPECT_EQ(values(mine.diskRead), QList<double>{100});
         EXPECT_EQ(values(mine.diskWrite), QList<double>{8}) << "the average of the minutes that had it";
         EXPECT_TRUE(mine.energy.isEmpty());
-        const ProcessHistory::Series theirs = store->readSeries(QStringLiteral("theirs"), TimeRange::oneHour, hour);
+        const ProcessHistory::Series theirs = hourChart(QStringLiteral("theirs"));
         EXPECT_EQ(values(theirs.cpu), QList<double>{2});
         EXPECT_TRUE(theirs.diskRead.isEmpty());
         EXPECT_TRUE(theirs.diskWrite.isEmpty());
@@ -370,9 +402,9 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
                                {QStringLiteral("curl"), QStringLiteral("curl"), 0, 0}},
                               std::nullopt, clock.now());
     EXPECT_EQ(store->network().totals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
-    store->flushNow();
-    EXPECT_EQ(store->network().readTotals(QStringLiteral("2026-07-01")),
-              (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}));
+    ASSERT_TRUE(store->flushNow());
+    EXPECT_EQ(storedTotals(path(), QStringLiteral("2026-07-01")),
+              (QHash<QString, Usage>{{QStringLiteral("firefox"), {QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 2); // no row for the zero-byte usage
 
     store.reset();
@@ -382,18 +414,6 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
     EXPECT_EQ(store->network().totals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
     EXPECT_TRUE(store->network().totals().topSession().isEmpty());
 }
-
-namespace {
-
-QHash<QString, Usage> storedTotals(ProcessHistory &store, const QString &day)
-{
-    QHash<QString, Usage> byKey;
-    for (const Usage &usage : store.network().readTotals(day))
-        byKey.insert(usage.key, usage);
-    return byKey;
-}
-
-} // namespace
 
 // The store opens on its queue: the bytes of this run count from the first
 // second, and today's stored totals, read later, are added to them once.
@@ -452,7 +472,7 @@ TEST_F(ProcessHistoryTest, TodaysStoredTotalsReadLateAddToWhatWasCountedSince)
         EXPECT_TRUE(opened->open);
         EXPECT_EQ(store->network().totals().today(), c.shown);
         ASSERT_TRUE(store->flushNow());
-        EXPECT_EQ(storedTotals(*store, today), c.stored);
+        EXPECT_EQ(storedTotals(path(), today), c.stored);
     }
 }
 
@@ -537,7 +557,7 @@ TEST_F(ProcessHistoryTest, ExportOfAMissingFileIsEmpty)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     ProcessHistory closed(missing, otherLoads, clock);
-    EXPECT_FALSE(closed.isOpen());
+    EXPECT_FALSE(processHistoryIsOpen(closed));
     closed.record({process(QStringLiteral("app"), QStringLiteral("App"), 1)});
     closed.flushNow();
     bool called = false;
@@ -636,7 +656,7 @@ TEST_F(ProcessHistoryTest, AFileKeyedByTheSecondAloneKeepsItsRowsAndRepeatedSeco
         ASSERT_TRUE(db.db);
     }
     store = make();
-    ASSERT_TRUE(store->isOpen());
+    ASSERT_TRUE(processHistoryIsOpen(*store));
     // The second minute again, as after a clock set back.
     minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("a"), QStringLiteral("A"), 3)}; }, 120);
     store->flushNow();

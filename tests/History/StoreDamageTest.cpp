@@ -6,6 +6,8 @@
 #include "History/EventStore.h"
 #include "History/HistoryWriter.h"
 #include "History/JournalCheck.h"
+#include "History/ProcessHistoryFile.h"
+#include "History/RewriteSchedule.h"
 #include "Alerts/PillarStatus.h"
 #include "Readings/ProcessRecords.h"
 #include "HistoryTestSupport.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace Orlicat;
@@ -110,10 +114,11 @@ void addSamples(sqlite3 *db, qint64 from, int count)
 
 } // namespace
 
-// A file whose first page is whole but whose later pages were overwritten
-// opens; the first write finds the damage, the file goes aside with its
+// A file whose page only a write reads (the index of the metrics' names:
+// the open reads the newest samples through the metrics table) was
+// overwritten; the first write finds the damage, the file goes aside with its
 // journals (the Settings row names it) and the samples waiting go into a new
-// file, and so do the next ones.
+// file with the rows that still read, and so do the next ones.
 TEST_F(StoreDamage, DamageFoundByAWriteIsSetAsideAndTheSamplesGoToANewFile)
 {
     {
@@ -121,10 +126,18 @@ TEST_F(StoreDamage, DamageFoundByAWriteIsSetAsideAndTheSamplesGoToANewFile)
         record(*store, 300);
     }
     ASSERT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 900);
-    spoil(file("history.sqlite"), 1024, '\x5a');
+    const std::optional<qint64> namesPage =
+        queryInt(file("history.sqlite"), "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_metrics_1'");
+    ASSERT_TRUE(namesPage);
+    {
+        QFile spoiled(file("history.sqlite"));
+        ASSERT_TRUE(spoiled.open(QIODevice::ReadWrite));
+        spoiled.seek((*namesPage - 1) * 1024); // Sqlite::pageSizePragma
+        spoiled.write(QByteArray(1024, '\x5a'));
+    }
 
     auto store = launch();
-    EXPECT_TRUE(store->status().setAsideFiles().isEmpty()) << "the first page is whole: the open finds nothing";
+    EXPECT_TRUE(store->status().setAsideFiles().isEmpty()) << "the open reached the damage";
     QStringList announced;
     QObject::connect(&store->status(), &HistoryStatus::lastErrorChanged, [&] { announced = store->status().setAsideFiles(); });
     record(*store, 12);
@@ -134,9 +147,9 @@ TEST_F(StoreDamage, DamageFoundByAWriteIsSetAsideAndTheSamplesGoToANewFile)
     EXPECT_TRUE(announced.first().startsWith(file("history.sqlite.bad-"))) << qPrintable(announced.first());
     for (const QString &name : setAside())
         EXPECT_TRUE(dir.filePath(name).startsWith(announced.first())) << "only the file and its journals: " << qPrintable(name);
-    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 36);
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 900 + 36);
     record(*store, 2);
-    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 42);
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 900 + 42);
 }
 
 // The same for the per-process history: the minutes waiting go into a new file.
@@ -211,8 +224,7 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }));
     const QStringList announced = store->status().setAsideFiles();
     EXPECT_TRUE(announced.first().startsWith(file("events.sqlite.bad-"))) << qPrintable(announced.first());
-    EXPECT_EQ(store->events().unsavedCount(), 0);
-    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1);
+    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1) << "the event held back is lost";
 }
 
 // A file that could not be opened at launch (a folder stood in its place)
@@ -324,23 +336,24 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
          "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
-         [](HistoryStore &store) { store.processes().readSeries(QStringLiteral("app"), TimeRange::day, 60); }, 1401, 1350},
+         [](HistoryStore &store) {
+             EXPECT_TRUE(TestSupport::spinUntil(
+                 [&] { return store.processes().series(QStringLiteral("app"), TimeRange::day, 60).has_value(); }));
+         },
+         1401, 1350},
         // Another day than the launch reads: only the read of that day reaches the page.
         {"processes.sqlite", ProcessHistory::schema(), "app_network_daily",
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, bytes_out)\n"
          "SELECT '2026-03-01', printf('app%05d', i), 'App', i, i FROM n",
-         [](HistoryStore &store) { store.processes().network().readTotals(QStringLiteral("2026-03-01")); }, 1401, 1350},
+         [](HistoryStore &store) { store.processes().network().readStored(QStringLiteral("2026-03-01")); }, 1401, 1350},
+        // The weekly summary reads the week's events, then the log's start.
         {"events.sqlite", EventLogFile::schema(), "events", events,
-         [&](HistoryStore &store) { store.events().readEvents(damageStart.addDays(-2), damageStart); }, 1401, 1390},
-        {"events.sqlite", EventLogFile::schema(), "events", events,
-         [](HistoryStore &store) { store.events().newestStamp(); }, 1401, 1390},
+         [](HistoryStore &store) { HistoryTest::weeklySummary(store.reads()); }, 1401, 1390},
         // The facts' table is one page, read through its key's index: the
         // open's own look at it passes over the damage.
         {"events.sqlite", EventLogFile::schema(), "meta", facts,
-         [](HistoryStore &store) { store.events().readLogStart(); }},
-        {"events.sqlite", EventLogFile::schema(), "meta", facts,
-         [](HistoryStore &store) { store.events().fact(QStringLiteral("k")); }},
+         [](HistoryStore &store) { HistoryTest::weeklySummary(store.reads()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", read " << (&c - cases));
@@ -757,6 +770,7 @@ TEST_F(StoreDamage, TheDaysCheckFindsDamageNoReadReachesAndKeepsTheRowsThatRead)
         const char *fill; // ?1: the first time
         qint64 filled;
         qint64 stillRead; // at least
+        const char *damaged = nullptr; // the index damaged, when not the table
     };
     const Case cases[] = {
         {"history.sqlite", HistoryWriter::schema(), "samples",
@@ -764,23 +778,26 @@ TEST_F(StoreDamage, TheDaysCheckFindsDamageNoReadReachesAndKeepsTheRowsThatRead)
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 8000)\n"
          "INSERT INTO samples(metric, ts, seq, value) SELECT 1, ?1 + 10 * i, 0, i FROM n",
          8001, 7900},
-        {"processes.sqlite", ProcessHistory::schema(), "samples",
-         "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
+        // The open reads every sample for the newest time: a day of the apps' totals is read by nobody.
+        {"processes.sqlite", ProcessHistory::schema(), "app_network_daily",
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
-         "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
+         "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, bytes_out)\n"
+         "SELECT '2026-03-01', printf('app%05d', i), 'App', i, i FROM n",
          1401, 1350},
+        // The open reads every event for the newest time, and only the newest
+        // end of their index by start: a page in its middle loses no row.
         {"events.sqlite", EventLogFile::schema(), "events",
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
          "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy', printf('%.200c', 'm') FROM n",
-         1401, 1390},
+         1401, 1401, "events_started"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         const QString path = folder.filePath(QLatin1String(c.name));
         fillStore(path, c.schema, c.fill, first);
-        const QList<std::pair<qint64, qint64>> pages = leaves(path, c.table);
+        const QList<std::pair<qint64, qint64>> pages = leaves(path, c.damaged ? c.damaged : c.table);
         ASSERT_GT(pages.size(), 4);
         zeroPage(path, pages.at(pages.size() / 2).first);
 
@@ -806,7 +823,9 @@ TEST_F(StoreDamage, TheDaysCheckFindsDamageNoReadReachesAndKeepsTheRowsThatRead)
         const QByteArray count = QByteArrayLiteral("SELECT COUNT(*) FROM ") + c.table;
         const qint64 carried = queryInt(path, count.constData()).value_or(-1);
         EXPECT_GE(carried, c.stillRead);
-        EXPECT_LT(carried, c.filled);
+        if (!c.damaged) {
+            EXPECT_LT(carried, c.filled);
+        }
 
         // The new file passes; checked once a day at most.
         const auto checked = [&] {
@@ -886,4 +905,233 @@ TEST_F(StoreDamage, AWriteThatMustNotWaitStopsTheDaysCheck)
     store->checkStores();
     HistoryStoreQueue::of(*store).waitUntilIdle();
     EXPECT_EQ(checked(), 1);
+}
+
+namespace {
+
+// The leaf page that holds the last rows of `table` in key order (numbered from 1).
+std::optional<qint64> lastLeaf(const QString &path, const char *table)
+{
+    auto db = HistoryTest::openForReading(path);
+    // A page's path names the child taken at each level, in three hex digits: its order is the tree's.
+    auto statement = Sqlite::prepare(db.get(), "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' "
+                                               "ORDER BY path DESC LIMIT 1");
+    if (!statement)
+        return std::nullopt;
+    sqlite3_bind_text(statement.get(), 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+// A layer over the file layer every store opens its files with, in place
+// while it lives: the next read of one page of one database fails with an
+// I/O error, as a disk that fails a moment answers. Stores opened while it
+// lives must be gone before it.
+class FailingPageRead
+{
+public:
+    FailingPageRead()
+    {
+        s_below = sqlite3_vfs_find(Sqlite::fileLayer);
+        s_layer = *s_below;
+        s_layer.pNext = nullptr;
+        s_layer.xOpen = &FailingPageRead::open;
+        // Found by its name before the layer below, which comes later in SQLite's list.
+        sqlite3_vfs_register(&s_layer, 0);
+    }
+    ~FailingPageRead()
+    {
+        sqlite3_vfs_unregister(&s_layer);
+        s_failing.reset();
+    }
+    FailingPageRead(const FailingPageRead &) = delete;
+    FailingPageRead &operator=(const FailingPageRead &) = delete;
+
+    void failNextRead(const QString &path, qint64 page) { s_failing = {QFile::encodeName(path), page}; }
+    bool failed() const { return s_failed; }
+
+private:
+    struct Failing
+    {
+        QByteArray path;
+        qint64 page = 0;
+    };
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        const int result = s_below->xOpen(s_below, name, file, flags, outFlags);
+        if (result != SQLITE_OK || !file->pMethods || !(flags & SQLITE_OPEN_MAIN_DB) || !name)
+            return result;
+        // Every database file of the layer below shares one table of calls.
+        s_belowMethods = file->pMethods;
+        s_methods = *file->pMethods;
+        s_methods.xRead = &FailingPageRead::read;
+        s_methods.xClose = &FailingPageRead::close;
+        file->pMethods = &s_methods;
+        s_names.insert(file, QByteArray(name));
+        return result;
+    }
+    static int close(sqlite3_file *file)
+    {
+        s_names.remove(file);
+        return s_belowMethods->xClose(file);
+    }
+    static int read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+    {
+        constexpr qint64 pageSize = 1024; // Sqlite::pageSizePragma
+        if (s_failing && s_names.value(file) == s_failing->path && offset == (s_failing->page - 1) * pageSize) {
+            s_failing.reset();
+            s_failed = true;
+            return SQLITE_IOERR_READ;
+        }
+        return s_belowMethods->xRead(file, buffer, amount, offset);
+    }
+
+    static inline sqlite3_vfs *s_below = nullptr;
+    static inline sqlite3_vfs s_layer{};
+    static inline const sqlite3_io_methods *s_belowMethods = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+    static inline QHash<sqlite3_file *, QByteArray> s_names;
+    static inline std::optional<Failing> s_failing;
+    static inline bool s_failed = false;
+};
+
+} // namespace
+
+// The reads of the newest time stored, at each store's open and at its
+// prune, are reads as any other: a damaged page they meet sets the file
+// aside and the store goes on in a new one, with the newest time read from
+// it (a prune bounded by it, never emptying the store); an I/O error a
+// moment long sets nothing aside and prunes nothing by a time unknown.
+TEST_F(StoreDamage, TheReadsOfTheNewestTimeMendDamageAndWaitOutAnIOError)
+{
+    const qint64 first = damageStart.toSecsSinceEpoch() - 2 * 86400;
+    // The cut a clock far ahead asks for, and the time kept: half of what is stored.
+    const qint64 farAhead = first + 30 * 86400;
+    constexpr qint64 keep = 12 * 3600;
+    const char *history = "INSERT INTO metrics(id, name) VALUES (1, 'cpu');\n"
+                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 8000)\n"
+                          "INSERT INTO samples(metric, ts, seq, value) SELECT 1, ?1 + 10 * i, 0, i FROM n";
+    const char *processes = "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
+                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+                            "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n";
+    const char *events = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+                         "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
+                         "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy', printf('%.200c', 'm') FROM n";
+    const char *samplesTime = "ts";
+    const char *eventsTime = "COALESCE(ended, seen)";
+    // `act` opens the store and reads as it does, calling `damage` where the
+    // damage comes; the newest time the open took, none for a prune.
+    using Act = std::function<std::optional<qint64>(const QString &path, const std::function<void(sqlite3 *)> &damage)>;
+    struct Case
+    {
+        const char *what;
+        const char *name;
+        const char *schema;
+        const char *table;
+        const char *fill;
+        const char *time; // of a row
+        bool lastPage;    // the damage on the newest rows' page, else on a middle one
+        bool prunes;
+        Act act;
+    };
+    const Act openHistory = [&](const QString &path, const std::function<void(sqlite3 *)> &damage) {
+        damage(nullptr);
+        HistoryStatus status;
+        RewriteSchedule rewrite(path, clock, status);
+        HistoryWriter writer(path, status, rewrite);
+        return writer.open().newest;
+    };
+    const Act openProcesses = [&](const QString &path, const std::function<void(sqlite3 *)> &damage) {
+        damage(nullptr);
+        ProcessHistoryFile file(path);
+        file.open();
+        return file.newestStamp();
+    };
+    const Act pruneProcesses = [&](const QString &path, const std::function<void(sqlite3 *)> &damage) {
+        ProcessHistoryFile file(path);
+        file.open();
+        damage(file.db());
+        while (file.pruneStep(farAhead, keep)) {
+        }
+        return std::optional<qint64>();
+    };
+    const Act openEvents = [&](const QString &path, const std::function<void(sqlite3 *)> &damage) {
+        damage(nullptr);
+        EventLogFile file(path, clock);
+        return file.open(clock.now()).newestStamp;
+    };
+    const Act pruneEvents = [&](const QString &path, const std::function<void(sqlite3 *)> &damage) {
+        EventLogFile file(path, clock);
+        file.open(clock.now());
+        damage(file.db());
+        file.prune(farAhead, keep);
+        return std::optional<qint64>();
+    };
+    const Case cases[] = {
+        {"history's open", "history.sqlite", HistoryWriter::schema(), "samples", history, samplesTime, true, false,
+         openHistory},
+        {"process history's open", "processes.sqlite", ProcessHistory::schema(), "samples", processes, samplesTime,
+         false, false, openProcesses},
+        {"process history's prune", "processes.sqlite", ProcessHistory::schema(), "samples", processes, samplesTime,
+         false, true, pruneProcesses},
+        // The open's readings of the newest event and of the largest id pass over a middle page.
+        {"event log's open", "events.sqlite", EventLogFile::schema(), "events", events, eventsTime, false, false,
+         openEvents},
+        {"event log's prune", "events.sqlite", EventLogFile::schema(), "events", events, eventsTime, false, true,
+         pruneEvents},
+    };
+    for (const Case &c : cases) {
+        for (const bool corrupt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (corrupt ? ", a damaged page" : ", an I/O error"));
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QLatin1String(c.name));
+            fillStore(path, c.schema, c.fill, first);
+            const QByteArray count = QByteArrayLiteral("SELECT COUNT(*) FROM ") + c.table;
+            const qint64 filled = queryInt(path, count.constData()).value_or(-1);
+            const std::optional<qint64> page = c.lastPage ? lastLeaf(path, c.table) : middleLeaf(path, c.table);
+            ASSERT_TRUE(page);
+
+            FailingPageRead layer;
+            const std::optional<qint64> taken = c.act(path, [&](sqlite3 *open) {
+                if (corrupt)
+                    zeroPage(path, *page);
+                else
+                    layer.failNextRead(path, *page);
+                // A store already open reads the page from the disk again.
+                if (open)
+                    sqlite3_db_release_memory(open);
+            });
+            QStringList aside = QDir(folder.path()).entryList({QStringLiteral("*.bad-*")}, QDir::Files);
+            // The journals go with the file.
+            aside.removeIf([](const QString &name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+            const qint64 left = queryInt(path, count.constData()).value_or(-1);
+            if (!corrupt) {
+                EXPECT_TRUE(layer.failed()) << "the read never came";
+                EXPECT_TRUE(aside.isEmpty()) << qPrintable(aside.join(u' '));
+                EXPECT_EQ(left, filled) << "pruned by a time unknown, or rows lost";
+                continue;
+            }
+            EXPECT_EQ(aside.size(), 1) << "the damage was met and left in place: " << qPrintable(aside.join(u' '));
+            if (aside.size() != 1)
+                continue;
+            EXPECT_TRUE(folder.filePath(aside.first()).startsWith(path + QStringLiteral(".bad-")));
+            EXPECT_GT(left, 0) << "the rows that still read are not in the new file";
+            const QByteArray times =
+                QByteArrayLiteral("SELECT MIN(") + c.time + "), MAX(" + c.time + ") FROM " + c.table;
+            auto db = HistoryTest::openForReading(path);
+            auto range = Sqlite::prepare(db.get(), times.constData());
+            ASSERT_TRUE(range && sqlite3_step(range.get()) == SQLITE_ROW) << qPrintable(Sqlite::errorMessage(db.get()));
+            const qint64 oldest = sqlite3_column_int64(range.get(), 0);
+            const qint64 newest = sqlite3_column_int64(range.get(), 1);
+            if (c.prunes) {
+                EXPECT_LT(left, filled) << "nothing was pruned";
+                EXPECT_GE(oldest, newest - keep) << "an older row is left";
+                EXPECT_LT(oldest, newest - keep + 3600) << "the cut is not bounded by the newest row";
+            } else {
+                EXPECT_LT(left, filled) << "the damaged page was read";
+                EXPECT_EQ(taken, newest) << "the newest time is not the new file's";
+            }
+        }
+    }
 }

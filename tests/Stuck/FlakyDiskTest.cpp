@@ -8,6 +8,7 @@
 #include "Readings/ProcessRecords.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
+#include "support/HistoryStoreQueue.h"
 #include "PassThroughFolder.h"
 #include "support/TestSupport.h"
 
@@ -108,12 +109,18 @@ void flakyRound(HistoryStore &store, FakeClock &clock, int number)
     busy.level = AlertLevel::normal;
     store.events().problems().note(busy, ProblemPhase::ended(), clock.now());
     store.flushNow();
-    // The chart's read, afresh each round.
+    // The charts' reads and the weekly summary's (the week's events, the log's start), afresh each round.
     store.reads().invalidateStored();
+    store.reads().invalidateSummaries();
     const auto samples = store.reads().storedSeries(QStringLiteral("metric0"), TimeRange::day, 100);
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return samples->isLoaded() && !samples->isLoading(); }));
-    store.processes().readSeries(QStringLiteral("app0"), TimeRange::day, 60);
-    store.events().readEvents(clock.now().addDays(-1), clock.now());
+    const auto summary = store.reads().weeklySummary(60);
+    EXPECT_TRUE(TestSupport::spinUntil([&] {
+        return samples->isLoaded() && !samples->isLoading() && summary->isLoaded() && !summary->isLoading();
+    }));
+    // The round's minutes marked the process chart for reload: asked now, it reads the file again.
+    store.processes().series(QStringLiteral("app0"), TimeRange::day, 60);
+    EXPECT_TRUE(processHistorySettled(store.processes()));
+    EXPECT_TRUE(store.processes().series(QStringLiteral("app0"), TimeRange::day, 60)) << "the chart never loaded";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace Orlicat {
 
 // The history store's own queue, for tests that hold it or wait for it to go idle.
@@ -33,14 +35,29 @@ struct ProcessHistoryQueue
     static AbandonableQueue &of(ProcessHistory &store) { return store.m_queue; }
 };
 
-// Waits, as the program does, for what was asked of the process history
-// before: its queue is serial, so a later whenOpen answers after it.
+// What the process history's open found, asked as the program asks it; none
+// when it never answered. Its queue is serial: the answer comes after
+// whatever was asked of the store before.
+inline std::optional<ProcessHistory::Opened> processHistoryOpened(ProcessHistory &store)
+{
+    std::optional<ProcessHistory::Opened> found;
+    QObject context;
+    store.whenOpen(&context, [&](const ProcessHistory::Opened &opened) { found = opened; });
+    TestSupport::spinUntil([&] { return found.has_value(); });
+    return found;
+}
+
+// Waits, as the program does, for what was asked of the process history before.
 inline bool processHistorySettled(ProcessHistory &store)
 {
-    bool answered = false;
-    QObject context;
-    store.whenOpen(&context, [&](const ProcessHistory::Opened &) { answered = true; });
-    return TestSupport::spinUntil([&] { return answered; });
+    return processHistoryOpened(store).has_value();
+}
+
+// Whether the process history has its file open now.
+inline bool processHistoryIsOpen(ProcessHistory &store)
+{
+    const std::optional<ProcessHistory::Opened> found = processHistoryOpened(store);
+    return found && found->open;
 }
 
 } // namespace Orlicat

@@ -17,8 +17,10 @@ namespace Orlicat {
 
 namespace {
 
-// A thread of its own for the tracker: its looks keep their pace whatever the
-// main thread and the pool are busy with. A read given from outside has no
+// A thread of its own for the tracker: its looks keep their pace (down to
+// quickestPollMilliseconds while connections open) whatever the main thread
+// and the pool are busy with, on a timer that needs the event loop such a
+// thread runs and the pool's threads do not. A read given from outside has no
 // looks and reads on the pool.
 std::unique_ptr<SerialQueue> usageQueue(SerialQueue::Thread thread)
 {

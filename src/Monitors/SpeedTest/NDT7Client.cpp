@@ -23,6 +23,10 @@ NDT7Client::NDT7Client(const QString &version, Options options, QObject *parent)
     , m_queue(QStringLiteral("me.orlicat.ndt7"), SerialQueue::Priority::Default, SerialQueue::Thread::Own)
 {
     m_link->client = this;
+    // A thread of its own, with an event loop: the locate request, the
+    // WebSocket and its TLS, and the step's timers do their I/O from the loop
+    // of the thread they live on, which the pool's threads do not run; on the
+    // main thread a transfer at full rate would measure the views' work too.
     // The worker's network objects must be made on the thread they work on:
     // the queue's first task, which every step runs after. It goes when that
     // thread ends, whether the client waited for it or left it behind.

@@ -11,15 +11,19 @@ namespace Orlicat {
 class Clock;
 
 // When the tray item's tooltip goes to a host of StatusNotifierItems. Each
-// announcement makes the host read the item again, which costs the host and
-// the bus more than the item costs itself: a new level or new words go at
-// once, figures that alone changed at most every `figuresPace` seconds.
+// announcement makes the host read the item again, and a host pays tens of
+// milliseconds of processor time for it (gtk-sni-tray about 20-30 ms): more
+// than a minute of idle beats costs the item itself. A new level or new
+// words go at once; figures that alone changed at most every `figuresPace`
+// seconds, so that at idle, where the figures move at nearly every beat, the
+// host pays for one announcement a minute. The popover shows the figures
+// live; the tooltip's are a glance, at most a minute old.
 // Offered the newest tooltip at every beat, it lets the latest figures out
 // once their time is up, so that a line that calmed down is not left behind.
 class ToolTipPace
 {
 public:
-    static constexpr double figuresPace = 5.0;
+    static constexpr double figuresPace = 60.0;
 
     explicit ToolTipPace(const Clock &clock);
 
