@@ -202,18 +202,8 @@ std::optional<qint64> EventLogFile::readInteger(SqliteStatement statement)
     return std::nullopt;
 }
 
-bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
+void EventLogFile::bindRow(sqlite3_stmt *s, const ProblemEvent &event, const QDateTime &seen)
 {
-    auto statement = Sqlite::prepare(db(),
-                                     "INSERT OR REPLACE INTO events(id, pillar, level, started, ended, seen, warning_s, "
-                                     "critical_s,\n"
-                                     "                              title, message, culprit, delivery, language)\n"
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!statement) {
-        qCWarning(lcEvents) << "event not saved:" << Sqlite::errorMessage(db());
-        return false;
-    }
-    sqlite3_stmt *s = statement.get();
     sqlite3_bind_int64(s, 1, event.id); // stored ids already (see save)
     Sqlite::bindText(s, 2, rawValue(event.pillar));
     sqlite3_bind_int(s, 3, rawValue(event.level));
@@ -231,6 +221,36 @@ bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
     Sqlite::bindText(s, 12, rawValue(event.delivery));
     // The language the texts were written in, not the one in use at this write.
     Sqlite::bindText(s, 13, event.language.isEmpty() ? translationLanguage() : event.language);
+}
+
+bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
+{
+    // An event saved before with the same start (an open one, each minute) is
+    // changed in place: its row's page alone, not the index on its start,
+    // goes into the log. A replace would delete and insert the index entry.
+    if (auto update = Sqlite::prepare(db(), "UPDATE events SET pillar = ?2, level = ?3, ended = ?5, seen = ?6,\n"
+                                            "    warning_s = ?7, critical_s = ?8, title = ?9, message = ?10,\n"
+                                            "    culprit = ?11, delivery = ?12, language = ?13\n"
+                                            "WHERE id = ?1 AND started = ?4")) {
+        bindRow(update.get(), event, seen);
+        if (sqlite3_step(update.get()) != SQLITE_DONE) {
+            qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(db());
+            return false;
+        }
+        if (sqlite3_changes(db()) > 0)
+            return true;
+    }
+    auto statement = Sqlite::prepare(db(),
+                                     "INSERT OR REPLACE INTO events(id, pillar, level, started, ended, seen, warning_s, "
+                                     "critical_s,\n"
+                                     "                              title, message, culprit, delivery, language)\n"
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!statement) {
+        qCWarning(lcEvents) << "event not saved:" << Sqlite::errorMessage(db());
+        return false;
+    }
+    sqlite3_stmt *s = statement.get();
+    bindRow(s, event, seen);
     if (sqlite3_step(s) == SQLITE_DONE)
         return true;
     qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(db());

@@ -69,6 +69,8 @@ struct EventLogFile
     // null; damage the step finds is mended.
     std::optional<qint64> readInteger(SqliteStatement statement);
     bool insertRow(const ProblemEvent &event, const QDateTime &seen);
+    // Binds an event's columns in the order of the events table (id first).
+    static void bindRow(sqlite3_stmt *statement, const ProblemEvent &event, const QDateTime &seen);
     // Finished events that started in [from, to), newest first.
     QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit);
     // Deletes the events (stored or waiting) last seen before `requested`,
